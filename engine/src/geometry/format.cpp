@@ -1,0 +1,110 @@
+// The one writer of path coordinates: JavaScript's toFixed(1), reproduced from the exact binary value.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ostmere/geometry.hpp"
+
+namespace ostmere {
+namespace {
+
+void appendUnsigned(std::string& out, std::uint64_t v) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+// JavaScript's Number::toString for the values toFixed hands over to it (|x| >= 1e21, NaN,
+// infinities): the shortest digits that read back to the same double, in exponent form.
+void appendJsNumber(std::string& out, double v) {
+  if (std::isnan(v)) {
+    out += "NaN";
+    return;
+  }
+  if (v < 0) out += '-';
+  const double a = std::fabs(v);
+  if (std::isinf(a)) {
+    out += "Infinity";
+    return;
+  }
+  char buf[40];
+  for (int precision = 0; precision < 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*e", precision, a);
+    if (std::strtod(buf, nullptr) == a) break;
+  }
+  // buf is d[.ddd]e+XX; JavaScript drops trailing zeros of the digits and the exponent's padding.
+  char* e = std::strchr(buf, 'e');
+  std::string mantissa(buf, e);
+  if (mantissa.find('.') != std::string::npos) {
+    while (mantissa.back() == '0') mantissa.pop_back();
+    if (mantissa.back() == '.') mantissa.pop_back();
+  }
+  const int exponent = std::atoi(e + 1);
+  out += mantissa;
+  out += exponent < 0 ? "e-" : "e+";
+  appendUnsigned(out, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
+}
+
+}  // namespace
+
+void appendCoord(std::string& out, double value) {
+  if (!(std::fabs(value) < 1e21)) {
+    appendJsNumber(out, value);
+    return;
+  }
+  // toFixed tests the sign with x < 0, so -0 prints without a minus and -0.01 prints "-0.0".
+  const bool negative = value < 0;
+  const double a = std::fabs(value);
+  if (a >= 9007199254740992.0) {  // 2^53 and above: an integer, whose exact digits printf gives
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.0f", a);
+    if (negative) out += '-';
+    out += buf;
+    out += ".0";
+    return;
+  }
+  // a = m * 2^-shift exactly, with m < 2^53, so 10a = 10m * 2^-shift fits 57 bits and the tie
+  // test on the discarded bits is exact (half of 2^shift or more rounds away from zero).
+  std::uint64_t tenths = 0;
+  if (a != 0) {
+    int exponent = 0;
+    const double fraction = std::frexp(a, &exponent);
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent;
+    const std::uint64_t scaled = m * 10u;
+    if (shift <= 0) {
+      tenths = scaled << -shift;
+    } else if (shift < 58) {
+      tenths = scaled >> shift;
+      const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+      if (rest >= (std::uint64_t{1} << (shift - 1))) ++tenths;
+    }
+  }
+  if (negative) out += '-';
+  appendUnsigned(out, tenths / 10);
+  out += '.';
+  out += static_cast<char>('0' + tenths % 10);
+}
+
+std::string formatCoord(double value) {
+  std::string s;
+  appendCoord(s, value);
+  return s;
+}
+
+void appendPoint(std::string& out, Point p) {
+  appendCoord(out, p.x);
+  out += ' ';
+  appendCoord(out, p.y);
+}
+
+double roundHalfUp(double x) {
+  if (!std::isfinite(x)) return x;
+  double r = std::floor(x);
+  if (x - r >= 0.5) r += 1;
+  return r;
+}
+
+}  // namespace ostmere

@@ -1,0 +1,23 @@
+// The site carried inside the executable: every file Brotli-compressed, keyed by its absolute path.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace ostmere {
+
+struct EmbeddedFile {
+  std::string_view path;           // "/archive/index.html"
+  const unsigned char* compressed;  // Brotli stream
+  std::size_t compressed_size;
+  std::size_t original_size;
+  // 'sha256-…' sources of the file's inline scripts in document order (HTML files only).
+  std::span<const std::string_view> script_hashes;
+};
+
+// Sorted by path (byte order), so lookups are a binary search over a fixed table and never touch the
+// filesystem. Defined by the generated table that the build links in.
+std::span<const EmbeddedFile> embedded_site();
+
+}  // namespace ostmere

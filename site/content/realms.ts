@@ -1,0 +1,111 @@
+// The realm catalogue: the thirteen realms and their performers, the realm slug and its canonical
+// form, link ordering, the environment table and the realm accents.
+import rawContent from './data/content.json';
+import environmentTable from './data/realm-environments.json';
+import { loadContent, type Artist, type ArtistLink, type ContentArtifact, type Realm } from './content';
+
+export { ContentError, PLATFORMS, type Artist, type ArtistLink, type Realm } from './content';
+
+// Checked once at import, so a defective file stops the page script before any view exists.
+const content = loadContent(rawContent);
+
+/** Platforms in the order a performer's links are listed; anything else ranks 99. */
+export const LINK_ORDER = [
+  'spotify',
+  'appleMusic',
+  'soundcloud',
+  'bandcamp',
+  'traktrain',
+  'youtube',
+  'instagram',
+  'tiktok',
+  'website',
+] as const;
+
+/** The accent used wherever no realm is current. */
+export const DEFAULT_ACCENT = '#8C1717';
+
+export interface RealmEnvironment {
+  slug: string;
+  biome: string;
+  influence: number;
+  map: string;
+  ceremonialApproach: boolean;
+  unreachableByRoad: boolean;
+  stage: string;
+  sky: string;
+  interiorWeight: number;
+  air: number;
+  accent: string;
+}
+
+/** A realm as the pages receive it: with the performer records its `artistSlugs` name. */
+export interface PageRealm extends Realm {
+  artists: Artist[];
+}
+
+const LEGACY_SLUGS: Readonly<Record<string, string>> = {
+  'glass-veil': 'crystal-caves',
+  'silent-throne': 'the-throne',
+};
+
+/** The current form of a realm slug; any other string, known or not, comes back unchanged. */
+export function canonicalSlug(slug: string): string {
+  return Object.hasOwn(LEGACY_SLUGS, slug) ? LEGACY_SLUGS[slug] : slug;
+}
+
+export const realms: readonly Realm[] = content.realms;
+const slugs = content.realms.map((r) => r.slug);
+
+/** The thirteen realm slugs in catalogue order. */
+export function realmSlugs(): string[] {
+  return [...slugs];
+}
+
+export function realmBySlug(slug: string): Realm | undefined {
+  return content.realms.find((r) => r.slug === slug);
+}
+
+/** Every performer in content-file order. */
+export function listArtists(): Artist[] {
+  return [...content.artists];
+}
+
+function linkRank(platform: string): number {
+  const rank = (LINK_ORDER as readonly string[]).indexOf(platform);
+  return rank < 0 ? 99 : rank;
+}
+
+/** A new list of the performer's links in display order; equal ranks keep their stored order. */
+export function sortLinks(artist: Pick<Artist, 'links'>): ArtistLink[] {
+  // Array.prototype.sort is stable, which keeps two links of one platform in stored order.
+  return [...artist.links].sort((a, b) => linkRank(a.platform) - linkRank(b.platform));
+}
+
+const environments: readonly RealmEnvironment[] = environmentTable;
+const environmentBySlug = new Map(environments.map((e) => [e.slug, e]));
+const FALLBACK_ENVIRONMENT = environmentBySlug.get('warped-woods')!;
+
+/** The realm environment table, in catalogue order. */
+export const realmEnvironments: readonly RealmEnvironment[] = environments;
+
+/** The environment record of a slug; an unknown slug reads the warped woods. */
+export function environmentFor(slug: string): RealmEnvironment {
+  return environmentBySlug.get(slug) ?? FALLBACK_ENVIRONMENT;
+}
+
+/** Each realm's accent while it is current (the environment accent, not the theme accent). */
+export const realmAccents: Readonly<Record<string, string>> = Object.freeze(
+  Object.fromEntries(environments.map((e) => [e.slug, e.accent])),
+);
+
+const artistBySlug = new Map(content.artists.map((a) => [a.slug, a]));
+
+/** The realm list handed to the pages, in catalogue order, each realm with its performers. */
+export const pageRealms: readonly PageRealm[] = content.realms.map((realm) => ({
+  ...realm,
+  artists: realm.artistSlugs.map((slug) => artistBySlug.get(slug)!),
+}));
+
+/** The content file's own artifact list (empty in this world; the game's artifacts are separate). */
+export const contentArtifacts: readonly ContentArtifact[] = content.artifacts;

@@ -1,0 +1,66 @@
+// Shared set-up for the browser tests: the host's loopback mode serves the embedded site, and Debian's
+// Chromium (never a downloaded browser) loads it through playwright-core.
+import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const repo = resolve(import.meta.dirname, '../../..');
+export const hostBinary = process.env.OSTMERE_HOST ?? join(repo, 'build/native/host/ostmere');
+
+function freePort() {
+  return new Promise((done, fail) => {
+    const probe = createServer();
+    probe.once('error', fail);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => done(port));
+    });
+  });
+}
+
+/** Starts `ostmere --serve` on a free loopback port; resolves once it prints its address. */
+export async function startServer({ binary = hostBinary, timeoutMs = 10_000 } = {}) {
+  if (!existsSync(binary)) throw new Error(`host executable not built: ${binary}`);
+  const port = await freePort();
+  const child = spawn(binary, ['--serve', String(port)], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => { stderr += chunk; });
+  const url = await new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error(`host did not start serving: ${stderr}`)), timeoutMs);
+    let out = '';
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /Serving on (http:\/\/\S+)/.exec(out);
+      if (m) { clearTimeout(timer); done(m[1]); }
+    });
+    child.once('exit', (code) => { clearTimeout(timer); fail(new Error(`host exited (${code}): ${stderr}`)); });
+  });
+  const base = url.endsWith('/') ? url : `${url}/`;
+  return {
+    url: base,
+    async stop() {
+      if (child.exitCode !== null) return;
+      child.kill('SIGTERM');
+      await new Promise((done) => child.once('exit', done));
+    },
+  };
+}
+
+/** Launches headless Debian Chromium; Playwright gives every launch a fresh, temporary profile. */
+export async function launchBrowser() {
+  return chromium.launch({
+    executablePath: process.env.OSTMERE_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+}
+
+/** A page at the size of the desktop window. */
+export async function openPage(browser, url) {
+  const page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
+  await page.goto(url);
+  return page;
+}

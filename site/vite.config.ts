@@ -1,0 +1,46 @@
+// Multi-page build of the site: the world, the archive, the download page and the not-found page.
+import { defineConfig } from 'vite';
+import { resolve } from 'node:path';
+import { copyFileSync, mkdirSync } from 'node:fs';
+
+const root = import.meta.dirname;
+
+export default defineConfig({
+  root,
+  base: '/',
+  publicDir: resolve(root, 'public'),
+  oxc: { jsx: { runtime: 'automatic', importSource: 'preact' } },
+  build: {
+    outDir: resolve(root, 'out'),
+    emptyOutDir: true,
+    assetsDir: 'static',
+    // Keep the engine's module out of data: URLs; the policy allows images only as data:.
+    assetsInlineLimit: 0,
+    modulePreload: { polyfill: false },
+    rollupOptions: {
+      input: {
+        index: resolve(root, 'index.html'),
+        archive: resolve(root, 'archive/index.html'),
+        download: resolve(root, 'download/index.html'),
+        notfound: resolve(root, '404.html'),
+      },
+    },
+  },
+  worker: { format: 'es' },
+  plugins: [
+    {
+      // The host and static servers look for both copies of the not-found page.
+      name: 'ostmere-not-found-copy',
+      closeBundle() {
+        const out = resolve(root, 'out');
+        mkdirSync(resolve(out, '404'), { recursive: true });
+        copyFileSync(resolve(out, '404.html'), resolve(out, '404/index.html'));
+      },
+    },
+  ],
+  test: {
+    include: ['**/*.test.ts', '**/*.test.tsx'],
+    exclude: ['node_modules/**', 'out/**', 'tests/e2e/**'],
+    environment: 'node',
+  },
+});
