@@ -1,0 +1,104 @@
+// Moves the plate's drawing surface with the camera. The SVG view box is rewritten only on a new zoom
+// quantum or near the buffer's edge; every other camera motion is a transform of its container, which
+// the compositor handles without re-rasterising the paths.
+import type { ViewSize } from './camera';
+
+const BUFFER = 1.24;
+const OFFSET = 0.12;
+const QUANTUM = 1.12;
+
+export interface ViewBox {
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+}
+
+export interface SurfaceState {
+  box: ViewBox | null;
+  quantum: number;
+  bufferWidth: number;
+  bufferHeight: number;
+  /** Camera centre at the previous frame, for pushing a rewritten box ahead of the motion. */
+  lastX: number;
+  lastY: number;
+  transform: string;
+}
+
+export interface SurfaceFrame {
+  state: SurfaceState;
+  /** The view box text when it was rewritten this frame. */
+  viewBox: string | null;
+  quantumChanged: boolean;
+  /** The transform text when it changed this frame. */
+  transform: string | null;
+}
+
+export const INITIAL_SURFACE: SurfaceState = {
+  box: null, quantum: 0, bufferWidth: 0, bufferHeight: 0, lastX: NaN, lastY: NaN, transform: '',
+};
+
+export function zoomQuantum(scale: number): number {
+  return QUANTUM ** Math.round(Math.log(scale) / Math.log(QUANTUM));
+}
+
+const tenth = (v: number) => Math.round(v * 10) / 10;
+
+/** The 124 % buffer's box, its offset and size in pixels, for the surface element's style. */
+export function surfaceBox(view: ViewSize) {
+  return { left: -OFFSET * view.width, top: -OFFSET * view.height, width: BUFFER * view.width, height: BUFFER * view.height };
+}
+
+export function placeSurface(prev: SurfaceState, view: ViewSize, cx: number, cy: number, s: number): SurfaceFrame {
+  const W = view.width;
+  const H = view.height;
+  const bufferWidth = BUFFER * W;
+  const bufferHeight = BUFFER * H;
+  const q = zoomQuantum(s);
+  const boxW = bufferWidth / q;
+  const boxH = bufferHeight / q;
+  const mx = (boxW - W / s) / 2;
+  const my = (boxH - H / s) / 2;
+
+  let box = prev.box;
+  const quantumChanged = q !== prev.quantum;
+  let rewrite = quantumChanged || bufferWidth !== prev.bufferWidth || bufferHeight !== prev.bufferHeight || box === null;
+  if (!rewrite && box) {
+    const vx0 = cx - W / (2 * s);
+    const vy0 = cy - H / (2 * s);
+    const vx1 = cx + W / (2 * s);
+    const vy1 = cy + H / (2 * s);
+    rewrite = vx0 - box.x < mx / 4 || vy0 - box.y < my / 4
+      || box.x + box.w - vx1 < mx / 4 || box.y + box.h - vy1 < my / 4;
+  }
+
+  let viewBox: string | null = null;
+  if (rewrite) {
+    let px = 0;
+    let py = 0;
+    const dx = cx - prev.lastX;
+    const dy = cy - prev.lastY;
+    const moved = Math.hypot(dx, dy);
+    if (Number.isFinite(moved) && moved >= 0.01) {
+      px = (dx / moved) * 0.6 * mx;
+      py = (dy / moved) * 0.6 * my;
+    }
+    box = { x: tenth(cx - boxW / 2 + px), y: tenth(cy - boxH / 2 + py), w: tenth(boxW), h: tenth(boxH) };
+    viewBox = `${box.x} ${box.y} ${box.w} ${box.h}`;
+  }
+
+  const b = box!;
+  const tx = W / 2 - cx * s;
+  const ty = H / 2 - cy * s;
+  const x = tx + b.x * s + OFFSET * W;
+  const y = ty + b.y * s + OFFSET * H;
+  const text = `translate3d(${x.toFixed(1)}px, ${y.toFixed(1)}px, 0) scale(${(s / q).toFixed(5)})`;
+  const transform = text !== prev.transform ? text : null;
+
+  return {
+    state: { box: b, quantum: q, bufferWidth, bufferHeight, lastX: cx, lastY: cy, transform: text },
+    viewBox,
+    quantumChanged: rewrite && quantumChanged,
+    transform,
+  };
+}

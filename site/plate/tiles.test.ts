@@ -1,0 +1,66 @@
+import { describe, expect, it } from 'vitest';
+import { EMPTY_MOUNT, groupSwitches, sceneStats, updateTiles, type SceneTiles, type TileRect } from './tiles';
+
+const view = { width: 1440, height: 900 };
+const fit = 900 / 3840;
+
+function grid(cols: number, rows: number): TileRect[] {
+  const w = 5888 / cols;
+  const h = 3840 / rows;
+  const out: TileRect[] = [];
+  for (let r = 0; r < rows; r++) for (let c = 0; c < cols; c++) out.push({ key: `${c}-${r}`, x: c * w, y: r * h, w, h });
+  return out;
+}
+
+const scene: SceneTiles = { mid: grid(6, 4), near: grid(6, 4), micro: grid(6, 4) };
+
+function cameraAt(cx: number, cy: number, scale: number) {
+  return { scale, tx: view.width / 2 - cx * scale, ty: view.height / 2 - cy * scale };
+}
+
+describe('tile mounting', () => {
+  it('wants nothing below the mid threshold', () => {
+    const f = updateTiles(EMPTY_MOUNT, cameraAt(2944, 1920, fit), view, scene);
+    expect(f.mount).toBe(EMPTY_MOUNT);
+  });
+
+  it('mounts every mid tile in view at once, near tiles three per frame', () => {
+    const camera = cameraAt(2944, 1920, 2.6 * fit);
+    const first = updateTiles(EMPTY_MOUNT, camera, view, scene);
+    expect(first.mount.mid).toBe(true);
+    expect(first.mount.midTiles.length).toBe(first.wantedNear.length);
+    expect(first.wantedNear.length).toBeGreaterThan(3);
+    expect(first.mount.tiles).toHaveLength(3);
+    expect(first.mount.micro).toEqual([]);
+    const second = updateTiles(first.mount, camera, view, scene);
+    expect(second.mount.tiles).toHaveLength(Math.min(6, first.wantedNear.length));
+    let mount = second.mount;
+    for (let i = 0; i < 10; i++) mount = updateTiles(mount, camera, view, scene).mount;
+    expect(mount.tiles).toEqual(first.wantedNear);
+    // A settled frame keeps the state object, so views that compare identity do nothing.
+    expect(updateTiles(mount, camera, view, scene).mount).toBe(mount);
+  });
+
+  it('drops tiles that left the view at once', () => {
+    let mount = EMPTY_MOUNT;
+    for (let i = 0; i < 10; i++) mount = updateTiles(mount, cameraAt(500, 500, 8 * fit), view, scene).mount;
+    expect(mount.tiles).toContain('0-0');
+    const moved = updateTiles(mount, cameraAt(5400, 3400, 8 * fit), view, scene).mount;
+    expect(moved.tiles).not.toContain('0-0');
+    expect(moved.micro).not.toContain('0-0');
+  });
+
+  it('switches groups at their thresholds', () => {
+    expect(groupSwitches(2.6 * fit, fit)).toEqual({ midPortals: true, nearPortals: true, labels: true, hatch: false });
+    expect(groupSwitches(1.349 * fit, fit)).toEqual({ midPortals: false, nearPortals: false, labels: true, hatch: true });
+    expect(groupSwitches(5.2 * fit, fit).labels).toBe(false);
+  });
+
+  it('counts visible nodes over wanted tiles only, uncounted tiles as zero', () => {
+    const camera = cameraAt(2944, 1920, 7 * fit);
+    const frame = updateTiles(EMPTY_MOUNT, camera, view, scene);
+    const counts = { far: 10, mid: 5, tiles: new Map([[frame.wantedNear[0], 7], [`m-${frame.wantedMicro[0]}`, 2], ['9-9', 100]]) };
+    const stats = sceneStats(frame, counts, frame.mount, camera.scale);
+    expect(stats).toMatchObject({ mapNodes: 124, visibleNodes: 9, tilesOn: frame.wantedNear.length + frame.wantedMicro.length, tilesTotal: 6 });
+  });
+});
