@@ -1,0 +1,30 @@
+// One merged path element per bucket: occluders in paper, fills and strokes in ink.
+export interface PathBucket {
+  key: string;
+  d: string;
+  /** Stroke width after weighting; 0 for fills. */
+  w: number;
+  /** Opacity after toning. */
+  o: number;
+  fill: boolean;
+  occlude: boolean;
+}
+
+export function drawBucket(bucket: PathBucket, ink: string, paper: string) {
+  if (bucket.occlude) return <path key={bucket.key} d={bucket.d} fill={paper} stroke="none" />;
+  if (bucket.fill) {
+    return <path key={bucket.key} d={bucket.d} fill={ink} fill-opacity={bucket.o} stroke="none" stroke-linecap="round" stroke-linejoin="round" />;
+  }
+  return (
+    <path
+      key={bucket.key}
+      d={bucket.d}
+      fill="none"
+      stroke={ink}
+      stroke-width={bucket.w === 0 ? undefined : bucket.w}
+      stroke-opacity={bucket.o}
+      stroke-linecap="round"
+      stroke-linejoin="round"
+    />
+  );
+}
