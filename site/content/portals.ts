@@ -1,0 +1,70 @@
+// The portals: fixed landmarks on the plate, sealed until their realm's artifact is whole, each
+// leading into that realm's mirror in the Inner Lands.
+import portalData from './data/portals.json';
+import type { Point } from './content';
+
+export type PortalLayer = 'mid' | 'near' | 'opened';
+
+export interface Portal {
+  id: string;
+  name: string;
+  /** The landmark picture that marks it on the plate. */
+  form: string;
+  at: Point;
+  /** The artifact whose power grants this portal. */
+  requires: string;
+  /** The inner realm it leads to. */
+  leadsTo: string;
+  radius: number;
+  /** One sentence describing it sealed. */
+  sealed: string;
+  /** One sentence describing it opened. */
+  open: string;
+}
+
+interface PortalRow extends Portal {
+  layer: PortalLayer;
+}
+
+const rows = portalData.portals as PortalRow[];
+
+export const portals: readonly Portal[] = Object.freeze(
+  rows.map(({ layer: _layer, ...portal }) => Object.freeze({ ...portal, at: Object.freeze({ ...portal.at }) })),
+);
+
+const byId = new Map(portals.map((p) => [p.id, p]));
+const layerById = new Map(rows.map((r) => [r.id, r.layer]));
+
+/** The portal of an id, or nothing. */
+export function portalById(id: string): Portal | undefined {
+  return byId.get(id);
+}
+
+export function isPortal(id: unknown): id is string {
+  return typeof id === 'string' && byId.has(id);
+}
+
+/** The plate layer a portal is drawn with; ids outside the table read "near". */
+export function portalLayer(id: string): PortalLayer {
+  return layerById.get(id) ?? 'near';
+}
+
+export interface NearPortal {
+  portal: Portal;
+  distance: number;
+}
+
+/**
+ * The portal whose circle contains the point and that is nearest to it. A point on the circle
+ * counts, and only a strictly nearer portal replaces the best, so a tie goes to the earlier one.
+ */
+export function nearestPortal(point: Point): NearPortal | undefined {
+  let best: NearPortal | undefined;
+  for (const portal of portals) {
+    const distance = Math.hypot(point.x - portal.at.x, point.y - portal.at.y);
+    if (distance <= portal.radius && (best === undefined || distance < best.distance)) {
+      best = { portal, distance };
+    }
+  }
+  return best;
+}
