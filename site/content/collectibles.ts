@@ -1,6 +1,7 @@
 // The collectibles of the Inner Lands, the sky and the sea, the artifacts they make whole, the keys
 // made of those artifacts, and the rules that decide what may be taken and what is granted.
 import collectibleData from './data/collectibles.json';
+import type { IdCollection } from './artifacts';
 import type { Point } from './content';
 
 export type CollectibleWorld = 'inner' | 'space' | 'sea';
@@ -48,10 +49,7 @@ export interface InnerKey {
   clue: string;
 }
 
-type IdCollection = ReadonlySet<string> | readonly string[];
-
-const asSet = (ids: IdCollection | Iterable<string>): ReadonlySet<string> =>
-  ids instanceof Set ? ids : new Set(ids as Iterable<string>);
+const asSet = (ids: IdCollection): ReadonlySet<string> => (ids instanceof Set ? ids : new Set(ids));
 
 export const collectibles: readonly Collectible[] = Object.freeze(
   (collectibleData.collectibles as Collectible[]).map((c) => {

@@ -2,8 +2,9 @@
 // open test, the mirror mapping from the plate, the wormhole's destination, and the inhabitants.
 import innerData from './data/inner-realms.json';
 import inhabitantData from './data/inhabitants.json';
-import { artifacts, keysCatalogue } from './artifacts';
+import { artifacts, keysCatalogue, type IdCollection } from './artifacts';
 import type { Point } from './content';
+import { nearestWithin } from './findings';
 import { hashString, seededRandom } from './seeded';
 
 export interface InnerRealm {
@@ -33,9 +34,6 @@ export interface Inhabitant {
   /** Its one line, or null for a silent figure. */
   says: string | null;
 }
-
-/** A set of ids as the callers hold them: the store's derived sets or the scroll's lists. */
-export type IdCollection = ReadonlySet<string> | readonly string[];
 
 function contains(ids: IdCollection, id: string): boolean {
   return Array.isArray(ids) ? ids.includes(id) : (ids as ReadonlySet<string>).has(id);
@@ -166,16 +164,15 @@ export function nearestInhabitant(
   realms: readonly Pick<InnerRealm, 'id' | 'at'>[],
   limit: number = INHABITANT_REACH,
 ): NearInhabitant | undefined {
-  let best: NearInhabitant | undefined;
-  for (const realm of realms) {
-    if (!realm) continue;
-    for (const inhabitant of inhabitantsOf(realm.id)) {
-      const at = { x: realm.at.x + inhabitant.at.x, y: realm.at.y + inhabitant.at.y };
-      const distance = Math.hypot(point.x - at.x, point.y - at.y);
-      if (distance <= limit && (best === undefined || distance < best.distance)) {
-        best = { inhabitant, at, distance };
-      }
-    }
-  }
-  return best;
+  // Every inhabitant is a circle of the limit's radius round where it stands on the map, so the
+  // findings' rule applies unchanged.
+  const standing = realms.flatMap((realm) =>
+    inhabitantsOf(realm.id).map((inhabitant) => ({
+      inhabitant,
+      at: { x: realm.at.x + inhabitant.at.x, y: realm.at.y + inhabitant.at.y },
+      radius: limit,
+    })),
+  );
+  const near = nearestWithin(standing, point);
+  return near && { inhabitant: near.item.inhabitant, at: near.item.at, distance: near.distance };
 }

@@ -2,6 +2,7 @@
 // leading into that realm's mirror in the Inner Lands.
 import portalData from './data/portals.json';
 import type { Point } from './content';
+import { nearestWithin } from './findings';
 
 export type PortalLayer = 'mid' | 'near' | 'opened';
 
@@ -54,17 +55,8 @@ export interface NearPortal {
   distance: number;
 }
 
-/**
- * The portal whose circle contains the point and that is nearest to it. A point on the circle
- * counts, and only a strictly nearer portal replaces the best, so a tie goes to the earlier one.
- */
+/** The nearest portal whose circle holds the point, by the findings' nearness rule. */
 export function nearestPortal(point: Point): NearPortal | undefined {
-  let best: NearPortal | undefined;
-  for (const portal of portals) {
-    const distance = Math.hypot(point.x - portal.at.x, point.y - portal.at.y);
-    if (distance <= portal.radius && (best === undefined || distance < best.distance)) {
-      best = { portal, distance };
-    }
-  }
-  return best;
+  const near = nearestWithin(portals, point);
+  return near && { portal: near.item, distance: near.distance };
 }
