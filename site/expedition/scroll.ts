@@ -2,16 +2,16 @@
 import { canonicalSlug, realmSlugs } from '../content/realms';
 import { isFinding } from '../content/findings';
 import { completedArtifacts, isPiece } from '../content/artifacts';
-import { isCharacter, isInhabitant } from '../content/characters';
+import { isCharacter } from '../content/characters';
 import { isPortal } from '../content/portals';
-import { isInnerRealm } from '../content/inner';
+import { isInhabitant, isInnerRealm } from '../content/inner';
 import { isCelestial } from '../content/sky';
 import { isCollectible } from '../content/collectibles';
+import { isSeaSighting, seaSightingId } from '../content/sea';
+
+export { seaSightingId };
 
 export const scrollVersion = 6;
-
-/** The only entry `seaSighted` may hold (the ship's place is "sea-ghost-ship"; this is the sighting). */
-export const seaSightingId = 'sea-ghost-ship-seen';
 
 export interface Scroll {
   readonly version: number;
@@ -134,7 +134,7 @@ export function scrollFromValue(value: unknown): Scroll {
     openedPortalIds: cleanIdList(value.openedPortalIds).filter(isPortal),
     discoveryIds: cleanIdList(value.discoveryIds).filter(isFinding),
     celestialSeen: cleanIdList(value.celestialSeen).filter(isCelestial),
-    seaSighted: cleanIdList(value.seaSighted).filter((id) => id === seaSightingId),
+    seaSighted: cleanIdList(value.seaSighted).filter(isSeaSighting),
     wormholeStep: Math.max(0, Math.floor(step)),
     lastRealmSlug: typeof value.lastRealmSlug === 'string' ? canonicalSlug(value.lastRealmSlug) : null,
     updatedAt,

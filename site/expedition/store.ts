@@ -1,13 +1,14 @@
 // The one owner of the scroll in a script context: loading, the player's actions, writing and notifying.
 import { canonicalSlug } from '../content/realms';
 import { canTakePiece, completedArtifacts, grantsOf, madeKeys, pieceById } from '../content/artifacts';
-import { isCharacter, isInhabitant } from '../content/characters';
+import { isCharacter } from '../content/characters';
 import { isPortal } from '../content/portals';
-import { isInnerRealm } from '../content/inner';
+import { isInhabitant, isInnerRealm } from '../content/inner';
 import { isCelestial } from '../content/sky';
+import { isSeaSighting } from '../content/sea';
 import { canTakeCollectible, collectibleById, completedInnerArtifacts, innerGrants } from '../content/collectibles';
 import {
-  emptyScroll, exportScrollText, makeScroll, parseScroll, scrollFromValue, seaSightingId, serializeScroll,
+  emptyScroll, exportScrollText, makeScroll, parseScroll, scrollFromValue, serializeScroll,
   type Scroll, type ScrollListField,
 } from './scroll';
 import {
@@ -74,6 +75,14 @@ export interface StoreDeps {
   now: () => number;
   /** Null where the page is rendered ahead of time: the store then serves the frozen empty record only. */
   window: StoreWindow | null;
+  /** Where a throwing listener's error goes once the other listeners have run. */
+  reportError?: (error: unknown) => void;
+}
+
+function reportLater(error: unknown): void {
+  const report = (globalThis as { reportError?: (e: unknown) => void }).reportError;
+  if (typeof report === 'function') report(error);
+  else queueMicrotask(() => { throw error; });
 }
 
 export const importMessages = {
@@ -149,17 +158,16 @@ export function createScrollStore(deps: StoreDeps): ScrollStore {
   function notify(): void {
     // A snapshot: a listener that unsubscribes or subscribes during the round does not upset the order.
     const round = [...listeners];
-    let failure: unknown;
-    let failed = false;
+    let failures: unknown[] | undefined;
     for (const listener of round) {
       try {
         listener();
       } catch (err) {
-        if (!failed) { failed = true; failure = err; }
+        (failures ??= []).push(err);
       }
     }
     // One broken view must not keep the others stale; its error still surfaces.
-    if (failed) queueMicrotask(() => { throw failure; });
+    if (failures) for (const err of failures) (deps.reportError ?? reportLater)(err);
   }
 
   function install(next: Scroll): void {
@@ -271,7 +279,7 @@ export function createScrollStore(deps: StoreDeps): ScrollStore {
     sightCelestial: act((id: string | null | undefined) =>
       commit(typeof id === 'string' && isCelestial(id) ? withList('celestialSeen', id) : undefined)),
     sightSea: act((id: string | null | undefined) =>
-      commit(id === seaSightingId ? withList('seaSighted', id) : undefined)),
+      commit(isSeaSighting(id) ? withList('seaSighted', id) : undefined)),
     stepWormhole: act(() => commit(makeScroll({ ...record, wormholeStep: record.wormholeStep + 1 }))),
     setLastRealm: act((slug: string | null | undefined) => {
       const next = typeof slug === 'string' ? canonicalSlug(slug) : null;
