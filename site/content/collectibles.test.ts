@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { completedArtifacts, grantsOf } from './artifacts';
+import { artifacts, completedArtifacts, grantsOf } from './artifacts';
 import {
   canTakeCollectible,
   collectibleById,
@@ -55,6 +55,9 @@ describe('collectibles', () => {
     for (const id of used) expect(c(id)?.kind, id).toBe('piece');
     for (const a of innerArtifacts) for (const p of a.pieces) expect(c(p).world).toBe(a.world);
     for (const k of innerKeys) for (const id of k.requires) expect(innerArtifacts.map((a) => a.id)).toContain(id);
+    // A requirement is met by a grant or a whole artifact, so it must name something that can be either.
+    const grantable = new Set([...grantsOf(artifacts.map((a) => a.id)), ...innerArtifacts.map((a) => a.id)]);
+    for (const x of collectibles) for (const id of x.requires ?? []) expect(grantable.has(id), `${x.id} needs ${id}`).toBe(true);
     const loose = collectibles.filter((x) => !used.has(x.id));
     expect(loose.filter((x) => x.kind === 'piece').map((x) => x.id)).toEqual([
       'inner-piece-open-face',

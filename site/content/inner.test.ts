@@ -23,6 +23,8 @@ describe('inner realms', () => {
     expect(new Set(mirrored.map((r) => r.realmSlug))).toEqual(new Set(realmSlugs()));
     expect(innerRealms.slice(13).every((r) => r.realmSlug === null)).toBe(true);
     for (const r of innerRealms) for (const id of r.after ?? []) expect(isInnerRealm(id), r.id).toBe(true);
+    // Every inner realm is granted by exactly the artifact or key that names it.
+    for (const r of innerRealms) expect(r.requires, r.id).toMatch(/^(art|key)-/);
   });
 
   it.each([

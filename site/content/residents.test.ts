@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { PLATFORMS } from './content';
+import { isInnerRealm } from './inner';
 import { listArtists } from './realms';
 import { performerFor, performerRegister, residents, residentsOf } from './residents';
 import { seededRandom, hashString } from './seeded';
@@ -66,6 +67,7 @@ describe('residents', () => {
     for (const r of reflections) {
       const performer = expected.find((p) => r.id === `reflection-${p.slug}`)!;
       expect(r.placeId).toBe(`inner-${(performer.domain as { realmSlug: string }).realmSlug}`);
+      expect(isInnerRealm(r.placeId), r.placeId).toBe(true);
       expect(r.name).toBe(performer.name);
       expect(r).toMatchObject({ height: 34, cape: false });
       expect(residentsOf(r.placeId)).toContainEqual(r);
