@@ -399,3 +399,33 @@ export function holdings(): Holdings {
 /** The same two readers under the names Preact code expects of hooks. */
 export const useScroll = readScroll;
 export const useHoldings = holdings;
+
+/** What `installStoreProbe` offers on the window for browser tests and the console. */
+export interface StoreProbe {
+  current(): Scroll;
+  readonly actions: ScrollActions;
+  takePiece(id: string): boolean;
+  noteRealmVisit(slug: string, performerSlugs: readonly string[]): void;
+}
+
+/**
+ * Offers the store on the window as `__svStore` while the world page is shown, started so that it follows
+ * the stored copy at once; the returned function takes it away again.
+ */
+export function installStoreProbe(
+  win: { __svStore?: StoreProbe } | undefined = typeof window === 'undefined' ? undefined : (window as { __svStore?: StoreProbe }),
+  store: ScrollStore = scrollStore,
+): () => void {
+  if (!win) return () => {};
+  store.start();
+  const probe: StoreProbe = Object.freeze({
+    current: store.current,
+    actions: store.actions,
+    takePiece: store.takePiece,
+    noteRealmVisit: store.noteRealmVisit,
+  });
+  win.__svStore = probe;
+  return () => {
+    if (win.__svStore === probe) delete win.__svStore;
+  };
+}
