@@ -10,6 +10,8 @@ export const ghostShipPlaceId: string = shipData.placeId;
 export const seaSightingId: string = shipData.sightingId;
 /** The vessel id that names the ship in the performer register. */
 export const ghostShipVesselId: string = shipData.vesselId;
+/** The one line the journal gives the ship once it has been sighted. */
+export const ghostShipDescription: string = shipData.description;
 
 export function isSeaSighting(id: unknown): id is string {
   return id === seaSightingId;

@@ -3,6 +3,7 @@ import { collectibles, innerArtifacts, innerKeys } from './collectibles';
 import { inhabitants, innerRealms } from './inner';
 import { portals } from './portals';
 import { performerRegister, residents } from './residents';
+import { ghostShipDescription } from './sea';
 import { celestialBodies, skyCuriosities } from './sky';
 
 // A sentence ends at a full stop, question or exclamation mark followed by a blank or the end.
@@ -64,6 +65,10 @@ describe('world texts', () => {
       expect(p.title?.trim()).toBeTruthy();
       expectSentences(p.slug, p.record, 2, 5);
     }
+  });
+
+  it('describes the ghost ship in one line', () => {
+    expectSentences('ghost ship', ghostShipDescription, 1, 1);
   });
 
   it('hints at every collectible except those in plain view or found by standing near, and the bell', () => {
