@@ -1,10 +1,9 @@
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { hashString, seededRandom } from './seeded';
 
 const fixturePath = resolve(import.meta.dirname, '../../engine/tests/fixtures/random.json');
-const haveFixture = existsSync(fixturePath);
 
 function draws(seed: number, n: number): number[] {
   const g = seededRandom(seed);
@@ -35,7 +34,7 @@ describe('seeded twins', () => {
     expect(hashString('\u{1F600}')).toBe(h >>> 0);
   });
 
-  it.skipIf(!haveFixture)('matches the engine golden fixture', () => {
+  it('matches the golden fixture shared with the engine', () => {
     const fixture = JSON.parse(readFileSync(fixturePath, 'utf8')) as {
       sequences: { seed: number; values: number[] }[];
       hashes: { text: string; hash: number }[];
