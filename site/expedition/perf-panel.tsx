@@ -142,6 +142,8 @@ function Panel() {
         fontSize: '10px',
         lineHeight: 1.7,
         padding: '8px 12px',
+        // The lines space their parts with runs of blanks; let them show as written.
+        whiteSpace: 'pre-wrap',
         cursor: 'default',
       }}
     >
