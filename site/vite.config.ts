@@ -1,4 +1,5 @@
 // Multi-page build of the site: the world, the archive, the download page and the not-found page.
+/// <reference types="vitest/config" />
 import { defineConfig } from 'vite';
 import { resolve } from 'node:path';
 import { copyFileSync, mkdirSync } from 'node:fs';
