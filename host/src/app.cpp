@@ -1,0 +1,97 @@
+// Start-up, in order: link opener and click watching, command handler, window with the start page, loop.
+#include "app.hpp"
+
+#include <cstdio>
+#include <iostream>
+
+#include "app_info.hpp"
+#include "serving.hpp"
+
+namespace ostmere::app {
+namespace {
+
+constexpr std::uint32_t background = 0xF6F3EC;
+constexpr std::uint32_t ink = 0x111111;
+
+// X is ink, o is background; rows 1-4 and 14-16 are background throughout.
+constexpr const char* eye_rows[16] = {
+    "oooooooooooooooo", "oooooooooooooooo", "oooooooooooooooo", "oooooooooooooooo",
+    "ooooXXXXXXXXXooo", "oooXXXXXXXXXXXoo", "ooXXXoXXXXXoXXXo", "ooXooXXXXXXXooXo",
+    "ooXooXXooXXXooXo", "ooXXoXXooXXXoXXo", "ooXXXoXXXXXoXXXo", "oooXXXXXXXXXXXoo",
+    "oooooXXXXXXXoooo", "oooooooooooooooo", "oooooooooooooooo", "oooooooooooooooo",
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> window_icon() {
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(16 * 16 * 4);
+  for (const char* row : eye_rows) {
+    for (int x = 0; x < 16; ++x) {
+      std::uint32_t c = row[x] == 'X' ? ink : background;
+      rgba.push_back(std::uint8_t(c >> 16));
+      rgba.push_back(std::uint8_t(c >> 8));
+      rgba.push_back(std::uint8_t(c));
+      rgba.push_back(255);
+    }
+  }
+  return rgba;
+}
+
+platform::WindowSpec main_window() {
+  platform::WindowSpec spec;
+  spec.label = "main";
+  spec.title = app::name;
+  spec.inner = {1440, 900};
+  spec.minimum = {880, 620};
+  spec.background_rgb = background;
+  spec.icon_size = 16;
+  spec.icon_rgba = window_icon();
+  spec.start_path = "/index.html";
+  return spec;
+}
+
+int run(const Extras& extras) {
+  auto failed = [](const std::string& why) {
+    std::cerr << "Ostmere failed to start: " << why << std::endl;
+    return 1;
+  };
+  try {
+    auto created = platform::Shell::create();
+    if (!created) return failed(created.error());
+    platform::Shell& shell = *created.value();
+
+    // 1. The link opener with its click watching: the bridge script defines __HOST__ and watches clicks.
+    shell.add_document_start_script(bridge::host_script());
+    for (const auto& s : extras.scripts) shell.add_document_start_script(s);
+
+    // 2. The command handler. Messages are handled on the window's thread, one at a time in arrival order.
+    bridge::Services services;
+    services.scroll = scroll::Environment::system();
+    services.open_url = extras.open_url ? extras.open_url : platform::open_url_with_default_handler;
+    if (extras.commands) {
+      services.extra = [&shell, &extras](std::string_view cmd, const nlohmann::json& args, bridge::Done done) {
+        return extras.commands(shell, cmd, args, std::move(done));
+      };
+    }
+    shell.set_message_handler([services](std::string_view message, std::string_view page_uri,
+                                         std::function<void(std::string)> reply) {
+      bridge::handle(message, page_uri, services, std::move(reply));
+    });
+    shell.set_content_handler(
+        [](std::string_view path) { return serving::respond(embedded_site(), path); });
+
+    // 3. The window and its start page.
+    platform::WindowSpec spec = main_window();
+    spec.start_path = extras.start_path;
+    if (auto error = shell.open_window(spec)) return failed(*error);
+
+    // 4. Until the window closes.
+    shell.run();
+    return 0;
+  } catch (const std::exception& ex) {
+    return failed(ex.what());
+  }
+}
+
+}  // namespace ostmere::app

@@ -1,0 +1,241 @@
+// GTK 3 + WebKitGTK backend of the window shell. The site is served from the "ostmere" scheme so that
+// 'self' in the policy is the embedded site; messages arrive through a script message handler with reply.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+
+#include "../../bridge.hpp"
+#include "../shell.hpp"
+
+namespace ostmere::platform {
+namespace {
+
+constexpr const char* channel_name = "ostmere";
+
+class GtkShell final : public Shell {
+ public:
+  GtkShell() : content_(webkit_user_content_manager_new()) {}
+
+  ~GtkShell() override {
+    if (window_) gtk_widget_destroy(window_);
+    g_object_unref(content_);
+  }
+
+  void add_document_start_script(const std::string& source) override {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content_, script);
+    webkit_user_script_unref(script);
+  }
+
+  void set_message_handler(MessageHandler handler) override {
+    on_message_ = std::move(handler);
+    g_signal_connect(content_, "script-message-with-reply-received::ostmere", G_CALLBACK(&GtkShell::message),
+                     this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content_, channel_name, nullptr);
+  }
+
+  void set_content_handler(ContentHandler handler) override { on_content_ = std::move(handler); }
+
+  Status open_window(const WindowSpec& spec) override {
+    WebKitWebContext* context = webkit_web_context_get_default();
+    if (!context) return std::string("the web view's context could not be created");
+    webkit_web_context_register_uri_scheme(context, std::string(bridge::scheme).c_str(), &GtkShell::scheme_request,
+                                           this, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, std::string(bridge::scheme).c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, std::string(bridge::scheme).c_str());
+
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    if (!window_) return std::string("the window could not be created");
+    gtk_widget_set_name(window_, spec.label.c_str());
+    gtk_window_set_title(GTK_WINDOW(window_), spec.title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window_), spec.inner.width, spec.inner.height);
+    GdkGeometry hints{};
+    hints.min_width = spec.minimum.width;
+    hints.min_height = spec.minimum.height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
+    gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
+
+    char css[96];
+    std::snprintf(css, sizeof css, "window { background-color: #%06X; }", spec.background_rgb & 0xFFFFFFu);
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(window_), GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+
+    if (spec.icon_size > 0 && spec.icon_rgba.size() == std::size_t(spec.icon_size * spec.icon_size * 4)) {
+      icon_pixels_ = spec.icon_rgba;
+      GdkPixbuf* icon = gdk_pixbuf_new_from_data(icon_pixels_.data(), GDK_COLORSPACE_RGB, TRUE, 8, spec.icon_size,
+                                                 spec.icon_size, spec.icon_size * 4, nullptr, nullptr);
+      gtk_window_set_icon(GTK_WINDOW(window_), icon);
+      g_object_unref(icon);
+    }
+
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                              content_, nullptr));
+    if (!view) return std::string("the web view could not be created");
+    view_ = WEBKIT_WEB_VIEW(view);
+    GdkRGBA background{((spec.background_rgb >> 16) & 0xFF) / 255.0, ((spec.background_rgb >> 8) & 0xFF) / 255.0,
+                       (spec.background_rgb & 0xFF) / 255.0, 1.0};
+    webkit_web_view_set_background_color(view_, &background);
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+#ifdef OSTMERE_TEST_HOST
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+#endif
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkShell::decide_policy), this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(&GtkShell::destroyed), this);
+
+    gtk_container_add(GTK_CONTAINER(window_), view);
+    std::string start = std::string(bridge::origin) + spec.start_path;
+    webkit_web_view_load_uri(view_, start.c_str());
+    gtk_widget_show_all(window_);
+    return std::nullopt;
+  }
+
+  void run() override {
+    if (window_) gtk_main();
+  }
+
+  void quit() override {
+    if (window_) gtk_widget_destroy(window_);
+  }
+
+  Size inner_size() const override {
+    if (!view_) return {};
+    return {gtk_widget_get_allocated_width(GTK_WIDGET(view_)), gtk_widget_get_allocated_height(GTK_WIDGET(view_))};
+  }
+
+  void resize(Size size) override {
+    if (window_) gtk_window_resize(GTK_WINDOW(window_), size.width, size.height);
+  }
+
+ private:
+  static void destroyed(GtkWidget*, gpointer self) {
+    auto* shell = static_cast<GtkShell*>(self);
+    shell->window_ = nullptr;
+    shell->view_ = nullptr;
+    if (gtk_main_level() > 0) gtk_main_quit();
+  }
+
+  static void scheme_request(WebKitURISchemeRequest* request, gpointer self) {
+    auto* shell = static_cast<GtkShell*>(self);
+    const char* raw = webkit_uri_scheme_request_get_path(request);
+    std::string path;
+    if (!raw || !serving::percent_decode(raw, path)) path = raw ? raw : "/";
+    serving::Response r;
+    try {
+      r = shell->on_content_ ? shell->on_content_(path) : serving::Response{404, "text/plain", "", ""};
+    } catch (const std::exception& ex) {
+      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, ex.what());
+      webkit_uri_scheme_request_finish_error(request, error);
+      g_error_free(error);
+      return;
+    }
+    auto* body = new std::string(std::move(r.body));
+    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                               [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(g_bytes_get_size(bytes)));
+    webkit_uri_scheme_response_set_status(response, guint(r.status), nullptr);
+    webkit_uri_scheme_response_set_content_type(response, r.content_type.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", r.content_type.c_str());
+    soup_message_headers_append(headers, "Content-Security-Policy", r.policy.c_str());
+    soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+  }
+
+  static gboolean message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self) {
+    auto* shell = static_cast<GtkShell*>(self);
+    std::string text;
+    if (jsc_value_is_string(value)) {
+      char* s = jsc_value_to_string(value);
+      text = s;
+      g_free(s);
+    }
+    const char* uri = shell->view_ ? webkit_web_view_get_uri(shell->view_) : nullptr;
+    JSCContext* js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+    webkit_script_message_reply_ref(reply);
+    shell->on_message_(text, uri ? uri : "", [js, reply](std::string answer) {
+      JSCValue* v = jsc_value_new_string(js, answer.c_str());
+      webkit_script_message_reply_return_value(reply, v);
+      g_object_unref(v);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(js);
+    });
+    return TRUE;
+  }
+
+  // The window shows only the host's own pages. An outside address the page navigates to, or asks a new
+  // window for, goes to the default browser when it is one of the four link schemes, and nowhere otherwise.
+  static gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                gpointer) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      return FALSE;
+    }
+    auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    std::string uri = webkit_uri_request_get_uri(request);
+    bool own = bridge::from_own_origin(uri) || uri == bridge::origin;
+    if (own && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    if (uri == "about:blank" && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    if (!own && bridge::url_may_open(uri) && webkit_navigation_action_is_user_gesture(action)) {
+      open_url_with_default_handler(uri, [](Status) {});
+    }
+    return TRUE;
+  }
+
+  WebKitUserContentManager* content_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  std::vector<std::uint8_t> icon_pixels_;
+  MessageHandler on_message_;
+  ContentHandler on_content_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Shell>> Shell::create() {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = g_getenv("DISPLAY");
+    return Result<std::unique_ptr<Shell>>::fail(std::string("cannot open display") +
+                                                  (display && *display ? std::string(" ") + display : std::string()));
+  }
+  return Result<std::unique_ptr<Shell>>::ok(std::make_unique<GtkShell>());
+}
+
+void open_url_with_default_handler(const std::string& url, std::function<void(Status)> done) {
+  auto* callback = new std::function<void(Status)>(std::move(done));
+  GAppLaunchContext* launch = nullptr;
+  if (GdkDisplay* display = gdk_display_get_default()) {
+    launch = G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display));
+  }
+  g_app_info_launch_default_for_uri_async(
+      url.c_str(), launch, nullptr,
+      [](GObject*, GAsyncResult* result, gpointer data) {
+        auto* cb = static_cast<std::function<void(Status)>*>(data);
+        GError* error = nullptr;
+        if (g_app_info_launch_default_for_uri_finish(result, &error)) {
+          (*cb)(std::nullopt);
+        } else {
+          (*cb)(std::string(error ? error->message : "the URL could not be opened"));
+          if (error) g_error_free(error);
+        }
+        delete cb;
+      },
+      callback);
+  if (launch) g_object_unref(launch);
+}
+
+}  // namespace ostmere::platform

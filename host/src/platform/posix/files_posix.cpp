@@ -1,0 +1,113 @@
+// POSIX file services: errno becomes "strerror (os error N)".
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "../files.hpp"
+
+namespace ostmere::platform {
+namespace {
+
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::string last_error() { return os_error_text(errno); }
+
+}  // namespace
+
+std::string os_error_text(int code) {
+  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+}
+
+Result<std::filesystem::path> executable_path() {
+  std::vector<char> buf(4096);
+  for (;;) {
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n < 0) return Result<std::filesystem::path>::fail(last_error());
+    if (static_cast<std::size_t>(n) < buf.size()) {
+      return Result<std::filesystem::path>::ok(std::filesystem::path(std::string(buf.data(), n)));
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+bool has_attributes(const std::filesystem::path& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+Status create_directories(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) return os_error_text(ec.value());
+  // create_directories reports success when the last component exists as a file; writing below would
+  // then fail with a less helpful message, so say it here.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return last_error();
+  if (!S_ISDIR(st.st_mode)) return os_error_text(ENOTDIR);
+  return std::nullopt;
+}
+
+Status write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+  Fd f;
+  f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (f.fd < 0) return last_error();
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(f.fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return last_error();
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::fsync(f.fd) != 0) return last_error();
+  int fd = f.fd;
+  f.fd = -1;
+  if (::close(fd) != 0) return last_error();
+  return std::nullopt;
+}
+
+Status replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
+  // The rename is done; a folder that refuses fsync (some filesystems do) must not turn a completed save
+  // into a reported failure.
+  std::filesystem::path folder = to.parent_path();
+  if (folder.empty()) folder = ".";
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return std::nullopt;
+}
+
+Result<std::string> read_file(const std::filesystem::path& path) {
+  Fd f;
+  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (f.fd < 0) return Result<std::string>::fail(last_error());
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Result<std::string>::fail(last_error());
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  return Result<std::string>::ok(std::move(out));
+}
+
+}  // namespace ostmere::platform

@@ -1,0 +1,62 @@
+// The window shell: one window with the system web view, the host's own scheme, a script installed at
+// document start and a message channel. This is the whole surface a platform backend provides.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../result.hpp"
+#include "../serving.hpp"
+
+namespace ostmere::platform {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+};
+
+struct WindowSpec {
+  std::string label;
+  std::string title;
+  Size inner;
+  Size minimum;
+  std::uint32_t background_rgb = 0;  // 0xRRGGBB, opaque
+  int icon_size = 0;
+  std::vector<std::uint8_t> icon_rgba;  // icon_size × icon_size × 4
+  std::string start_path;               // within the host's own origin, e.g. "/index.html"
+};
+
+// Answers a request for a decoded path within the host's own origin.
+using ContentHandler = std::function<serving::Response(std::string_view path)>;
+// A message from the page, the address of the page that sent it, and the one-shot reply.
+using MessageHandler =
+    std::function<void(std::string_view message, std::string_view page_uri, std::function<void(std::string)> reply)>;
+
+class Shell {
+ public:
+  // Fails (with the reason) when there is no display to open a window on.
+  static Result<std::unique_ptr<Shell>> create();
+  virtual ~Shell() = default;
+
+  virtual void add_document_start_script(const std::string& source) = 0;
+  virtual void set_message_handler(MessageHandler handler) = 0;
+  virtual void set_content_handler(ContentHandler handler) = 0;
+  // Creates the window and its web view and starts loading the start page.
+  virtual Status open_window(const WindowSpec& spec) = 0;
+  // Runs until the window is closed or quit() is called.
+  virtual void run() = 0;
+  virtual void quit() = 0;
+
+  virtual Size inner_size() const = 0;
+  virtual void resize(Size size) = 0;
+};
+
+// Hands the URL to the desktop's default handler and reports once it is handed over (not when the
+// handler finishes).
+void open_url_with_default_handler(const std::string& url, std::function<void(Status)> done);
+
+}  // namespace ostmere::platform

@@ -1,0 +1,34 @@
+// The scroll file: where it lives, and the three commands that read, write and locate it.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "result.hpp"
+
+namespace ostmere::scroll {
+
+// What the location depends on, passed in so that tests choose the executable and the variables
+// without touching the real process.
+struct Environment {
+  std::function<Result<std::filesystem::path>()> executable_path;
+  std::function<std::optional<std::string>(const char* name)> variable;
+
+  static Environment system();
+};
+
+Result<std::filesystem::path> scroll_path(const Environment& env);
+
+// The file's text, or nullopt (null to the page) when the file does not exist.
+Result<std::optional<std::string>> load_scroll(const Environment& env);
+
+// Writes the text to scroll.json.tmp, flushes it, and renames it over scroll.json; a failure leaves the
+// previous scroll file untouched.
+Status save_scroll(const Environment& env, std::string_view contents);
+
+Result<std::string> save_location(const Environment& env);
+
+}  // namespace ostmere::scroll

@@ -1,0 +1,125 @@
+// Runs in the real window: every check goes through the real bridge; the verdict goes to the test host.
+(() => {
+  const lines = [];
+  let ok = true;
+  const check = (name, passed, detail) => {
+    lines.push(`${passed ? 'PASS' : 'FAIL'} ${name}${detail === undefined ? '' : `: ${detail}`}`);
+    if (!passed) ok = false;
+  };
+  const raw = (cmd, args) => window.webkit.messageHandlers.ostmere.postMessage(JSON.stringify({ id: 9000, cmd, args }))
+    .then((text) => JSON.parse(text));
+  const testCommand = async (cmd, args) => {
+    const reply = await raw(cmd, args || {});
+    if (!reply.ok) throw new Error(reply.error);
+    return reply.value;
+  };
+  const outcome = async (promise) => {
+    try { return { resolved: true, value: await promise }; } catch (error) { return { resolved: false, error }; }
+  };
+  const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+  async function run() {
+    const host = window.__HOST__;
+    check('__HOST__ exists before the first page script', window.__firstScriptSawHost === true);
+    check('__HOST__ cannot be replaced', (() => { try { window.__HOST__ = null; } catch (e) { /* strict */ } return window.__HOST__ === host; })());
+
+    // Policy: listed inline scripts ran (above), an unlisted one is blocked, eval is refused,
+    // WebAssembly compiles, workers from the site start.
+    let violation = '';
+    document.addEventListener('securitypolicyviolation', (e) => { violation = e.violatedDirective; });
+    const unlisted = document.createElement('script');
+    unlisted.textContent = 'window.__unlistedRan = true;';
+    document.head.appendChild(unlisted);
+    await sleep(100);
+    check('an inline script outside the list is blocked', window.__unlistedRan === undefined, `violated ${violation}`);
+    let evalRefused = false;
+    try { (0, eval)('1'); } catch (e) { evalRefused = true; }
+    check('eval is refused', evalRefused);
+    const wasm = await outcome(WebAssembly.compile(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0])));
+    check('WebAssembly compiles', wasm.resolved, wasm.error && String(wasm.error));
+    const worker = await outcome(new Promise((done, fail) => {
+      const w = new Worker('/__desktop-test/worker.js');
+      w.onmessage = (e) => done(e.data);
+      w.onerror = (e) => fail(e.message || 'worker error');
+      w.postMessage(21);
+      setTimeout(() => fail('worker timed out'), 5000);
+    }));
+    check('a worker from the site runs', worker.resolved && worker.value === 42, worker.error);
+    const policy = (await fetch('/index.html')).headers.get('content-security-policy') || '';
+    check('responses carry the policy', policy.includes("script-src 'self' 'wasm-unsafe-eval'"), policy);
+    try { localStorage.setItem('ostmere.desktop-test', '1'); } catch (e) { /* reported below */ }
+    check('local storage works on the host origin', localStorage.getItem('ostmere.desktop-test') === '1');
+
+    // Scroll file round trip through the real file.
+    const first = await outcome(host.core.invoke('load_scroll'));
+    check('load_scroll before any save answers null', first.resolved && first.value === null, JSON.stringify(first));
+    const text = '{"version":6,"note":"round \u2713 trip"}';
+    const saved = await outcome(host.core.invoke('save_scroll', { contents: text }));
+    check('save_scroll answers null', saved.resolved && saved.value === null, JSON.stringify(saved));
+    const loaded = await outcome(host.core.invoke('load_scroll'));
+    check('load_scroll answers the saved text', loaded.resolved && loaded.value === text, JSON.stringify(loaded));
+    const where = await testCommand('test.save_location');
+    lines.push(`save_location ${where}`);
+
+    // Refusals: each rejects with a text, and the saved scroll stays.
+    const refusals = [
+      ['an unknown command', host.core.invoke('delete_everything', {})],
+      ['save_location from a page', host.core.invoke('save_location')],
+      ['save_scroll without contents', host.core.invoke('save_scroll', {})],
+      ['save_scroll with a number', host.core.invoke('save_scroll', { contents: 42 })],
+      ['openUrl with file:', host.opener.openUrl('file:///etc/passwd')],
+      ['openUrl with data:', host.opener.openUrl('data:text/html,hi')],
+      ['openUrl with javascript:', host.opener.openUrl('javascript:alert(1)')],
+    ];
+    for (const [name, promise] of refusals) {
+      const r = await outcome(promise);
+      check(`${name} rejects with a text`, !r.resolved && typeof r.error === 'string' && r.error.length > 0, r.error);
+    }
+    const direct = await raw('save_location', {});
+    check('the host refuses save_location sent past the page script', direct.ok === false, direct.error);
+    const after = await outcome(host.core.invoke('load_scroll'));
+    check('refused commands leave the scroll intact', after.resolved && after.value === text);
+
+    // Link opening goes to the (recording) default handler; the click watcher takes _blank links only.
+    const opened = await outcome(host.opener.openUrl('https://example.org/ostmere'));
+    check('openUrl with https resolves', opened.resolved && opened.value === null, opened.error);
+    const clickOn = (href, target, init) => {
+      const a = document.createElement('a');
+      a.href = href;
+      if (target) a.target = target;
+      a.textContent = 'link';
+      document.body.appendChild(a);
+      let taken = null;
+      const probe = (e) => { taken = e.defaultPrevented; e.preventDefault(); };
+      window.addEventListener('click', probe, false);
+      a.dispatchEvent(new MouseEvent('click', Object.assign({ bubbles: true, cancelable: true, button: 0 }, init || {})));
+      window.removeEventListener('click', probe, false);
+      a.remove();
+      return taken;
+    };
+    check('a _blank https link is taken to the opener', clickOn('https://example.org/blank', '_blank') === true);
+    check('a ctrl-click on a mailto link is taken', clickOn('mailto:someone@example.org', '', { ctrlKey: true }) === true);
+    check('a plain https link is left to the page', clickOn('https://example.org/plain', '') === false);
+    check('a _blank file: link is not taken', clickOn('file:///etc/passwd', '_blank') === false);
+    check('an alt-click is not taken', clickOn('https://example.org/alt', '_blank', { altKey: true }) === false);
+
+    // The window: 1440 × 900 inside, never smaller than 880 × 620.
+    const size = await testCommand('test.window');
+    check('the window opens at 1440 x 900', size.width === 1440 && size.height === 900, JSON.stringify(size));
+    check('the page sees 1440 x 900', window.innerWidth === 1440 && window.innerHeight === 900,
+      `${window.innerWidth} x ${window.innerHeight}`);
+    await testCommand('test.window', { resize: [400, 300] });
+    let small = size;
+    for (let i = 0; i < 40; i += 1) {
+      await sleep(100);
+      small = await testCommand('test.window');
+      if (small.width !== size.width) break;
+    }
+    check('the window stops at its minimum of 880 x 620', small.width === 880 && small.height === 620, JSON.stringify(small));
+  }
+
+  window.addEventListener('load', () => {
+    run().catch((error) => check('checks ran to the end', false, String(error && error.stack || error)))
+      .finally(() => testCommand('test.report', { ok, lines }));
+  });
+})();

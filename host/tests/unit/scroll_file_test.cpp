@@ -1,0 +1,235 @@
+// The scroll file commands in a temporary folder, with the executable path and environment passed in.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "commands.hpp"
+#include "scroll_file.hpp"
+
+namespace fs = std::filesystem;
+using namespace ostmere;
+
+namespace {
+
+class ScrollFile : public ::testing::Test {
+ public:
+  void SetUp() override {
+    char pattern[] = "/tmp/ostmere-scroll-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    fs::create_directories(root / "bin");
+    exe = root / "bin" / "ostmere";
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  scroll::Environment env() {
+    return {[this] { return Result<fs::path>::ok(exe); },
+            [this](const char* name) -> std::optional<std::string> {
+              auto it = vars.find(name);
+              return it == vars.end() ? std::nullopt : std::optional<std::string>(it->second);
+            }};
+  }
+  static void write(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  static std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  fs::path root, exe;
+  std::map<std::string, std::string> vars;
+};
+
+}  // namespace
+
+TEST_F(ScrollFile, LocationFollowsMarkerThenDataFolders) {
+  struct Case {
+    const char* name;
+    std::function<void(ScrollFile&)> setup;
+    std::string expected;  // relative to root, or an error text starting with '!'
+  };
+  const Case cases[] = {
+      {"APPDATA", [](ScrollFile& t) { t.vars = {{"APPDATA", (t.root / "roam").string()}, {"XDG_DATA_HOME", "/x"}}; },
+       "roam/Ostmere/save/scroll.json"},
+      {"XDG_DATA_HOME without APPDATA",
+       [](ScrollFile& t) { t.vars = {{"XDG_DATA_HOME", (t.root / "xdg").string()}, {"HOME", "/h"}}; },
+       "xdg/Ostmere/save/scroll.json"},
+      {"empty APPDATA is skipped",
+       [](ScrollFile& t) { t.vars = {{"APPDATA", ""}, {"XDG_DATA_HOME", (t.root / "xdg").string()}}; },
+       "xdg/Ostmere/save/scroll.json"},
+      {"relative XDG_DATA_HOME is ignored",
+       [](ScrollFile& t) { t.vars = {{"XDG_DATA_HOME", "rel"}, {"HOME", (t.root / "home").string()}}; },
+       "home/.local/share/Ostmere/save/scroll.json"},
+      {"HOME only", [](ScrollFile& t) { t.vars = {{"HOME", (t.root / "home").string()}}; },
+       "home/.local/share/Ostmere/save/scroll.json"},
+      {"nothing set", [](ScrollFile& t) { t.vars = {}; }, "!APPDATA is not set"},
+      {"marker file", [](ScrollFile& t) { write(t.root / "bin/portable.txt", ""); t.vars = {{"APPDATA", "/r"}}; },
+       "bin/save/scroll.json"},
+      {"marker folder",
+       [](ScrollFile& t) { fs::create_directories(t.root / "bin/portable.txt"); t.vars = {}; },
+       "bin/save/scroll.json"},
+      {"marker link to a file",
+       [](ScrollFile& t) {
+         write(t.root / "elsewhere", "");
+         fs::create_symlink(t.root / "elsewhere", t.root / "bin/portable.txt");
+         t.vars = {};
+       },
+       "bin/save/scroll.json"},
+      {"dangling marker link counts as absent",
+       [](ScrollFile& t) {
+         fs::create_symlink(t.root / "missing", t.root / "bin/portable.txt");
+         t.vars = {{"APPDATA", (t.root / "roam").string()}};
+       },
+       "roam/Ostmere/save/scroll.json"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root / "bin");
+    fs::create_directories(root / "bin");
+    c.setup(*this);
+    auto p = scroll::scroll_path(env());
+    if (c.expected[0] == '!') {
+      ASSERT_FALSE(p) << c.name;
+      EXPECT_EQ(p.error(), c.expected.substr(1)) << c.name;
+    } else {
+      ASSERT_TRUE(p) << c.name << ": " << p.error();
+      EXPECT_EQ(p.value(), root / c.expected) << c.name;
+    }
+  }
+}
+
+TEST_F(ScrollFile, ExecutablePathFailures) {
+  vars = {{"APPDATA", "/r"}};
+  auto e = env();
+  e.executable_path = [] { return Result<fs::path>::fail("No such file or directory (os error 2)"); };
+  EXPECT_EQ(scroll::load_scroll(e).error(), "No such file or directory (os error 2)");
+  e.executable_path = [] { return Result<fs::path>::ok(fs::path("ostmere")); };
+  EXPECT_EQ(scroll::save_scroll(e, "x").value_or(""), "executable has no parent directory");
+  EXPECT_EQ(scroll::save_location(e).error(), "executable has no parent directory");
+}
+
+TEST_F(ScrollFile, NullBeforeSaveThenExactTextIncludingEmpty) {
+  vars = {{"XDG_DATA_HOME", (root / "data").string()}};
+  auto first = scroll::load_scroll(env());
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(first.value().has_value());
+  EXPECT_FALSE(fs::exists(root / "data"));  // loading creates nothing
+
+  ASSERT_EQ(scroll::save_scroll(env(), ""), std::nullopt);
+  auto empty = scroll::load_scroll(env());
+  ASSERT_TRUE(empty && empty.value());
+  EXPECT_EQ(*empty.value(), "");
+
+  const std::string text = "{\"version\":6,\"n\":\"\xE2\x9C\x93\"}";
+  ASSERT_EQ(scroll::save_scroll(env(), text), std::nullopt);
+  fs::path file = root / "data/Ostmere/save/scroll.json";
+  EXPECT_EQ(read(file), text);  // no BOM, no newline added
+  EXPECT_EQ(*scroll::load_scroll(env()).value(), text);
+  EXPECT_FALSE(fs::exists(root / "data/Ostmere/save/scroll.json.tmp"));
+  EXPECT_EQ(scroll::save_location(env()).value(), file.string());
+}
+
+TEST_F(ScrollFile, PortableModeAndBack) {
+  vars = {{"APPDATA", (root / "roam").string()}};
+  write(root / "bin/portable.txt", "ignored");
+  ASSERT_EQ(scroll::save_scroll(env(), "portable"), std::nullopt);
+  EXPECT_EQ(read(root / "bin/save/scroll.json"), "portable");
+  EXPECT_EQ(scroll::save_location(env()).value(), (root / "bin/save/scroll.json").string());
+  fs::remove(root / "bin/portable.txt");
+  EXPECT_FALSE(scroll::load_scroll(env()).value().has_value());
+}
+
+TEST_F(ScrollFile, InvalidUtf8IsAnErrorAndStaysOnDisk) {
+  vars = {{"APPDATA", root.string()}};
+  fs::path file = root / "Ostmere/save/scroll.json";
+  for (std::string bad : {std::string("\xFF"), std::string("ab\xC0\x80"), std::string("\xED\xA0\x80"),
+                          std::string("\xF4\x90\x80\x80"), std::string("trunc\xE2\x9C")}) {
+    write(file, bad);
+    auto r = scroll::load_scroll(env());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "stream did not contain valid UTF-8");
+    EXPECT_EQ(read(file), bad);
+  }
+}
+
+TEST_F(ScrollFile, LeftOverTemporaryIsTruncatedAndReused) {
+  vars = {{"APPDATA", root.string()}};
+  write(root / "Ostmere/save/scroll.json.tmp", std::string(4096, 'x'));
+  ASSERT_EQ(scroll::save_scroll(env(), "short"), std::nullopt);
+  EXPECT_EQ(read(root / "Ostmere/save/scroll.json"), "short");
+  EXPECT_FALSE(fs::exists(root / "Ostmere/save/scroll.json.tmp"));
+}
+
+TEST_F(ScrollFile, FailedSavesLeaveTheOldFile) {
+  vars = {{"APPDATA", root.string()}};
+  fs::path file = root / "Ostmere/save/scroll.json";
+  ASSERT_EQ(scroll::save_scroll(env(), "old"), std::nullopt);
+
+  // The temporary name is taken by a folder: the write fails, the scroll stays.
+  fs::create_directories(root / "Ostmere/save/scroll.json.tmp");
+  auto e = scroll::save_scroll(env(), "new");
+  ASSERT_TRUE(e);
+  EXPECT_EQ(*e, "Is a directory (os error 21)");
+  EXPECT_EQ(read(file), "old");
+  fs::remove(root / "Ostmere/save/scroll.json.tmp");
+
+  // The folder cannot be created because a file is in the way.
+  vars = {{"APPDATA", (root / "Ostmere/save/scroll.json").string()}};
+  EXPECT_EQ(scroll::save_scroll(env(), "new").value_or(""), "Not a directory (os error 20)");
+  EXPECT_EQ(read(file), "old");
+}
+
+TEST_F(ScrollFile, ScrollFileThatIsAFolder) {
+  vars = {{"APPDATA", root.string()}};
+  fs::create_directories(root / "Ostmere/save/scroll.json");
+  EXPECT_EQ(scroll::load_scroll(env()).error(), "Is a directory (os error 21)");
+  EXPECT_EQ(scroll::save_scroll(env(), "x").value_or(""), "Is a directory (os error 21)");
+  EXPECT_TRUE(fs::is_directory(root / "Ostmere/save/scroll.json"));
+  // The failed rename keeps the temporary file, as after any failed save.
+  EXPECT_EQ(read(root / "Ostmere/save/scroll.json.tmp"), "x");
+}
+
+TEST_F(ScrollFile, LocationShowsUndecodableBytesAsReplacementCharacters) {
+  vars = {{"APPDATA", (root / "r\xFFq").string()}};
+  auto where = scroll::save_location(env());
+  ASSERT_TRUE(where);
+  EXPECT_EQ(where.value(), (root / "r\xEF\xBF\xBDq/Ostmere/save/scroll.json").string());
+}
+
+TEST_F(ScrollFile, CommandArgumentsAreCheckedBeforeAnythingIsTouched) {
+  vars = {{"APPDATA", root.string()}};
+  using nlohmann::json;
+  for (const json& args : {json::object(), json{{"contents", 5}}, json{{"contents", nullptr}},
+                           json{{"contents", json::array()}}, json("text"), json(nullptr)}) {
+    auto a = commands::run("save_scroll", args, env());
+    EXPECT_FALSE(a.ok) << args.dump();
+    EXPECT_NE(a.error.find("contents"), std::string::npos) << a.error;
+  }
+  EXPECT_FALSE(fs::exists(root / "Ostmere"));
+  EXPECT_EQ(commands::run("nope", json::object(), env()).error, "unknown command: nope");
+
+  auto saved = commands::run("save_scroll", {{"contents", "abc"}}, env());
+  ASSERT_TRUE(saved.ok) << saved.error;
+  EXPECT_TRUE(saved.value.is_null());
+  EXPECT_EQ(commands::run("load_scroll", json::object(), env()).value, "abc");
+  EXPECT_EQ(commands::run("save_location", json::object(), env()).value,
+            (root / "Ostmere/save/scroll.json").string());
+}
+
+TEST_F(ScrollFile, FiftyMegabytesRoundTrip) {
+  vars = {{"APPDATA", root.string()}};
+  std::string big(50 * 1024 * 1024, 'a');
+  big[12345] = 'b';
+  ASSERT_EQ(scroll::save_scroll(env(), big), std::nullopt);
+  auto back = scroll::load_scroll(env());
+  ASSERT_TRUE(back && back.value());
+  EXPECT_EQ(*back.value(), big);
+}
