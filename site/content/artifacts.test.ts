@@ -54,6 +54,23 @@ describe('taking pieces', () => {
     expect(canTakePiece(pieceById(id), new Set(held), new Set(found), new Set(visited))).toBe(expected);
   });
 
+  it('answers unknown or missing input with false or nothing, never a throw', () => {
+    const missing = undefined as unknown as string[];
+    expect(canTakePiece(pieceById('piece-nothing'), none, none, none)).toBe(false);
+    expect(canTakePiece(pieceById('piece-th-5'), missing, missing, missing)).toBe(false);
+    expect(canTakePiece(pieceById('piece-th-1'), missing, missing, missing)).toBe(true);
+    expect(completedArtifacts(missing)).toEqual([]);
+    expect(pieceById('toString')).toBeUndefined();
+    expect(artifactById('constructor')).toBeUndefined();
+    expect(pieceCarriedBy('npc-nobody')).toBeUndefined();
+  });
+
+  it('serves the tables read-only', () => {
+    expect(Object.isFrozen(artifacts)).toBe(true);
+    expect(Object.isFrozen(artifacts[0].pieces[0].at)).toBe(true);
+    expect(Object.isFrozen(keysCatalogue[7].grants)).toBe(true);
+  });
+
   it('is carried from the start even where it cannot be taken yet', () => {
     expect(pieceCarriedBy('npc-drf-1')?.id).toBe('piece-od-3');
     expect(pieceCarriedBy('npc-aut-1')).toBeUndefined();

@@ -4,7 +4,7 @@ import artifactTable from './data/artifacts.json';
 import pieceTable from './data/pieces.json';
 import keyTable from './data/keys.json';
 import surveyNotes from './data/survey-notes.json';
-import type { Point } from './content';
+import { freezeDeep, type Point } from './content';
 
 export type PieceSource = 'in-realm' | 'from-inhabitant' | 'in-world' | 'conditional';
 export type KeyRarity = 'common' | 'rare' | 'strange' | 'hidden' | 'master';
@@ -54,20 +54,22 @@ export interface Key {
 /** A collection of ids as the store or a view holds it. */
 export type IdCollection = readonly string[] | ReadonlySet<string>;
 
-function contains(ids: IdCollection, id: string): boolean {
-  return Array.isArray(ids) ? ids.includes(id) : (ids as ReadonlySet<string>).has(id);
+// Callers pass the store's lists or derived sets; anything else holds nothing.
+export function contains(ids: IdCollection | null | undefined, id: string): boolean {
+  if (Array.isArray(ids)) return ids.includes(id);
+  return ids instanceof Set ? ids.has(id) : false;
 }
 
-const allPieces: readonly Piece[] = pieceTable as Piece[];
+const allPieces: readonly Piece[] = freezeDeep(pieceTable as Piece[]);
 
-export const artifacts: readonly Artifact[] = (
-  artifactTable as Omit<Artifact, 'pieces'>[]
-).map((a) => ({
-  ...a,
-  pieces: allPieces.filter((p) => p.artifactId === a.id).sort((p, q) => p.index - q.index),
-}));
+export const artifacts: readonly Artifact[] = freezeDeep(
+  (artifactTable as Omit<Artifact, 'pieces'>[]).map((a) => ({
+    ...a,
+    pieces: allPieces.filter((p) => p.artifactId === a.id).sort((p, q) => p.index - q.index),
+  })),
+);
 
-export const keysCatalogue: readonly Key[] = keyTable as Key[];
+export const keysCatalogue: readonly Key[] = freezeDeep(keyTable as Key[]);
 
 /** Every outer piece, grouped by artifact in index order. */
 export const pieces: readonly Piece[] = allPieces;
@@ -100,7 +102,9 @@ export function realmPieces(realmSlug: string): Piece[] {
 }
 
 /** The pieces lying out on the plate. */
-export const worldPieces: readonly Piece[] = allPieces.filter((p) => p.source === 'in-world' && p.at !== null);
+export const worldPieces: readonly Piece[] = Object.freeze(
+  allPieces.filter((p) => p.source === 'in-world' && p.at !== null),
+);
 
 /** The piece an inhabitant carries, if any. */
 export function pieceCarriedBy(npcId: string): Piece | undefined {
@@ -175,7 +179,7 @@ export function pairings(completed: IdCollection): Pairing[] {
   return result;
 }
 
-const notes: Readonly<Record<string, string>> = surveyNotes;
+const notes: Readonly<Record<string, string>> = freezeDeep(surveyNotes);
 
 /** What the survey got wrong in an artifact's country, once the artifact is whole. */
 export function surveyNote(artifactId: string): string | undefined {

@@ -58,6 +58,10 @@ describe('remarkFor', () => {
     expect(remarkFor(quiet, ctx({ held: pieces.map((p) => p.id), keys: ['key-long-survey'] }))).toBe(quiet.remark);
     expect(remarkFor(characterById('npc-nobody'), empty)).toBeUndefined();
     expect(remarkFor({ ...quiet, remark: null }, empty)).toBeUndefined();
+    // A caller that passes an incomplete context gets the remark, not a throw.
+    const thr1 = characterById('npc-thr-1')!;
+    expect(remarkFor(thr1, {} as RemarkContext)).toBe(thr1.remark);
+    expect(remarkFor(thr1, undefined as unknown as RemarkContext)).toBeUndefined();
   });
 
   it('reads a found condition from the recorded findings', () => {

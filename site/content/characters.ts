@@ -2,7 +2,8 @@
 // on. The inner inhabitants live with the Inner Lands and are re-exported here for callers that
 // treat both casts alike.
 import table from './data/characters.json';
-import type { IdCollection } from './artifacts';
+import { contains, type IdCollection } from './artifacts';
+import { freezeDeep } from './content';
 
 export {
   inhabitants,
@@ -75,11 +76,7 @@ export interface RemarkContext {
   found: IdCollection;
 }
 
-function contains(ids: IdCollection, id: string): boolean {
-  return Array.isArray(ids) ? ids.includes(id) : (ids as ReadonlySet<string>).has(id);
-}
-
-export const characters: readonly Character[] = table as Character[];
+export const characters: readonly Character[] = freezeDeep(table as Character[]);
 
 const characterIndex = new Map(characters.map((c) => [c.id, c]));
 
@@ -109,7 +106,7 @@ function applies(reaction: Reaction, ctx: RemarkContext): boolean {
 
 /** The line a character says now: its first applying reaction, else its remark, else nothing. */
 export function remarkFor(character: Character | undefined, ctx: RemarkContext): string | undefined {
-  if (!character) return undefined;
+  if (!character || !ctx) return undefined;
   for (const reaction of character.reactions ?? []) {
     if (applies(reaction, ctx)) return reaction.line;
   }

@@ -125,6 +125,15 @@ export interface Content {
   collections: ContentCollection[];
 }
 
+/** Freezes a catalogue value and everything reachable from it, so no view can change a shared table. */
+export function freezeDeep<T>(value: T): T {
+  if (typeof value === 'object' && value !== null && !Object.isFrozen(value)) {
+    Object.freeze(value);
+    for (const inner of Object.values(value)) freezeDeep(inner);
+  }
+  return value;
+}
+
 type Obj = Record<string, unknown>;
 
 function isObject(value: unknown): value is Obj {
@@ -408,5 +417,5 @@ export function loadContent(raw: unknown): Content {
     }
   }
 
-  return { artists, realms, artifacts, collections };
+  return freezeDeep({ artists, realms, artifacts, collections });
 }

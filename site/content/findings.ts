@@ -1,7 +1,7 @@
 // The findings catalogue: the fixed things on the plate that can be examined and recorded, with
 // the nearness rule the plate asks every frame and the record number shown on cards.
 import table from './data/findings.json';
-import type { Point } from './content';
+import { freezeDeep, type Point } from './content';
 import { hashString } from './seeded';
 
 export type FindingKind =
@@ -32,7 +32,7 @@ export interface NearFinding {
 }
 
 /** Every finding in catalogue order (ties in the nearness search go to the earlier one). */
-export const findings: readonly Finding[] = table as Finding[];
+export const findings: readonly Finding[] = freezeDeep(table as Finding[]);
 
 export const findingById: ReadonlyMap<string, Finding> = new Map(findings.map((f) => [f.id, f]));
 

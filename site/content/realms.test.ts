@@ -122,6 +122,8 @@ describe('the world content supplied', () => {
       expect(realm.artistSlugs).toEqual([realm.artists[0].slug]);
     }
     expect(contentArtifacts).toEqual([]);
+    expect(Object.isFrozen(pageRealms[0].artists[0].links[0])).toBe(true);
+    expect(Object.isFrozen(environmentFor('rebirth'))).toBe(true);
   });
 
   it('gives every performer an id from its slug, https links on accepted platforms, and three without a title', () => {

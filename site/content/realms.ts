@@ -2,7 +2,7 @@
 // form, link ordering, the environment table and the realm accents.
 import rawContent from './data/content.json';
 import environmentTable from './data/realm-environments.json';
-import { loadContent, type Artist, type ArtistLink, type ContentArtifact, type Realm } from './content';
+import { freezeDeep, loadContent, type Artist, type ArtistLink, type ContentArtifact, type Realm } from './content';
 
 export { ContentError, PLATFORMS, type Artist, type ArtistLink, type Realm } from './content';
 
@@ -82,7 +82,7 @@ export function sortLinks(artist: Pick<Artist, 'links'>): ArtistLink[] {
   return [...artist.links].sort((a, b) => linkRank(a.platform) - linkRank(b.platform));
 }
 
-const environments: readonly RealmEnvironment[] = environmentTable;
+const environments: readonly RealmEnvironment[] = freezeDeep(environmentTable);
 const environmentBySlug = new Map(environments.map((e) => [e.slug, e]));
 const FALLBACK_ENVIRONMENT = environmentBySlug.get('warped-woods')!;
 
@@ -102,10 +102,12 @@ export const realmAccents: Readonly<Record<string, string>> = Object.freeze(
 const artistBySlug = new Map(content.artists.map((a) => [a.slug, a]));
 
 /** The realm list handed to the pages, in catalogue order, each realm with its performers. */
-export const pageRealms: readonly PageRealm[] = content.realms.map((realm) => ({
-  ...realm,
-  artists: realm.artistSlugs.map((slug) => artistBySlug.get(slug)!),
-}));
+export const pageRealms: readonly PageRealm[] = freezeDeep(
+  content.realms.map((realm) => ({
+    ...realm,
+    artists: realm.artistSlugs.map((slug) => artistBySlug.get(slug)!),
+  })),
+);
 
 /** The content file's own artifact list (empty in this world; the game's artifacts are separate). */
 export const contentArtifacts: readonly ContentArtifact[] = content.artifacts;
