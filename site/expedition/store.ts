@@ -176,10 +176,8 @@ export function createScrollStore(deps: StoreDeps): ScrollStore {
   }
 
   function write(next: Scroll): void {
-    let text: string;
     try {
-      text = serializeScroll(next);
-      const pending = deps.adapter().save.write(text);
+      const pending = deps.adapter().save.write(serializeScroll(next));
       if (pending && typeof (pending as Promise<unknown>).catch === 'function') {
         (pending as Promise<unknown>).catch(() => {});
       }
@@ -221,7 +219,7 @@ export function createScrollStore(deps: StoreDeps): ScrollStore {
     deps.window.addEventListener('storage', onStorage);
   }
 
-  /** Step 2 and 3 of every action: nothing when nothing changed, else stamp, replace, write, notify. */
+  /** The end of every action: nothing when nothing changed; else stamp, replace, write, then notify. */
   function commit(next: Scroll | undefined): void {
     if (!next) return;
     const stamped = makeScroll({ ...next, updatedAt: deps.now() });
