@@ -33,6 +33,31 @@ const char* first_paint_script = R"JS((function () {
 })();
 )JS";
 
+// Loads a real page and reports what a player would never see: policy violations, a missing bridge,
+// script errors. Reported a second after the load so that module scripts have run.
+const char* start_page_script = R"JS((function () {
+  if (location.protocol !== 'ostmere:') return;
+  var problems = [];
+  document.addEventListener('securitypolicyviolation', function (e) {
+    problems.push('policy violation: ' + e.violatedDirective + ' ' + (e.blockedURI || '') + ' line ' + e.lineNumber);
+  });
+  window.addEventListener('error', function (e) { problems.push('script error: ' + e.message); });
+  var hostAtStart = typeof window.__HOST__ === 'object';
+  window.addEventListener('load', function () {
+    setTimeout(function () {
+      var lines = [];
+      var inline = Array.prototype.filter.call(document.scripts, function (s) { return !s.src; }).length;
+      lines.push((hostAtStart ? 'PASS' : 'FAIL') + ' __HOST__ present at document start of ' + location.pathname);
+      lines.push((problems.length === 0 ? 'PASS' : 'FAIL') + ' ' + location.pathname + ' loads with ' + inline +
+        ' inline scripts and no policy violations or script errors' + (problems.length ? ': ' + problems.join('; ') : ''));
+      lines.push((document.title.length > 0 ? 'PASS' : 'FAIL') + ' page title: ' + document.title);
+      window.webkit.messageHandlers.ostmere.postMessage(JSON.stringify({ id: 0, cmd: 'test.report',
+        args: { ok: hostAtStart && problems.length === 0 && document.title.length > 0, lines: lines } }));
+    }, 1000);
+  });
+})();
+)JS";
+
 void print(const std::string& line) {
   std::cout << line << std::endl;
 }
@@ -47,6 +72,9 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
     if (args[i] == "--start" && i + 1 < args.size()) {
       extras.start_path = args[i + 1];
       args.erase(args.begin() + i, args.begin() + i + 2);
+    } else if (args[i] == "--check-page") {
+      extras.scripts.push_back(start_page_script);
+      args.erase(args.begin() + i);
     } else if (args[i] == "--first-paint") {
       first_paint = true;
       args.erase(args.begin() + i);

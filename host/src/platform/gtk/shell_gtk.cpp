@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "../../app_info.hpp"
 #include "../../bridge.hpp"
 #include "../shell.hpp"
 
@@ -207,11 +208,15 @@ class GtkShell final : public Shell {
 }  // namespace
 
 Result<std::unique_ptr<Shell>> Shell::create() {
+  // The program name keys the window class and the web view's storage folder (local storage lives there).
+  g_set_prgname(app::identifier);
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return Result<std::unique_ptr<Shell>>::fail(std::string("cannot open display") +
                                                   (display && *display ? std::string(" ") + display : std::string()));
   }
+  g_set_application_name(app::name);
+  gdk_set_program_class(app::name);
   return Result<std::unique_ptr<Shell>>::ok(std::make_unique<GtkShell>());
 }
 

@@ -58,6 +58,12 @@
     check('save_scroll answers null', saved.resolved && saved.value === null, JSON.stringify(saved));
     const loaded = await outcome(host.core.invoke('load_scroll'));
     check('load_scroll answers the saved text', loaded.resolved && loaded.value === text, JSON.stringify(loaded));
+    const big = 'x'.repeat(50 * 1024 * 1024);
+    const bigSaved = await outcome(host.core.invoke('save_scroll', { contents: big }));
+    const bigLoaded = await outcome(host.core.invoke('load_scroll'));
+    check('a 50 MB scroll saves and loads back', bigSaved.resolved && bigLoaded.resolved && bigLoaded.value === big,
+      bigSaved.error || bigLoaded.error);
+    await host.core.invoke('save_scroll', { contents: text });
     const where = await testCommand('test.save_location');
     lines.push(`save_location ${where}`);
 

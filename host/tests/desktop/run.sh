@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Desktop checks of the real window, under a display (xvfb-run -a host/tests/desktop/run.sh BUILD_DIR).
+# The test host is the player's window built with test-only commands and pages; the player itself is
+# checked for its command line, its failure without a display and for carrying nothing test-only.
+set -uo pipefail
+
+build=${1:?usage: run.sh BUILD_DIR}
+bin=$build/host
+[ -x "$bin/ostmere" ] || { echo "run.sh: $bin/ostmere not built" >&2; exit 2; }
+[ -x "$bin/ostmere-testhost" ] || { echo "run.sh: $bin/ostmere-testhost not built" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+pass() { echo "PASS $*"; }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+
+# 1. Bridge, policy, scroll file and window size, from a page inside the real window.
+data=$work/data
+mkdir -p "$data"
+out=$work/bridge.out
+env -u APPDATA XDG_DATA_HOME="$data" timeout 120 "$bin/ostmere-testhost" --start /__desktop-test/bridge.html \
+  >"$out" 2>"$work/bridge.err"
+rc=$?
+grep -E '^(PASS|FAIL) ' "$out"
+if [ $rc -eq 0 ] && grep -qx 'desktop checks passed' "$out"; then pass "window checks (exit 0)"; else
+  fail "window checks (exit $rc)"; tail -n 20 "$work/bridge.err"; fi
+
+scroll=$data/Ostmere/save/scroll.json
+expected='{"version":6,"note":"round ✓ trip"}'
+if [ -f "$scroll" ] && [ "$(cat "$scroll")" = "$expected" ]; then pass "the scroll file on disk holds the saved text"; else
+  fail "scroll file $scroll: $(cat "$scroll" 2>&1)"; fi
+if grep -qx "save_location $scroll" "$out"; then pass "save_location answers $scroll"; else
+  fail "save_location: $(grep save_location "$out")"; fi
+[ ! -e "$scroll.tmp" ] && pass "no temporary file is left" || fail "scroll.json.tmp left behind"
+
+# 2. Every page of the embedded site loads in the window with its bridge and without policy violations.
+for page in /index.html /archive/ /download /404.html; do
+  env -u APPDATA XDG_DATA_HOME="$work/page-data" timeout 60 "$bin/ostmere-testhost" --check-page --start "$page" \
+    >"$work/page.out" 2>"$work/page.err"
+  rc=$?
+  grep -E '^(PASS|FAIL) ' "$work/page.out"
+  [ $rc -eq 0 ] && pass "page $page" || { fail "page $page (exit $rc)"; tail -n 5 "$work/page.err"; }
+done
+
+# 3. The player: command line, failure without a display, and a window that stays up until closed.
+player=$bin/ostmere
+[ "$("$player" --version)" = "Ostmere 0.1.0" ] && pass "--version" || fail "--version: $("$player" --version)"
+"$player" --help | grep -q -- '--serve PORT' && pass "--help" || fail "--help"
+"$player" --no-such-option >/dev/null 2>"$work/usage.err"; rc=$?
+[ $rc -eq 2 ] && grep -q "unknown argument" "$work/usage.err" && pass "unknown option is a usage error" || fail "unknown option (exit $rc)"
+
+env -u DISPLAY -u WAYLAND_DISPLAY "$player" >/dev/null 2>"$work/nodisplay.err"; rc=$?
+if [ $rc -ne 0 ] && grep -q '^Ostmere failed to start' "$work/nodisplay.err"; then
+  pass "without a display: exit $rc, $(head -n1 "$work/nodisplay.err")"
+else fail "without a display: exit $rc, $(cat "$work/nodisplay.err")"; fi
+
+env -u APPDATA XDG_DATA_HOME="$work/player-data" "$player" >"$work/player.out" 2>&1 &
+pid=$!
+found=""
+for _ in $(seq 1 50); do
+  sleep 0.2
+  found=$(xwininfo -root -tree 2>/dev/null | grep -E '"Ostmere": \(' | head -n1)
+  [ -n "$found" ] && break
+done
+if [ -n "$found" ] && echo "$found" | grep -q ' 1440x900+'; then pass "the player's window: $found"; else
+  fail "the player's window not found at 1440x900: $found"; fi
+kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+
+if grep -a -q -e '__desktop-test' -e 'test.report' "$player"; then fail "the player carries test-only code or pages"; else
+  pass "the player carries nothing test-only"; fi
+
+echo "desktop: $failures failure(s)"
+[ $failures -eq 0 ]
