@@ -3,6 +3,7 @@
 #include "http_server.hpp"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -27,6 +28,15 @@ constexpr int max_connections = 64;
 constexpr int read_timeout_ms = 10'000;
 
 std::atomic<int> open_connections{0};
+
+// Libraries the executable links may start threads before main, and any thread may receive the signal,
+// so a process-wide handler wakes the main thread through a pipe instead of relying on signal masks.
+int stop_pipe[2] = {-1, -1};
+
+extern "C" void on_stop_signal(int) {
+  char byte = 1;
+  [[maybe_unused]] auto n = ::write(stop_pipe[1], &byte, 1);
+}
 
 const char* reason(int status) {
   switch (status) {
@@ -169,12 +179,15 @@ std::string build_response(std::span<const EmbeddedFile> site, const ParsedReque
 
 int serve(std::span<const EmbeddedFile> site, const std::string& address, const std::string& port,
           std::string& error) {
-  // Signals are taken synchronously by the main thread; every other thread inherits the block.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  if (::pipe2(stop_pipe, O_CLOEXEC) != 0) {
+    error = std::string("cannot create pipe: ") + std::strerror(errno);
+    return 1;
+  }
+  struct sigaction stop {};
+  stop.sa_handler = on_stop_signal;
+  sigemptyset(&stop.sa_mask);
+  ::sigaction(SIGINT, &stop, nullptr);
+  ::sigaction(SIGTERM, &stop, nullptr);
 
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -230,8 +243,9 @@ int serve(std::span<const EmbeddedFile> site, const std::string& address, const 
   });
   acceptor.detach();
 
-  int sig = 0;
-  sigwait(&stop_signals, &sig);
+  char byte;
+  while (::read(stop_pipe[0], &byte, 1) < 0 && errno == EINTR) {
+  }
   ::close(listener);
   return 0;
 }

@@ -1,0 +1,177 @@
+// The host's loopback mode serves the embedded site as the window does: path resolution, content types,
+// the security policy with each page's inline-script hashes, and requests that try to leave the table.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { connect } from 'node:net';
+import { hostBinary, launchBrowser, startServer } from './harness.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+const get = async (path) => {
+  const response = await fetch(new URL(path, server.url));
+  return { status: response.status, headers: response.headers, body: Buffer.from(await response.arrayBuffer()) };
+};
+
+/** One raw request, so that the path reaches the host exactly as written (fetch would normalise it). */
+function rawRequest(text) {
+  const { hostname, port } = new URL(server.url);
+  return new Promise((done, fail) => {
+    const socket = connect(Number(port), hostname, () => socket.end(text));
+    const chunks = [];
+    socket.on('data', (chunk) => chunks.push(chunk));
+    socket.on('end', () => {
+      const all = Buffer.concat(chunks).toString('latin1');
+      const split = all.indexOf('\r\n\r\n');
+      done({ status: Number(all.slice(9, 12)), head: all.slice(0, split), body: all.slice(split + 4) });
+    });
+    socket.on('error', fail);
+  });
+}
+
+const scriptSources = (policy) => /script-src ([^;]*)/.exec(policy)?.[1].trim().split(/\s+/) ?? [];
+
+test('paths resolve to the page the site links to', async () => {
+  const pages = {
+    '/index.html': await get('/index.html'),
+    '/archive/index.html': await get('/archive/index.html'),
+    '/download/index.html': await get('/download/index.html'),
+  };
+  for (const file of Object.keys(pages)) assert.equal(pages[file].status, 200, file);
+  const cases = [
+    ['/', '/index.html'],
+    ['/download', '/download/index.html'],
+    ['/download/', '/download/index.html'],
+    ['/archive', '/archive/index.html'],
+    ['/archive/', '/archive/index.html'],
+    ['/no/such/page', '/index.html'],
+    ['/no-such-file.js', '/index.html'],
+    ['/download?from=tome', '/download/index.html'],
+  ];
+  for (const [path, file] of cases) {
+    const r = await get(path);
+    assert.equal(r.status, 200, path);
+    assert.equal(r.headers.get('content-type'), 'text/html', path);
+    assert.ok(r.body.equals(pages[file].body), `${path} should serve ${file}`);
+  }
+  assert.ok(!pages['/index.html'].body.equals(pages['/download/index.html'].body));
+});
+
+test('files carry their content type and every response the policy', async () => {
+  const index = (await get('/')).body.toString();
+  const assets = [...index.matchAll(/(?:src|href)="(\/[^"]+\.(js|css))"/g)].map((m) => [m[1], m[2]]);
+  assert.ok(assets.length > 0, 'the world page links scripts or styles');
+  const types = { js: 'text/javascript', css: 'text/css' };
+  for (const [path, ext] of assets) {
+    const r = await get(path);
+    assert.equal(r.status, 200, path);
+    assert.equal(r.headers.get('content-type'), types[ext], path);
+    const policy = r.headers.get('content-security-policy') ?? '';
+    assert.match(policy, /^default-src 'self'; /, path);
+    assert.deepEqual(scriptSources(policy), ["'self'", "'wasm-unsafe-eval'"], path);
+  }
+  const policy = (await get('/')).headers.get('content-security-policy');
+  for (const directive of ["default-src 'self'", "img-src 'self' data:", "style-src 'self' 'unsafe-inline'",
+    "connect-src 'self' ipc: http://ipc.localhost", "frame-src 'none'", "object-src 'none'"]) {
+    assert.ok(policy.includes(directive), directive);
+  }
+});
+
+test('each page lists exactly its inline scripts, which run, while an unlisted one is blocked', async () => {
+  for (const path of ['/', '/archive/', '/download/']) {
+    const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+    try {
+      const page = await context.newPage();
+      // Init scripts run outside the page's policy, so the listener is in place before any page script.
+      await page.addInitScript(() => {
+        window.__violations = [];
+        document.addEventListener('securitypolicyviolation', (e) => {
+          window.__violations.push(`${e.violatedDirective} ${e.blockedURI}`);
+        });
+      });
+      const response = await page.goto(new URL(path, server.url).href);
+      const policy = response.headers()['content-security-policy'];
+      await page.waitForLoadState('load');
+
+      const inline = await page.evaluate(() => [...document.scripts].filter((s) => !s.src).map((s) => s.textContent));
+      const expected = inline.map((text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`);
+      assert.deepEqual(scriptSources(policy).slice(2), expected, `${path}: hashes in document order`);
+      assert.deepEqual(await page.evaluate(() => window.__violations), [], `${path}: listed scripts all ran`);
+
+      const ran = await page.evaluate(async () => {
+        const s = document.createElement('script');
+        s.textContent = 'window.__unlistedRan = true;';
+        document.head.appendChild(s);
+        await new Promise((done) => setTimeout(done, 100));
+        return window.__unlistedRan === true;
+      });
+      assert.equal(ran, false, `${path}: unlisted inline script must not run`);
+      const violations = await page.evaluate(() => window.__violations);
+      assert.ok(violations.some((v) => v.startsWith('script-src') && v.endsWith('inline')), violations.join());
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('requests that try to leave the table only ever get an embedded file or an error', async () => {
+  const world = (await get('/')).body.toString('latin1');
+  const paths = [
+    '/../../../../etc/passwd',
+    '/%2e%2e/%2e%2e/%2e%2e/etc/passwd',
+    '/%2E%2E%2F%2E%2E%2Fetc%2Fpasswd',
+    '/index.html%00.png',
+    '/%00',
+    `/${'a/'.repeat(1500)}`,
+  ];
+  for (const path of paths) {
+    const r = await rawRequest(`GET ${path} HTTP/1.1\r\nHost: x\r\n\r\n`);
+    assert.equal(r.status, 200, path);
+    assert.equal(r.body, world, `${path} serves the world page`);
+    assert.doesNotMatch(r.body, /root:x:0:0/);
+  }
+  const refusals = [
+    [`GET /${'a'.repeat(5000)} HTTP/1.1\r\n\r\n`, 414],
+    [`GET / HTTP/1.1\r\nX-Filler: ${'b'.repeat(20000)}\r\n\r\n`, 431],
+    ['GET /%zz HTTP/1.1\r\n\r\n', 400],
+    ['POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n', 405],
+    ['BREW /pot HTTP/1.1\r\n\r\n', 405],
+    ['GET / SPDY/9\r\n\r\n', 400],
+  ];
+  for (const [request, status] of refusals) {
+    assert.equal((await rawRequest(request)).status, status, request.slice(0, 40));
+  }
+  const head = await rawRequest('HEAD /archive HTTP/1.1\r\n\r\n');
+  assert.equal(head.status, 200);
+  assert.equal(head.body, '');
+  assert.match(head.head, /\r\nContent-Security-Policy: default-src 'self'/);
+  // Still serving after all of that.
+  assert.equal((await get('/')).status, 200);
+});
+
+test('the serve mode prints one line, binds to loopback by default and ends on SIGTERM', async () => {
+  const child = spawn(hostBinary, ['--serve', '0'], { stdio: ['ignore', 'pipe', 'pipe'], env: { PATH: process.env.PATH } });
+  let out = '';
+  child.stdout.on('data', (chunk) => { out += chunk; });
+  await new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error('no address printed')), 10_000);
+    child.stdout.on('data', () => { if (out.includes('\n')) { clearTimeout(timer); done(); } });
+  });
+  assert.match(out, /^Serving on http:\/\/127\.0\.0\.1:\d+\/\n$/);
+  const exit = new Promise((done) => child.once('exit', (code, signal) => done({ code, signal })));
+  child.kill('SIGTERM');
+  assert.deepEqual(await exit, { code: 0, signal: null });
+  assert.equal(out.split('\n').length, 2, 'exactly one line');
+});
