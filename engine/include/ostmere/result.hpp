@@ -1,0 +1,84 @@
+// The one result shape every engine entry point returns across the WebAssembly boundary, and the
+// sample kernel shared by the determinism check and the benchmarks.
+//
+// Result buffer (little-endian):
+//   bytes 0..3   status: 0 ok, 1 error (the text is then the message)
+//   bytes 4..7   number count N
+//   bytes 8..11  text byte length T
+//   bytes 12..15 zero
+//   bytes 16..   N doubles, then T bytes of UTF-8 text
+// Values are read back in the order they were written. A text value is two numbers, its start and
+// length in UTF-16 units of the decoded text, so the reader slices one decoded string.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ostmere/geometry.hpp"
+
+namespace ostmere {
+
+class ResultWriter {
+ public:
+  void number(double v) { numbers_.push_back(v); }
+  void flag(bool v) { numbers_.push_back(v ? 1 : 0); }
+  void text(std::string_view s);
+  // count, then per stroke: flags (1 fill, 2 occlude, 4 has colour), w, o, d, [colour]
+  void strokes(const std::vector<Stroke>& list);
+  void stroke(const Stroke& s);
+  // count, then x and y of each point
+  void points(const std::vector<Point>& list);
+  void texts(const std::vector<std::string>& list);
+  std::vector<std::uint8_t> finish() const;
+
+ private:
+  std::vector<double> numbers_;
+  std::string text_;
+  std::uint64_t textUnits_ = 0;
+};
+
+std::vector<std::uint8_t> errorResult(std::string_view message);
+
+// A deterministic mix of every stroke builder over the whole plate: `count` strokes from `seed`.
+std::vector<Stroke> sampleStrokes(std::uint32_t seed, int count);
+
+// SHA-256 of the stroke list in a fixed serialisation (per stroke: d, then the IEEE bits of w and o
+// in hex, then the flags, each line ended by "\n"), as a lower-case hex digest.
+std::string strokeDigest(const std::vector<Stroke>& strokes);
+std::string sha256Hex(std::string_view data);
+
+}  // namespace ostmere
+
+namespace ostmere {
+
+// Reads a result buffer back, value by value, as the page's wrapper does.
+class ResultReader {
+ public:
+  explicit ResultReader(const std::vector<std::uint8_t>& buffer);
+  bool ok() const { return status_ == 0; }
+  const std::string& rawText() const { return text_; }  // the message when not ok
+  double number();
+  bool flag() { return number() != 0; }
+  std::string text();
+  Stroke stroke();
+  std::vector<Stroke> strokes();
+  std::vector<Point> points();
+  std::vector<std::string> texts();
+  bool atEnd() const { return next_ >= numbers_.size(); }
+
+ private:
+  std::uint32_t status_ = 1;
+  std::vector<double> numbers_;
+  std::string text_;
+  std::vector<std::size_t> unitToByte_;  // UTF-16 unit offset -> byte offset
+  std::size_t next_ = 0;
+};
+
+// The engine's request entry points, shared by the WebAssembly exports, the tools and the tests.
+// `entry` names the call ("random", "hash", "format", "builder", "glyph", "terrain", "coast",
+// "sample"); `request` is its JSON text. Every failure comes back as an error result, never a throw.
+std::vector<std::uint8_t> handleRequest(std::string_view entry, std::string_view request);
+
+}  // namespace ostmere

@@ -1,0 +1,271 @@
+// The request entry points: JSON text in, one result buffer out. Shared by the WebAssembly
+// exports, the native tools and the tests so that both builds answer through the same code.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ostmere/ostmere.hpp"
+
+namespace ostmere {
+
+namespace {
+using nlohmann::json;
+
+// Accessors that never throw: the WebAssembly build has no exception handling, so a malformed
+// field reads as its default.
+double num(const json& j, const char* key, double fallback) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+}
+bool boolean(const json& j, const char* key, bool fallback) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+std::string str(const json& j, const char* key, const std::string& fallback = {}) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+std::vector<Point> pointList(const json& j, const char* key) {
+  std::vector<Point> out;
+  const auto it = j.find(key);
+  if (it == j.end() || !it->is_array()) return out;
+  for (const json& p : *it) {
+    if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number())
+      out.push_back({p[0].get<double>(), p[1].get<double>()});
+    else if (p.is_object())
+      out.push_back({num(p, "x", 0), num(p, "y", 0)});
+  }
+  return out;
+}
+// JavaScript's ToUint32, so a seed means the same number on both sides.
+std::uint32_t toUint32(double v) {
+  if (!std::isfinite(v)) return 0;
+  double m = std::fmod(std::trunc(v), 4294967296.0);
+  if (m < 0) m += 4294967296.0;
+  return static_cast<std::uint32_t>(m);
+}
+// A generator from "key" (hashed) or "seed" (a number).
+Random generatorOf(const json& j, double defaultSeed = 0) {
+  const auto key = j.find("key");
+  if (key != j.end() && key->is_string()) return seededRandom(hashString(key->get<std::string>()));
+  return seededRandom(toUint32(num(j, "seed", defaultSeed)));
+}
+double valueOf(const json& v) {
+  if (v.is_number()) return v.get<double>();
+  if (v.is_string()) {
+    const std::string s = v.get<std::string>();
+    if (s == "Infinity") return INFINITY;
+    if (s == "-Infinity") return -INFINITY;
+    if (s == "NaN") return NAN;
+    return std::strtod(s.c_str(), nullptr);
+  }
+  return NAN;
+}
+
+std::vector<std::uint8_t> random(const json& j) {
+  Random g = generatorOf(j);
+  const int count = static_cast<int>(std::clamp(num(j, "count", 1), 0.0, 1e6));
+  ResultWriter w;
+  w.number(count);
+  for (int i = 0; i < count; ++i) w.number(g());
+  return w.finish();
+}
+
+std::vector<std::uint8_t> hash(const json& j) {
+  ResultWriter w;
+  const auto it = j.find("texts");
+  if (it == j.end() || !it->is_array()) return errorResult("hash: texts must be a list");
+  w.number(static_cast<double>(it->size()));
+  for (const json& t : *it) w.number(t.is_string() ? hashString(t.get<std::string>()) : 0);
+  return w.finish();
+}
+
+std::vector<std::uint8_t> format(const json& j) {
+  ResultWriter w;
+  const auto it = j.find("values");
+  if (it == j.end() || !it->is_array()) return errorResult("format: values must be a list");
+  w.number(static_cast<double>(it->size()));
+  for (const json& v : *it) w.text(formatCoord(valueOf(v)));
+  return w.finish();
+}
+
+HatchOptions hatchOptions(const json& o) {
+  HatchOptions h;
+  h.angle = num(o, "angle", h.angle);
+  h.spacing = num(o, "spacing", h.spacing);
+  h.jitter = num(o, "jitter", h.jitter);
+  h.skip = num(o, "skip", h.skip);
+  if (o.contains("maxLength") && o["maxLength"].is_number()) h.maxLength = o["maxLength"].get<double>();
+  return h;
+}
+
+std::vector<std::uint8_t> builder(const json& j) {
+  const std::string op = str(j, "op");
+  Random g = generatorOf(j);
+  const std::vector<Point> pts = pointList(j, "points");
+  const json options = j.contains("options") && j["options"].is_object() ? j["options"] : json::object();
+  const bool closed = boolean(j, "closed", false);
+  double cx = 0, cy = 0;
+  if (const auto c = j.find("centre"); c != j.end() && c->is_array() && c->size() >= 2) {
+    cx = valueOf((*c)[0]);
+    cy = valueOf((*c)[1]);
+  }
+  ResultWriter w;
+  if (op == "resample") {
+    w.points(resample(pts, num(j, "step", 1)));
+  } else if (op == "jitterPoints") {
+    w.points(jitterPoints(pts, g, num(j, "jitter", 0)));
+  } else if (op == "scatterInPolygon") {
+    w.points(scatterInPolygon(pts, g, static_cast<int>(num(j, "count", 0))));
+  } else if (op == "blobOutline" || op == "blobPath") {
+    BlobOptions b;
+    b.points = static_cast<int>(num(options, "points", b.points));
+    b.roughness = num(options, "roughness", b.roughness);
+    b.squash = num(options, "squash", b.squash);
+    const auto ring = blobOutline(cx, cy, num(j, "radius", 10), g, b);
+    if (op == "blobOutline")
+      w.points(ring);
+    else
+      w.texts({smoothPath(ring, true)});
+  } else if (op == "smoothPath") {
+    w.texts({smoothPath(pts, closed)});
+  } else if (op == "polylinePath") {
+    w.texts({polylinePath(pts, g, num(j, "jitter", 0), closed)});
+  } else if (op == "curveStroke" || op == "lineStroke") {
+    const double width = num(j, "width", 1), opacity = num(j, "opacity", 1), amount = num(j, "jitter", 0);
+    const Stroke s = op == "curveStroke" ? curveStroke(pts, g, width, opacity, amount, closed)
+                                         : lineStroke(pts, g, width, opacity, amount, closed);
+    w.texts({s.d});
+  } else if (op == "sketchStroke") {
+    SketchOptions s;
+    s.jitter = num(options, "jitter", s.jitter);
+    s.step = num(options, "step", s.step);
+    s.passes = static_cast<int>(num(options, "passes", s.passes));
+    s.passSpread = num(options, "passSpread", s.passSpread);
+    s.overshoot = num(options, "overshoot", s.overshoot);
+    s.closed = boolean(options, "closed", s.closed);
+    w.texts(sketchStroke(pts, g, s));
+  } else if (op == "taperedStroke") {
+    w.texts({taperedStroke(pts, g, num(j, "startWidth", 1), num(j, "endWidth", 1), num(j, "jitter", 0.6))});
+  } else if (op == "hatchFill") {
+    w.texts(hatchFill(pts, g, hatchOptions(options)));
+  } else if (op == "scribbleCircle") {
+    w.texts(scribbleCircle(cx, cy, num(j, "radius", 10), g, static_cast<int>(num(j, "passes", 2))));
+  } else {
+    return errorResult("builder: unknown op \"" + op + "\"");
+  }
+  return w.finish();
+}
+
+std::vector<std::uint8_t> glyph(const json& j) {
+  GlyphRequest r;
+  r.name = str(j, "name");
+  r.x = num(j, "x", 0);
+  r.y = num(j, "y", 0);
+  r.size = num(j, "size", r.size);
+  r.width = num(j, "width", 0);
+  r.height = num(j, "height", 0);
+  r.kind = str(j, "kind");
+  r.open = boolean(j, "open", false);
+  r.count = static_cast<int>(std::clamp(num(j, "count", 0), 0.0, 1e6));
+  r.radius = num(j, "radius", 0);
+  r.scale = num(j, "scale", 1);
+  r.points = pointList(j, "points");
+  Random g = generatorOf(j);
+  const GlyphResult out = drawGlyph(r, g);
+  if (!out.ok) return errorResult("glyph: unknown name \"" + r.name + "\"");
+  ResultWriter w;
+  w.number(out.sortY);
+  w.strokes(out.strokes);
+  return w.finish();
+}
+
+std::vector<std::uint8_t> terrain(const json& j) {
+  Random g = seededRandom(toUint32(num(j, "seed", 20260912)));
+  const Coast coast(buildCoast(g));
+  std::vector<RealmInfluence> realms;
+  if (const auto it = j.find("realms"); it != j.end() && it->is_array())
+    for (const json& r : *it) realms.push_back({str(r, "slug"), str(r, "biome"), num(r, "influence", 0)});
+  const auto pts = pointList(j, "points");
+  ResultWriter w;
+  w.number(static_cast<double>(pts.size()));
+  for (const Point& p : pts) {
+    const double coastDist = coast.coastDistance(p);
+    const double river = riverDistance(p);
+    const auto forest = forestAt(p);
+    const Water* water = waterAt(p);
+    const OpenLand* open = openLandAt(p);
+    w.flag(coast.onLand(p));
+    w.number(coastDist);
+    w.number(ridgeHeight(p));
+    w.number(river);
+    w.number(fieldDensity(p));
+    w.flag(inVoid(p));
+    w.number(settlementScore(p, coastDist, river));
+    w.text(biomeAt(p, coastDist));
+    w.text(countrysideBiome(p, coast, realms));
+    w.text(forest ? forest->forest->id : "");
+    w.number(forest ? forest->density : 0);
+    w.text(water ? water->id : "");
+    w.text(open ? open->id : "");
+  }
+  return w.finish();
+}
+
+std::vector<std::uint8_t> coastOutline(const json& j) {
+  Random g = seededRandom(toUint32(num(j, "seed", 20260912)));
+  ResultWriter w;
+  w.points(buildCoast(g));
+  return w.finish();
+}
+
+std::vector<std::uint8_t> geography(const json&) {
+  ResultWriter w;
+  w.number(static_cast<double>(realmSeats().size()));
+  for (const RealmSeat& s : realmSeats()) {
+    w.text(s.slug);
+    w.number(s.seat.x);
+    w.number(s.seat.y);
+  }
+  w.number(static_cast<double>(realmLinks().size()));
+  for (const RealmLink& l : realmLinks()) {
+    w.text(l.from);
+    w.text(l.to);
+    w.text(l.linkClass);
+    w.text(l.key());
+  }
+  w.number(static_cast<double>(voids().size()));
+  for (const VoidCircle& v : voids()) {
+    w.number(v.x);
+    w.number(v.y);
+    w.number(v.r);
+  }
+  return w.finish();
+}
+
+std::vector<std::uint8_t> sample(const json& j) {
+  ResultWriter w;
+  const int count = static_cast<int>(std::clamp(num(j, "count", 0), 0.0, 5e6));
+  w.strokes(sampleStrokes(toUint32(num(j, "seed", 0)), count));
+  return w.finish();
+}
+}  // namespace
+
+std::vector<std::uint8_t> handleRequest(std::string_view entry, std::string_view request) {
+  const json j = json::parse(request.begin(), request.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return errorResult(std::string(entry) + ": the request is not a JSON object");
+  if (entry == "random") return random(j);
+  if (entry == "hash") return hash(j);
+  if (entry == "format") return format(j);
+  if (entry == "builder") return builder(j);
+  if (entry == "glyph") return glyph(j);
+  if (entry == "terrain") return terrain(j);
+  if (entry == "coast") return coastOutline(j);
+  if (entry == "geography") return geography(j);
+  if (entry == "sample") return sample(j);
+  return errorResult("unknown entry point \"" + std::string(entry) + "\"");
+}
+
+}  // namespace ostmere

@@ -1,0 +1,26 @@
+// Types of the generated module loader; copied beside it by the engine's build.
+type ResultPointer = number;
+type Export = (request: number, length: number) => ResultPointer;
+
+export interface EngineModule {
+  HEAPU8: Uint8Array;
+  _malloc(size: number): number;
+  _free(pointer: number): void;
+  _ostmere_version(): number;
+  _ostmere_release(result: ResultPointer): void;
+  _ostmere_random: Export;
+  _ostmere_hash: Export;
+  _ostmere_format: Export;
+  _ostmere_builder: Export;
+  _ostmere_glyph: Export;
+  _ostmere_terrain: Export;
+  _ostmere_coast: Export;
+  _ostmere_geography: Export;
+  _ostmere_sample: Export;
+}
+
+export interface EngineModuleOptions {
+  wasmBinary?: ArrayBuffer | Uint8Array;
+}
+
+export default function createOstmereEngine(options?: EngineModuleOptions): Promise<EngineModule>;

@@ -1,0 +1,174 @@
+// The engine's typed face: one loader for the page, a worker and Node, and one call path that
+// every entry point shares (JSON request in, one result buffer out, decoded once).
+import createOstmereEngine from './build/ostmere-engine.mjs';
+import type { EngineModule } from './build/ostmere-engine.mjs';
+import { EngineError, ResultReader } from './result';
+import type {
+  BuilderRequest,
+  Geography,
+  GlyphDrawing,
+  GlyphRequest,
+  Point,
+  RealmInfluence,
+  SeedSpec,
+  Stroke,
+  TerrainSample,
+} from './types';
+
+// Must equal ostmere_version() in the module; a stale build is refused rather than misread.
+export const ENGINE_VERSION = 1;
+
+type Entry = 'random' | 'hash' | 'format' | 'builder' | 'glyph' | 'terrain' | 'coast' | 'geography' | 'sample';
+
+const encoder = new TextEncoder();
+
+export class Engine {
+  constructor(private readonly module: EngineModule) {}
+
+  // Sends one request and returns a reader over a copy of the result.
+  call(entry: Entry, request: object): ResultReader {
+    const m = this.module;
+    const bytes = encoder.encode(JSON.stringify(request));
+    const input = m._malloc(Math.max(1, bytes.length));
+    if (!input) throw new EngineError('out of memory for the request');
+    let output = 0;
+    try {
+      m.HEAPU8.set(bytes, input);
+      output = m[`_ostmere_${entry}`](input, bytes.length);
+    } finally {
+      m._free(input);
+    }
+    if (!output) throw new EngineError(`${entry}: out of memory for the result`);
+    try {
+      // Read the header through a fresh view: the call may have grown memory.
+      const heap = m.HEAPU8;
+      const header = new DataView(heap.buffer, output, 16);
+      const size = 16 + header.getUint32(4, true) * 8 + header.getUint32(8, true);
+      return new ResultReader(heap.slice(output, output + size));
+    } finally {
+      m._ostmere_release(output);
+    }
+  }
+
+  random(seed: SeedSpec, count: number): number[] {
+    return this.call('random', { ...seed, count }).numberList();
+  }
+
+  hash(texts: string[]): number[] {
+    return this.call('hash', { texts }).numberList();
+  }
+
+  // Coordinates as the engine writes them; values may be numbers or "-0", "NaN", "Infinity".
+  format(values: (number | string)[]): string[] {
+    return this.call('format', { values }).strings();
+  }
+
+  paths(request: BuilderRequest): string[] {
+    return this.call('builder', request).strings();
+  }
+
+  points(request: BuilderRequest): Point[] {
+    return this.call('builder', request).points();
+  }
+
+  glyph(request: GlyphRequest & SeedSpec): GlyphDrawing {
+    const r = this.call('glyph', request);
+    const sortY = r.number();
+    return { sortY, strokes: r.strokes() };
+  }
+
+  terrain(points: Point[], options: { seed?: number; realms?: RealmInfluence[] } = {}): TerrainSample[] {
+    const r = this.call('terrain', { ...options, points: points.map((p) => [p.x, p.y]) });
+    const n = r.number();
+    const out: TerrainSample[] = [];
+    for (let i = 0; i < n; i++) {
+      const onLand = r.flag();
+      const coastDistance = r.number();
+      const ridgeHeight = r.number();
+      const riverDistance = r.number();
+      const fieldDensity = r.number();
+      const inVoid = r.flag();
+      const settlementScore = r.number();
+      const biome = r.string();
+      const countrysideBiome = r.string();
+      const forest = r.string() || null;
+      const forestDensity = r.number();
+      const water = r.string() || null;
+      const openLand = r.string() || null;
+      out.push({
+        onLand,
+        coastDistance,
+        ridgeHeight,
+        riverDistance,
+        fieldDensity,
+        inVoid,
+        settlementScore,
+        biome,
+        countrysideBiome,
+        forest,
+        forestDensity,
+        water,
+        openLand,
+      });
+    }
+    return out;
+  }
+
+  coast(seed = 20260912): Point[] {
+    return this.call('coast', { seed }).points();
+  }
+
+  geography(): Geography {
+    const r = this.call('geography', {});
+    const seats: Geography['seats'] = [];
+    for (let n = r.number(), i = 0; i < n; i++) {
+      const slug = r.string();
+      seats.push({ slug, seat: { x: r.number(), y: r.number() } });
+    }
+    const links: Geography['links'] = [];
+    for (let n = r.number(), i = 0; i < n; i++) {
+      const from = r.string();
+      const to = r.string();
+      const linkClass = r.string() as Geography['links'][number]['linkClass'];
+      links.push({ from, to, linkClass, key: r.string() });
+    }
+    const voids: Geography['voids'] = [];
+    for (let n = r.number(), i = 0; i < n; i++) voids.push({ x: r.number(), y: r.number(), r: r.number() });
+    return { seats, links, voids };
+  }
+
+  // The benchmark and identity-check kernel: `count` strokes of every builder.
+  sample(seed: number, count: number): Stroke[] {
+    return this.call('sample', { seed, count }).strokes();
+  }
+}
+
+export interface LoadOptions {
+  // The module's bytes. In the page and in a worker they are fetched when absent; Node must pass
+  // them, because the module's own Node loading path does not work in this toolchain.
+  wasmBinary?: ArrayBuffer | Uint8Array;
+}
+
+export async function loadEngine(options: LoadOptions = {}): Promise<Engine> {
+  let wasmBinary = options.wasmBinary;
+  if (!wasmBinary) {
+    const response = await fetch(new URL('./build/ostmere-engine.wasm', import.meta.url));
+    if (!response.ok) throw new EngineError(`could not fetch the module (${response.status})`);
+    wasmBinary = await response.arrayBuffer();
+  }
+  const module = await createOstmereEngine({ wasmBinary });
+  const version = module._ostmere_version();
+  if (version !== ENGINE_VERSION) throw new EngineError(`module version ${version}, expected ${ENGINE_VERSION}`);
+  return new Engine(module);
+}
+
+let shared: Promise<Engine> | null = null;
+
+// One module per page or worker; later callers share the first load.
+export function engine(): Promise<Engine> {
+  shared ??= loadEngine().catch((error: unknown) => {
+    shared = null;
+    throw error;
+  });
+  return shared;
+}

@@ -1,0 +1,5 @@
+// The only door to the WebAssembly engine: typed calls, one loader.
+export { Engine, ENGINE_VERSION, engine, loadEngine } from './engine';
+export type { LoadOptions } from './engine';
+export { EngineError, ResultReader } from './result';
+export type * from './types';
