@@ -1,0 +1,159 @@
+// The root view of the world page: it follows the controller and lays the scene of the phase, the flash,
+// the veil, the prompt line, the cards and the journal over one another. Scenes plug in by phase.
+import type { ComponentType } from 'preact';
+import { useEffect, useState } from 'preact/hooks';
+import type { Artifact, Piece } from '../content/artifacts';
+import type { Finding } from '../content/findings';
+import type { PageRealm } from '../content/realms';
+import { placeById, type Place } from '../scenes/places';
+import { PromptLine, useTouchScreen } from '../journal/PromptLine';
+import type { CursorChoice, Derived, Expedition as Controller, ExpeditionState, Phase } from './controller';
+import { PerfPanel } from './perf-panel';
+import { countRender } from './perf';
+import { readQualityTier, tierSettings } from './quality';
+import { holdings as useHoldings, readScroll, type Holdings, type Scroll } from './store';
+import { useExternalValue } from './subscription';
+import '../styles/expedition.css';
+
+/** Everything a scene may read and every act it may call. */
+export interface SceneContext {
+  readonly controller: Controller;
+  readonly state: ExpeditionState;
+  readonly derived: Derived;
+  readonly scroll: Scroll;
+  readonly holdings: Holdings;
+  readonly realms: readonly PageRealm[];
+  readonly artifacts: readonly Artifact[];
+  /** The plate density of the quality tier. */
+  readonly density: number;
+  /** Whether the tome screen draws its motes (the tier's switch). */
+  readonly motes: boolean;
+  /** The place of phase "place", looked up once for the scene. */
+  readonly place: Place | undefined;
+}
+
+export type SceneSlot = ComponentType<SceneContext>;
+/** One scene per phase; the plate is usually given for "world", "entering" and "threshold" alike. */
+export type SceneSlots = Readonly<Record<Phase, SceneSlot>>;
+
+export interface DiscoveryCardProps { finding: Finding; accent: string; onClose: () => void }
+export interface PieceCardProps { piece: Piece; onClose: () => void }
+export interface WholeCardProps { artifact: Artifact; onClose: () => void }
+export interface JournalProps {
+  realms: readonly PageRealm[];
+  artifacts: readonly Artifact[];
+  accent: string;
+  onJump: (slug: string) => void;
+  /** "The map": back to the plate from any phase. */
+  onMap: () => void;
+  onOpenChange: (open: boolean) => void;
+}
+export interface CursorProps { ink: string; accent: string; state?: 'tracking' | 'opening' | 'closing' }
+
+export interface OverlaySlots {
+  readonly discoveryCard?: ComponentType<DiscoveryCardProps>;
+  readonly pieceCard?: ComponentType<PieceCardProps>;
+  readonly wholeCard?: ComponentType<WholeCardProps>;
+  readonly journal?: ComponentType<JournalProps>;
+  readonly cursors?: Partial<Readonly<Record<CursorChoice['kind'], ComponentType<CursorProps>>>>;
+}
+
+export interface ExpeditionProps {
+  /** Made once by the page; the view starts it and disposes of it when it goes away. */
+  controller: Controller;
+  realms: readonly PageRealm[];
+  artifacts: readonly Artifact[];
+  scenes: SceneSlots;
+  /**
+   * Shown when a phase's scene lacks what it needs (a realm phase without a known realm, the Inner Lands
+   * without an arrival, a place that names nothing): it must offer the way back.
+   */
+  fallback: SceneSlot;
+  overlays?: OverlaySlots;
+}
+
+/** Whether the phase's scene has what it is given; otherwise the fallback is shown in its place. */
+export function sceneReady(state: ExpeditionState, realms: readonly { slug: string }[]): boolean {
+  switch (state.phase) {
+    case 'realm':
+      return state.currentRealm !== null && realms.some((r) => r.slug === state.currentRealm);
+    case 'inner':
+      return state.innerArrival !== null;
+    case 'place':
+      return placeById(state.currentPlace?.id) !== undefined;
+    default:
+      return true;
+  }
+}
+
+export function Expedition({ controller, realms, artifacts, scenes, fallback, overlays = {} }: ExpeditionProps) {
+  useState(() => {
+    // Before the first draw, so that an address that opens a scene never flashes the tome.
+    controller.start();
+    return true;
+  });
+  useEffect(() => () => controller.dispose(), [controller]);
+  const state = useExternalValue(controller.subscribe, controller.state);
+  const scroll = readScroll();
+  const held = useHoldings();
+  const derived = controller.derived();
+  const tier = readQualityTier();
+  const touch = useTouchScreen();
+  countRender('Expedition');
+
+  const settings = tierSettings[tier.tier];
+  const context: SceneContext = {
+    controller, state, derived, scroll, holdings: held, realms, artifacts,
+    density: settings.density, motes: settings.motes,
+    place: state.phase === 'place' ? placeById(state.currentPlace?.id) : undefined,
+  };
+  const Scene = sceneReady(state, realms) ? scenes[state.phase] : fallback;
+  const { cursor } = derived;
+  const Cursor = overlays.cursors?.[cursor.kind];
+  const { discoveryCard: DiscoveryCard, pieceCard: PieceCard, wholeCard: WholeCard, journal: Journal } = overlays;
+
+  // The system pointer is hidden only once a drawn cursor stands in for it.
+  const rootClass = `sv-expedition${overlays.cursors ? ' sv-cursor-none' : ''}`;
+  return (
+    <div class={rootClass} style={{ background: derived.background }} data-sv-phase={state.phase}>
+      <PerfPanel />
+      {Cursor ? <Cursor ink={cursor.ink} accent={cursor.accent} state={cursor.kind === 'eye' ? cursor.state : undefined} /> : null}
+      {derived.dark ? (
+        <div class="sv-dark-ground">
+          <Scene {...context} />
+        </div>
+      ) : (
+        <div class="sv-scene">
+          <Scene {...context} />
+        </div>
+      )}
+      {state.phase === 'threshold' ? <div class="sv-threshold" aria-hidden="true" /> : null}
+      <div class={`sv-veil${state.phase === 'entering' ? ' sv-veil-on' : ''}`} aria-hidden="true" />
+      {derived.promptShown ? (
+        <PromptLine
+          nearFinding={state.nearFinding}
+          nearRealm={state.nearRealm}
+          realms={realms}
+          discoveryIds={scroll.discoveryIds}
+          accent={derived.accent}
+          touch={touch}
+        />
+      ) : null}
+      {PieceCard && state.pieceCard ? <PieceCard piece={state.pieceCard} onClose={controller.closePieceCard} /> : null}
+      {WholeCard && state.wholeCard ? <WholeCard artifact={state.wholeCard} onClose={controller.closeWholeCard} /> : null}
+      {DiscoveryCard && state.discoveryCard ? (
+        <DiscoveryCard finding={state.discoveryCard} accent={derived.accent} onClose={controller.closeDiscoveryCard} />
+      ) : null}
+      {Journal && derived.journalShown ? (
+        <Journal
+          realms={realms}
+          artifacts={artifacts}
+          accent={derived.accent}
+          onJump={controller.journalJump}
+          onMap={controller.leaveRealm}
+          onOpenChange={controller.setJournalOpen}
+        />
+      ) : null}
+    </div>
+  );
+}
