@@ -79,6 +79,9 @@ class GtkShell final : public Shell {
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                               content_, nullptr));
     if (!view) return std::string("the web view could not be created");
+#ifdef OSTMERE_TEST_HOST
+    std::printf("milestone view-created %lld\n", static_cast<long long>(g_get_real_time() / 1000));
+#endif
     view_ = WEBKIT_WEB_VIEW(view);
     GdkRGBA background{((spec.background_rgb >> 16) & 0xFF) / 255.0, ((spec.background_rgb >> 8) & 0xFF) / 255.0,
                        (spec.background_rgb & 0xFF) / 255.0, 1.0};
@@ -89,12 +92,20 @@ class GtkShell final : public Shell {
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
 #endif
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkShell::decide_policy), this);
+#ifdef OSTMERE_TEST_HOST
+    // Start-up milestones for the benchmark's breakdown.
+    g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkShell::load_changed), nullptr);
+#endif
     g_signal_connect(window_, "destroy", G_CALLBACK(&GtkShell::destroyed), this);
 
     gtk_container_add(GTK_CONTAINER(window_), view);
     std::string start = std::string(bridge::origin) + spec.start_path;
     webkit_web_view_load_uri(view_, start.c_str());
     gtk_widget_show_all(window_);
+#ifdef OSTMERE_TEST_HOST
+    std::printf("milestone window-shown %lld\n", (long long)(g_get_real_time() / 1000));
+    std::fflush(stdout);
+#endif
     return std::nullopt;
   }
 
@@ -116,6 +127,14 @@ class GtkShell final : public Shell {
   }
 
  private:
+#ifdef OSTMERE_TEST_HOST
+  static void load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+    static const char* names[] = {"load-started", "load-redirected", "load-committed", "load-finished"};
+    std::printf("milestone %s %lld\n", names[event], static_cast<long long>(g_get_real_time() / 1000));
+    std::fflush(stdout);
+  }
+#endif
+
   static void destroyed(GtkWidget*, gpointer self) {
     auto* shell = static_cast<GtkShell*>(self);
     shell->window_ = nullptr;
@@ -210,11 +229,17 @@ class GtkShell final : public Shell {
 Result<std::unique_ptr<Shell>> Shell::create() {
   // The program name keys the window class and the web view's storage folder (local storage lives there).
   g_set_prgname(app::identifier);
+#ifdef OSTMERE_TEST_HOST
+  std::printf("milestone main %lld\n", (long long)(g_get_real_time() / 1000));
+#endif
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return Result<std::unique_ptr<Shell>>::fail(std::string("cannot open display") +
                                                   (display && *display ? std::string(" ") + display : std::string()));
   }
+#ifdef OSTMERE_TEST_HOST
+  std::printf("milestone gtk-ready %lld\n", static_cast<long long>(g_get_real_time() / 1000));
+#endif
   g_set_application_name(app::name);
   gdk_set_program_class(app::name);
   return Result<std::unique_ptr<Shell>>::ok(std::make_unique<GtkShell>());
