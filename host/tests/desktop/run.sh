@@ -65,6 +65,19 @@ for _ in $(seq 1 50); do
 done
 if [ -n "$found" ] && echo "$found" | grep -q ' 1440x900+'; then pass "the player's window: $found"; else
   fail "the player's window not found at 1440x900: $found"; fi
+wid=$(echo "$found" | awk '{print $1}')
+if [ -n "$wid" ]; then
+  hints=$(xprop -id "$wid" WM_NORMAL_HINTS 2>/dev/null)
+  echo "$hints" | grep -q 'minimum size: 880 by 620' && pass "the player's window asks for at least 880 x 620" ||
+    fail "minimum size hint: $hints"
+  # xprop draws the icon as text: ink pixels as a shade block, background as blanks.
+  art=$(xprop -id "$wid" _NET_WM_ICON 2>/dev/null | sed -n '/Icon (16 x 16):/,+16p' | tail -n 16 | sed 's/^\t//')
+  eye=$(printf '%s\n' oooooooooooooooo oooooooooooooooo oooooooooooooooo oooooooooooooooo ooooXXXXXXXXXooo \
+    oooXXXXXXXXXXXoo ooXXXoXXXXXoXXXo ooXooXXXXXXXooXo ooXooXXooXXXooXo ooXXoXXooXXXoXXo ooXXXoXXXXXoXXXo \
+    oooXXXXXXXXXXXoo oooooXXXXXXXoooo oooooooooooooooo oooooooooooooooo oooooooooooooooo | sed 's/X/▓/g; s/o/ /g')
+  [ "$art" = "$eye" ] && pass "the player's window has the 16 x 16 eye icon" || fail "window icon:
+$art"
+fi
 kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
 
 if grep -a -q -e '__desktop-test' -e 'test.report' "$player"; then fail "the player carries test-only code or pages"; else
