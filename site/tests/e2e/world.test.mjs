@@ -1,0 +1,71 @@
+// The world page in a real browser: the tome opens onto the plate, and a finding recorded there reaches the
+// scroll in local storage and the transition marks.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, openPage, startServer } from './harness.mjs';
+
+const webKey = 'ostmere.scroll.v1';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+const phaseIs = (page, phase) => page.waitForSelector(`[data-sv-phase="${phase}"]`);
+
+test('open the tome, record a finding, and find it in the stored scroll', async () => {
+  const page = await openPage(browser, server.url);
+  const errors = [];
+  page.on('pageerror', (err) => errors.push(String(err)));
+  try {
+    await phaseIs(page, 'tome');
+    assert.equal(await page.evaluate((key) => localStorage.getItem(key), webKey), null);
+
+    await page.getByRole('button', { name: 'Open the tome' }).click();
+    await phaseIs(page, 'opening');
+    await phaseIs(page, 'world');
+
+    const finding = page.getByRole('button', { name: 'Tower, abandoned', exact: true });
+    await finding.hover();
+    await page.getByRole('status').getByText('Tower, abandoned. Press E to examine').waitFor();
+    await finding.click();
+
+    const card = page.getByRole('dialog', { name: 'Tower, abandoned' });
+    await card.waitFor();
+    const stored = JSON.parse(await page.evaluate((key) => localStorage.getItem(key), webKey));
+    assert.deepEqual(stored.discoveryIds, ['d-watchtower']);
+    assert.ok(stored.updatedAt > 0);
+
+    // The mark completes two frames after the act.
+    await page.waitForFunction(() => window.__svPerf().events.some((m) => m.name === 'discovery'));
+    assert.ok((await page.evaluate(() => window.__svPerf().counters.renders.Expedition)) > 0);
+
+    await page.keyboard.press('Escape');
+    await card.waitFor({ state: 'detached' });
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('an address that names an old realm slug opens that realm at once, without noting a visit', async () => {
+  const page = await openPage(browser, `${server.url}?realm=glass-veil`);
+  try {
+    await phaseIs(page, 'realm');
+    assert.equal(await page.locator('[data-sv-phase="tome"]').count(), 0);
+    await page.getByRole('button', { name: 'Back to the plate' }).click();
+    await phaseIs(page, 'world');
+    assert.equal(new URL(page.url()).searchParams.get('realm'), null);
+    assert.equal(await page.evaluate((key) => localStorage.getItem(key), webKey), null);
+  } finally {
+    await page.close();
+  }
+});
