@@ -103,7 +103,10 @@ std::string printable_host(const sockaddr* addr) {
   char text[INET6_ADDRSTRLEN] = {};
   if (addr->sa_family == AF_INET6) {
     ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr, text, sizeof text);
-    return "[" + std::string(text) + "]";
+    std::string bracketed = "[";
+    bracketed += text;
+    bracketed += ']';
+    return bracketed;
   }
   ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(addr)->sin_addr, text, sizeof text);
   return text;
