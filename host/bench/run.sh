@@ -61,9 +61,10 @@ env -u APPDATA XDG_DATA_HOME="$work/rss" "$bin/ostmere" >/dev/null 2>&1 &
 pid=$!
 sleep "${OSTMERE_BENCH_SETTLE:-4}"
 host_kb=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
-echo "resident memory: host process $((host_kb / 1024)) MiB"
+pss_kb() { awk '/^Pss:/ {print $2}' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
+echo "resident memory: host process $((host_kb / 1024)) MiB RSS, $(($(pss_kb "$pid") / 1024)) MiB PSS (shared libraries split)"
 ps -o pid=,rss=,comm= --ppid "$pid" | while read -r cpid crss ccomm; do
-  echo "  helper $ccomm: $((crss / 1024)) MiB"
+  echo "  web view helper $ccomm: $((crss / 1024)) MiB RSS, $(($(pss_kb "$cpid") / 1024)) MiB PSS"
 done
 kill -TERM "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
