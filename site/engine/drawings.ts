@@ -1,0 +1,220 @@
+// The engine's drawings of artifacts, plate overlays, the tome cover, the cursors and the cards:
+// typed requests in, decoded drawings out. Every function is synchronous over a loaded `Engine`, so
+// it runs the same in the page, in a worker and in Node.
+import type { Engine } from './engine';
+import type { ResultReader } from './result';
+import type { Point, Stroke } from './types';
+
+// One drawn path, ready for an SVG path element: strokes the engine has merged by look (equal
+// width, opacity and kind), with the caller's weight and tone already applied. `colour` is present
+// only where a drawing is not in ink (the wormhole).
+export interface DrawnPath {
+  d: string;
+  w: number;
+  o: number;
+  fill: boolean;
+  occlude: boolean;
+  colour?: string;
+}
+
+// Batching weight (width factor) and tone (opacity factor).
+export interface Look {
+  weight?: number;
+  tone?: number;
+}
+
+interface ArtifactBase extends Look {
+  /** The artifact's `form`; an unknown form draws as "faceted-key". */
+  form: string;
+  /** The artifact's piece count. */
+  count: number;
+  /** Size in scene units. */
+  size: number;
+  /** The seed text, hashed by the engine (for example the piece id, or the artifact id + "-whole"). */
+  key: string;
+}
+
+export type ArtifactDrawingRequest =
+  | (ArtifactBase & { mode: 'piece'; index: number })
+  | (ArtifactBase & { mode: 'whole' })
+  | (ArtifactBase & { mode: 'partial'; held: readonly number[] });
+
+export interface OverlayFinding {
+  id: string;
+  kind: string;
+  at: Point;
+}
+
+export interface OverlayPortal {
+  id: string;
+  form: string;
+  at: Point;
+  layer: 'mid' | 'near' | 'opened';
+}
+
+export interface OverlayPiece {
+  id: string;
+  /** Its artifact's form, the artifact's piece count and its own index. */
+  form: string;
+  count: number;
+  index: number;
+  /** Plate position. */
+  at: Point;
+}
+
+// Every section is optional: the engine draws only the sections asked for, so each can be
+// recomputed on its own trigger.
+export interface OverlayRequest extends Look {
+  /** Finding marks, in catalogue order. */
+  findings?: readonly OverlayFinding[];
+  /** Rings over recorded findings. */
+  found?: readonly OverlayFinding[];
+  /** All portals of the catalogue and the granted ids. */
+  portals?: { portals: readonly OverlayPortal[]; granted: readonly string[] };
+  /** Completed artifacts with their realms; ids without a survey correction draw nothing. */
+  revealed?: readonly { id: string; realmSlug: string }[];
+  /** Pieces to draw on the ground (the caller has already applied the availability rule). */
+  pieces?: readonly OverlayPiece[];
+  /** The wormhole for this passage count; without `outline` the engine's own land outline is used. */
+  wormhole?: { step: number; ladder: Point; outline?: readonly Point[] };
+  /** The found pulse's circle. */
+  pulse?: boolean;
+  /** The ghost ship's mark and full drawing, about (0, 0), bow toward +x. */
+  ship?: boolean;
+}
+
+export interface PlateOverlays {
+  findingMarks?: DrawnPath[];
+  /** One-pass ring paths, to be stroked in the accent of the moment (width 1.2). */
+  foundRings?: string[];
+  /** A circle of radius 34 about (0, 0); the view strokes it in the accent and animates it. */
+  foundPulse?: string;
+  portals?: { mid: DrawnPath[]; near: DrawnPath[] };
+  revealed?: DrawnPath[];
+  groundPieces?: DrawnPath[];
+  /** Position and coloured drawing about (0, 0). */
+  wormhole?: { at: Point; paths: DrawnPath[] };
+  ship?: { mark: DrawnPath[]; full: DrawnPath[] };
+}
+
+export interface TomeStroke {
+  d: string;
+  w: number;
+  /** Opacity of this stroke inside the group (1 unless the cover says otherwise). */
+  o: number;
+}
+
+// The cover drawing in its 300 × 420 box: `lines` in paint order (outer frame, inner frame, four
+// corner marks, upper and lower lids, iris passes, pupil pass, scuff), and the blot's outline.
+export interface TomeDrawing {
+  lines: TomeStroke[];
+  blot: string;
+}
+
+export interface CursorDrawings {
+  eye: { almond: string; lid: string; lashes: string };
+  quill: { barbs: string[]; shaft: string; nib: string; nibBack: string };
+  ghost: { body: string; upperLid: string; lowerLid: string; wisp: string };
+}
+
+// The drawn parts of the discovery card for one finding.
+export interface FindingCardDrawings {
+  /** The stitched left edge in its 16 × 260 box. */
+  edge: string;
+  /** The finding's mark at (60, 96) in the 120 × 130 picture, widths × 1.9. */
+  picture: DrawnPath[];
+  /** The seal's outline about (0, 0), radius 13, and the paper lozenge laid on it. */
+  seal: string;
+  sealMark: string;
+}
+
+type SceneEntry = 'artifact' | 'overlays' | 'tome' | 'cursors' | 'cards';
+type AnyCall = (entry: string, request: object) => ResultReader;
+
+function call(engine: Engine, entry: SceneEntry, request: object): ResultReader {
+  // The engine's call path reaches any export by name; these entries live beside the core ones.
+  return (engine.call as unknown as AnyCall).call(engine, entry, request);
+}
+
+function readPaths(r: ResultReader): DrawnPath[] {
+  return r.strokes().map((s: Stroke) => {
+    const p: DrawnPath = { d: s.d, w: s.w, o: s.o, fill: s.fill === true, occlude: s.occlude === true };
+    if (s.colour !== undefined) p.colour = s.colour;
+    return p;
+  });
+}
+
+const xy = (p: Point) => [p.x, p.y];
+
+/** A piece, the whole artifact or the artifact with only the held pieces drawn fully. */
+export function artifactDrawing(engine: Engine, request: ArtifactDrawingRequest): DrawnPath[] {
+  return readPaths(call(engine, 'artifact', request));
+}
+
+/** The plate's overlay drawings asked for in the request. */
+export function plateOverlays(engine: Engine, request: OverlayRequest): PlateOverlays {
+  const body: Record<string, unknown> = { weight: request.weight, tone: request.tone };
+  if (request.findings) body.findings = request.findings.map((f) => ({ id: f.id, kind: f.kind, at: xy(f.at) }));
+  if (request.found) body.found = request.found.map((f) => ({ id: f.id, kind: f.kind, at: xy(f.at) }));
+  if (request.portals)
+    body.portals = {
+      portals: request.portals.portals.map((p) => ({ id: p.id, form: p.form, layer: p.layer, at: xy(p.at) })),
+      granted: request.portals.granted,
+    };
+  if (request.revealed) body.revealed = request.revealed;
+  if (request.pieces)
+    body.pieces = request.pieces.map((p) => ({ id: p.id, form: p.form, count: p.count, index: p.index, at: xy(p.at) }));
+  if (request.wormhole)
+    body.wormhole = {
+      step: request.wormhole.step,
+      ladder: xy(request.wormhole.ladder),
+      ...(request.wormhole.outline ? { outline: request.wormhole.outline.map(xy) } : {}),
+    };
+  if (request.pulse) body.pulse = true;
+  if (request.ship) body.ship = true;
+  const r = call(engine, 'overlays', body);
+  const out: PlateOverlays = {};
+  // Sections come back in a fixed order, each behind a presence flag.
+  if (r.flag()) out.findingMarks = readPaths(r);
+  if (r.flag()) out.foundRings = r.strings();
+  if (r.flag()) out.foundPulse = r.string();
+  if (r.flag()) out.portals = { mid: readPaths(r), near: readPaths(r) };
+  if (r.flag()) out.revealed = readPaths(r);
+  if (r.flag()) out.groundPieces = readPaths(r);
+  if (r.flag()) {
+    const at = { x: r.number(), y: r.number() };
+    out.wormhole = { at, paths: readPaths(r) };
+  }
+  if (r.flag()) out.ship = { mark: readPaths(r), full: readPaths(r) };
+  return out;
+}
+
+/** The tome's cover drawing (seed "tome-cover"). */
+export function tomeDrawing(engine: Engine): TomeDrawing {
+  const r = call(engine, 'tome', {});
+  const lines: TomeStroke[] = [];
+  for (let n = r.number(), i = 0; i < n; i++) {
+    const w = r.number();
+    const o = r.number();
+    lines.push({ d: r.string(), w, o });
+  }
+  return { lines, blot: r.string() };
+}
+
+/** The eye, quill and ghost shapes (seeds "eye-almond", "the-quill", "the-ghost"). */
+export function cursorDrawings(engine: Engine): CursorDrawings {
+  const r = call(engine, 'cursors', {});
+  const eye = { almond: r.string(), lid: r.string(), lashes: r.string() };
+  const barbs = r.strings();
+  const quill = { barbs, shaft: r.string(), nib: r.string(), nibBack: r.string() };
+  const ghost = { body: r.string(), upperLid: r.string(), lowerLid: r.string(), wisp: r.string() };
+  return { eye, quill, ghost };
+}
+
+/** The stitched edge, the finding picture and the wax seal of a finding's discovery card. */
+export function cardDrawings(engine: Engine, finding: { id: string; kind: string }): FindingCardDrawings {
+  const r = call(engine, 'cards', { id: finding.id, kind: finding.kind });
+  const edge = r.string();
+  const picture = readPaths(r);
+  return { edge, picture, seal: r.string(), sealMark: r.string() };
+}
