@@ -17,6 +17,8 @@ export interface EngineModule {
   _ostmere_coast: Export;
   _ostmere_geography: Export;
   _ostmere_sample: Export;
+  _ostmere_plate: Export;
+  _ostmere_wanderer: Export;
 }
 
 export interface EngineModuleOptions {

@@ -1,0 +1,239 @@
+// The plate generator and the walker's figure through the engine: realms and options in, a scene of
+// bucketed, tiled paths out. Works wherever the engine loads (page, worker, Node).
+import environmentTable from '../content/data/realm-environments.json';
+import type { PathBucket } from '../plate/bucket';
+import { engine as sharedEngine, type Engine } from './engine';
+import type { ResultReader } from './result';
+import type { Point } from './types';
+
+export type { PathBucket } from '../plate/bucket';
+
+/** A realm as the plate needs it; only the slug is drawn, the order decides precedence. */
+export interface PlateRealm {
+  slug: string;
+  name: string;
+  artist: string;
+}
+
+export interface PlateOptions {
+  /** The plate seed (20260912 unless given). */
+  seed?: number;
+  /** Mark density; the quality tier's density (1 unless given). */
+  density?: number;
+  borders?: boolean;
+  /** The detail pass runs unless this is exactly false. */
+  detailPass?: boolean;
+  /** Bucketing weight and tone: the plate style's 1 and 0.96 unless given. */
+  weight?: number;
+  tone?: number;
+}
+
+export interface PlateTile {
+  /** column + "-" + row */
+  key: string;
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+  buckets: PathBucket[];
+}
+
+export interface PlateTerritory {
+  slug: string;
+  /** A ring of points round the seat. */
+  hit: Point[];
+  /** Where the realm's name is written. */
+  label: Point;
+  /** The seat. */
+  anchor: Point;
+}
+
+export interface PlateDetail {
+  mid: PathBucket[];
+  midTiles: PlateTile[];
+  nearTiles: PlateTile[];
+  microTiles: PlateTile[];
+}
+
+export interface PlateStageTime {
+  stage: string;
+  ms: number;
+}
+
+export interface PlateScene {
+  land: {
+    /** The coast ring. */
+    outline: Point[];
+    /** The coast as one closed smooth path. */
+    path: string;
+    shore: PathBucket[];
+    sea: PathBucket[];
+  };
+  /** Visible at every zoom; occluders first. */
+  far: PathBucket[];
+  /** Middle distance (quick and detail pass together); occluders first. */
+  mid: PathBucket[];
+  midTiles: PlateTile[];
+  /** Empty after the quick pass. */
+  nearTiles: PlateTile[];
+  /** Empty after the quick pass. */
+  microTiles: PlateTile[];
+  territories: PlateTerritory[];
+  /** Strokes drawn: shore + sea + far + mid, plus near after the detail pass. */
+  cost: number;
+  /** Null after the quick pass; after the detail pass the same lists as above. */
+  detail: PlateDetail | null;
+  /** Generation time per stage, in milliseconds (a measure, not part of the drawing). */
+  stages: PlateStageTime[];
+  /** Digest of every generated stroke when asked for with `digest`, else the empty text. */
+  digest: string;
+}
+
+/** The walker figure's shapes for one height, each a smooth path text with the feet at (0, 0). */
+export interface WandererShapes {
+  cloak: string;
+  hood: string;
+  folds: [string, string];
+  hem: string;
+  staff: string;
+  arms: [string, string];
+}
+
+export const PLATE_WIDTH = 5888;
+export const PLATE_HEIGHT = 3840;
+
+// The fields of the environment table the generator draws from; sent with every request because
+// the engine reads no site file.
+const environments = environmentTable.map((e) => ({
+  slug: e.slug,
+  map: e.map,
+  biome: e.biome,
+  influence: e.influence,
+  ceremonialApproach: e.ceremonialApproach,
+  unreachableByRoad: e.unreachableByRoad,
+}));
+
+function buckets(r: ResultReader): PathBucket[] {
+  const n = r.number();
+  const out = new Array<PathBucket>(n);
+  for (let i = 0; i < n; i++) {
+    const key = r.string();
+    const d = r.string();
+    const w = r.number();
+    const o = r.number();
+    const flags = r.number();
+    out[i] = { key, d, w, o, fill: (flags & 1) !== 0, occlude: (flags & 2) !== 0 };
+  }
+  return out;
+}
+
+function tiles(r: ResultReader): PlateTile[] {
+  const n = r.number();
+  const out = new Array<PlateTile>(n);
+  for (let i = 0; i < n; i++) {
+    const key = r.string();
+    const x = r.number();
+    const y = r.number();
+    const w = r.number();
+    const h = r.number();
+    out[i] = { key, x, y, w, h, buckets: buckets(r) };
+  }
+  return out;
+}
+
+/** Decodes one plate result; exported for the tests that read the same buffer natively. */
+export function readPlate(r: ResultReader): PlateScene {
+  const outline = r.points();
+  const path = r.string();
+  const shore = buckets(r);
+  const sea = buckets(r);
+  const far = buckets(r);
+  const mid = buckets(r);
+  const midTiles = tiles(r);
+  const nearTiles = tiles(r);
+  const microTiles = tiles(r);
+  const territories: PlateTerritory[] = [];
+  for (let n = r.number(), i = 0; i < n; i++) {
+    const slug = r.string();
+    const hit = r.points();
+    const label = { x: r.number(), y: r.number() };
+    const anchor = { x: r.number(), y: r.number() };
+    territories.push({ slug, hit, label, anchor });
+  }
+  const cost = r.number();
+  const detailed = r.flag();
+  const digest = r.string();
+  const stages: PlateStageTime[] = [];
+  for (let n = r.number(), i = 0; i < n; i++) stages.push({ stage: r.string(), ms: r.number() });
+  return {
+    land: { outline, path, shore, sea },
+    far,
+    mid,
+    midTiles,
+    nearTiles,
+    microTiles,
+    territories,
+    cost,
+    detail: detailed ? { mid, midTiles, nearTiles, microTiles } : null,
+    stages,
+    digest,
+  };
+}
+
+// The engine's call path typed for this module's two entry points (the shared entry list does not
+// name them; the module exports them beside the others).
+type Call = (entry: 'plate' | 'wanderer', request: object) => ResultReader;
+const call = (engine: Engine, entry: 'plate' | 'wanderer', body: object): ResultReader =>
+  (engine.call as unknown as Call).call(engine, entry, body);
+
+function request(realms: readonly PlateRealm[], options: PlateOptions, digest: boolean): object {
+  return {
+    realms: realms.map((r) => ({ slug: r.slug, name: r.name, artist: r.artist })),
+    environments,
+    seed: options.seed ?? 20260912,
+    density: options.density ?? 1,
+    borders: options.borders ?? true,
+    detailPass: options.detailPass !== false,
+    weight: options.weight ?? 1,
+    tone: options.tone ?? 0.96,
+    digest,
+  };
+}
+
+/** The plate with a loaded engine, synchronously (workers and tests hold their engine). */
+export function generatePlateWith(
+  engine: Engine,
+  realms: readonly PlateRealm[],
+  options: PlateOptions = {},
+  extra: { digest?: boolean } = {},
+): PlateScene {
+  return readPlate(call(engine, 'plate', request(realms, options, extra.digest === true)));
+}
+
+/** The plate: the quick pass, and the detail pass unless `detailPass` is exactly false. */
+export async function generatePlate(
+  realms: readonly PlateRealm[],
+  options: PlateOptions = {},
+  using?: Engine,
+): Promise<PlateScene> {
+  return generatePlateWith(using ?? (await sharedEngine()), realms, options);
+}
+
+/** The plate with the detail pass forced on. */
+export async function generatePlateDetailed(
+  realms: readonly PlateRealm[],
+  options: PlateOptions = {},
+  using?: Engine,
+): Promise<PlateScene> {
+  return generatePlate(realms, { ...options, detailPass: true }, using);
+}
+
+export function wandererShapesWith(engine: Engine, height: number): WandererShapes {
+  const s = call(engine, 'wanderer', { height }).strings();
+  return { cloak: s[0], hood: s[1], folds: [s[2], s[3]], hem: s[4], staff: s[5], arms: [s[6], s[7]] };
+}
+
+/** The walker's shapes for one height (generator "wanderer"); the same height gives the same shapes. */
+export async function wandererShapes(height: number, using?: Engine): Promise<WandererShapes> {
+  return wandererShapesWith(using ?? (await sharedEngine()), height);
+}
