@@ -112,10 +112,10 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
   const Cursor = overlays.cursors?.[cursor.kind];
   const { discoveryCard: DiscoveryCard, pieceCard: PieceCard, wholeCard: WholeCard, journal: Journal } = overlays;
 
-  // The system pointer is hidden only once a drawn cursor stands in for it.
-  const rootClass = `sv-expedition${overlays.cursors ? ' sv-cursor-none' : ''}`;
+  // The drawn cursor stands in for the system pointer everywhere on this page, and on a touch screen there
+  // is no pointer to show at all.
   return (
-    <div class={rootClass} style={{ background: derived.background }} data-sv-phase={state.phase}>
+    <div class="sv-expedition sv-cursor-none" style={{ background: derived.background }} data-sv-phase={state.phase}>
       <PerfPanel />
       {Cursor ? <Cursor ink={cursor.ink} accent={cursor.accent} state={cursor.kind === 'eye' ? cursor.state : undefined} /> : null}
       {derived.dark ? (

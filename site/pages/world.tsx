@@ -9,19 +9,41 @@ import { markTransition } from '../expedition/perf';
 import { scrollStore } from '../expedition/store';
 import { installWorldPage } from '../expedition/world-page';
 import { setEyeRegion } from '../scenes/eye-region';
-import {
-  MissingStandIn, placeholderScenes, StandInDiscoveryCard, StandInPieceCard, StandInWholeCard,
-} from '../scenes/placeholders';
+import { MissingStandIn, placeholderScenes } from '../scenes/placeholders';
+import { engine } from '../engine';
+import { cursorDrawings, tomeDrawing } from '../engine/drawings';
+import { engineCardDrawings, provideCardDrawings } from '../journal/card-kit';
+import { DiscoveryCard } from '../journal/DiscoveryCard';
+import { PieceCard } from '../journal/PieceCard';
+import { WholeArtifactCard } from '../journal/WholeArtifactCard';
+import { cursors, provideCursorDrawings } from '../scenes/cursors';
+import { provideTomeDrawing, TomeScreen } from '../scenes/tome';
 import '../styles/site.css';
 
 /** One scene per phase. A drawn scene replaces its stand-in here; the controller's acts stay as they are. */
-const scenes: SceneSlots = { ...placeholderScenes };
+const scenes: SceneSlots = { ...placeholderScenes, tome: TomeScreen, opening: TomeScreen };
 
 const overlays: OverlaySlots = {
-  discoveryCard: StandInDiscoveryCard,
-  pieceCard: StandInPieceCard,
-  wholeCard: StandInWholeCard,
+  discoveryCard: DiscoveryCard,
+  pieceCard: PieceCard,
+  wholeCard: WholeArtifactCard,
+  cursors,
 };
+
+// The tome, the cursors and the cards are readable before the engine has loaded and take their drawings
+// when it has; a drawing it cannot make leaves them as they are.
+const attempt = <T,>(make: () => T): T | null => {
+  try {
+    return make();
+  } catch {
+    return null;
+  }
+};
+engine().then((loaded) => {
+  provideTomeDrawing(attempt(() => tomeDrawing(loaded)));
+  provideCursorDrawings(attempt(() => cursorDrawings(loaded)));
+  provideCardDrawings(engineCardDrawings(loaded));
+}, () => {});
 
 const controller = createExpedition({
   store: scrollStore,

@@ -1,0 +1,56 @@
+// The ghost, shown aboard the ghost ship: it drifts after the pointer and bobs as it goes.
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { countRender, loopStarted, loopStopped } from '../../expedition/perf';
+import { placeAt, plainGhost, pointTo, startFollow, stepGhost } from './motion';
+import { listenPointer, useCursorDrawings, useFinePointer } from './pointer';
+import '../../styles/cursors.css';
+
+export interface GhostCursorProps {
+  ink?: string;
+  accent?: string;
+}
+
+export function GhostCursor({ ink = '#141210', accent = '#8C1717' }: GhostCursorProps) {
+  countRender('GhostCursor');
+  const fine = useFinePointer();
+  const shapes = useCursorDrawings()?.ghost ?? plainGhost;
+  const layer = useRef<HTMLDivElement>(null);
+  const [shown, setShown] = useState(false);
+
+  useEffect(() => {
+    if (!fine) return;
+    const f = startFollow();
+    const show = (x: number, y: number) => {
+      pointTo(f, x, y);
+      setShown(true);
+    };
+    const stop = listenPointer({ move: show, press: show, leave: () => setShown(false) });
+    const started = performance.now();
+    let frame = requestAnimationFrame(function tick(now) {
+      frame = requestAnimationFrame(tick);
+      const at = stepGhost(f, now - started);
+      if (layer.current) layer.current.style.transform = placeAt(at.x, at.y);
+    });
+    loopStarted();
+    return () => {
+      cancelAnimationFrame(frame);
+      stop();
+      loopStopped();
+    };
+  }, [fine]);
+
+  if (!fine) return null;
+  return (
+    <div ref={layer} class={`sv-cursor sv-cursor-ghost${shown ? ' sv-cursor-shown' : ''}`} aria-hidden="true">
+      <svg class="sv-ghost" width="44" height="40" viewBox="-16 -18 44 40">
+        <g fill="none" stroke={ink} stroke-linecap="round" stroke-linejoin="round">
+          <path d={shapes.body} fill="#F6F3EC" fill-opacity="0.78" stroke-width="1.25" stroke-opacity="0.92" />
+          <path d={shapes.wisp} stroke-width="0.7" stroke-opacity="0.42" />
+          <path d={shapes.upperLid} stroke-width="1.05" stroke-opacity="0.9" />
+          <path d={shapes.lowerLid} stroke-width="1.05" stroke-opacity="0.9" />
+        </g>
+        <circle cx="-1.2" cy="-6.2" r="1.25" fill={accent} stroke="none" opacity="0.85" />
+      </svg>
+    </div>
+  );
+}

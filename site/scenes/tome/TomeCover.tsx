@@ -1,0 +1,87 @@
+// The closed tome floating on the dark: page block, spine and a hinged cover with its inked drawing. A click
+// opens it; while opening, the cover swings back and the book rushes past the viewer.
+import { useState } from 'preact/hooks';
+import type { TomeDrawing } from '../../engine/drawings';
+import { provided } from './provided';
+
+export const coverInk = '#C9B98F';
+
+const tomeSource = provided<TomeDrawing>();
+/** The cover drawing, handed over by the page once the engine has made it. */
+export const provideTomeDrawing = tomeSource.provide;
+
+/** The 22 page edges along the fore edge of the page block. */
+export const pageLines = Array.from({ length: 22 }, (_, t) => ({
+  top: 5 + 0.6 * t,
+  bottom: 5 + 0.5 * t,
+  width: 7 - 0.12 * t,
+  alpha: 0.06 + 0.05 * (t % 3),
+}));
+
+function CoverDrawing({ drawing }: { drawing: TomeDrawing | null }) {
+  return (
+    <svg class="sv-tome-drawing" viewBox="0 0 300 420" aria-hidden="true">
+      {drawing ? (
+        <>
+          <g fill="none" stroke={coverInk} stroke-width="1.4" stroke-linecap="round" stroke-linejoin="round" opacity="0.62">
+            {drawing.lines.map((line) => (
+              <path d={line.d} stroke-width={line.w} stroke-opacity={line.o === 1 ? undefined : line.o} />
+            ))}
+          </g>
+          <path d={drawing.blot} fill="#0C0A08" fill-opacity="0.5" />
+        </>
+      ) : null}
+      <text x="150" y="300" text-anchor="middle" class="sv-tome-title" fill={coverInk} fill-opacity="0.72">OSTMERE</text>
+      <text x="150" y="324" text-anchor="middle" class="sv-tome-subtitle" fill={coverInk} fill-opacity="0.38">FIELD RECORD · PLATE I</text>
+    </svg>
+  );
+}
+
+export interface TomeCoverProps {
+  onOpen: () => void;
+  opening: boolean;
+}
+
+export function TomeCover({ onOpen, opening }: TomeCoverProps) {
+  const drawing = tomeSource.use();
+  const [hover, setHover] = useState(false);
+  const state = opening ? ' sv-tome-opening' : hover ? ' sv-tome-hover' : '';
+  return (
+    <div class={`sv-tome${state}`}>
+      <button
+        type="button"
+        class="sv-tome-button"
+        aria-label="Open the tome and enter the Ostmere"
+        aria-describedby="sv-tome-description"
+        onClick={() => { if (!opening) onOpen(); }}
+        onPointerEnter={() => setHover(true)}
+        onPointerLeave={() => setHover(false)}
+      >
+        <span class="sv-tome-perspective">
+          <span class="sv-tome-body">
+            <span class="sv-tome-pages">
+              {pageLines.map((l) => (
+                <span
+                  class="sv-tome-page-line"
+                  style={{ top: `${l.top}px`, bottom: `${l.bottom}px`, width: `${l.width}px`, borderRightColor: `rgba(90,78,58,${l.alpha.toFixed(2)})` }}
+                />
+              ))}
+            </span>
+            <span class="sv-tome-spine">
+              <span class="sv-tome-band" style={{ top: '110px' }} />
+              <span class="sv-tome-band" style={{ top: '210px' }} />
+              <span class="sv-tome-band" style={{ top: '310px' }} />
+            </span>
+            <span class="sv-tome-cover">
+              <CoverDrawing drawing={drawing} />
+            </span>
+          </span>
+        </span>
+      </button>
+      <span id="sv-tome-description" class="sv-visually-hidden">
+        The Ostmere field record. Activate to open the tome and enter the world.
+      </span>
+      <p class="sv-tome-caption" aria-hidden="true">Open it</p>
+    </div>
+  );
+}
