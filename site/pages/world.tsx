@@ -8,6 +8,7 @@ import { Expedition, type OverlaySlots, type SceneSlots } from '../expedition/Ex
 import { markTransition } from '../expedition/perf';
 import { scrollStore } from '../expedition/store';
 import { installWorldPage } from '../expedition/world-page';
+import { AtlasScene } from '../plate/AtlasMap';
 import { setEyeRegion } from '../scenes/eye-region';
 import { MissingStandIn, placeholderScenes } from '../scenes/placeholders';
 import { engine } from '../engine';
@@ -21,7 +22,15 @@ import { provideTomeDrawing, TomeScreen } from '../scenes/tome';
 import '../styles/site.css';
 
 /** One scene per phase. A drawn scene replaces its stand-in here; the controller's acts stay as they are. */
-const scenes: SceneSlots = { ...placeholderScenes, tome: TomeScreen, opening: TomeScreen };
+const scenes: SceneSlots = {
+  ...placeholderScenes,
+  tome: TomeScreen,
+  opening: TomeScreen,
+  // One component for the three phases, so the plate stays mounted through entering and the threshold.
+  world: AtlasScene,
+  entering: AtlasScene,
+  threshold: AtlasScene,
+};
 
 const overlays: OverlaySlots = {
   discoveryCard: DiscoveryCard,

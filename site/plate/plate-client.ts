@@ -1,0 +1,151 @@
+// The page's side of the plate worker, and the scene cache: a quick plate first, the detailed one when the
+// page is idle, both kept per density and realm list for the life of the page.
+import type { PlateRealm, PlateScene, WandererShapes } from '../engine/plate';
+import { sceneCache } from './scene';
+
+export type WorkerRequest =
+  | { id: number; kind: 'plate'; realms: PlateRealm[]; density: number; detailPass: boolean }
+  | { id: number; kind: 'wanderer'; height: number };
+
+export type WorkerReply =
+  | { id: number; ok: true; kind: 'plate'; scene: PlateScene; ms: number; sentAt: number }
+  | { id: number; ok: true; kind: 'wanderer'; shapes: WandererShapes; ms: number; sentAt: number }
+  | { id: number; ok: false; error: string };
+
+/** Timings of the last passes, for the benchmark: generation in the worker and the hop back. */
+export interface PassTiming {
+  pass: 'quick' | 'detail';
+  generateMs: number;
+  transferMs: number;
+}
+export const passTimings: PassTiming[] = [];
+
+let worker: Worker | null = null;
+let nextId = 1;
+const waiting = new Map<number, { resolve: (r: WorkerReply) => void; reject: (e: Error) => void }>();
+
+function theWorker(): Worker {
+  if (!worker) {
+    worker = new Worker(new URL('./plate-worker.ts', import.meta.url), { type: 'module' });
+    worker.onmessage = (event: MessageEvent<WorkerReply>) => {
+      const reply = event.data;
+      const w = waiting.get(reply.id);
+      if (!w) return;
+      waiting.delete(reply.id);
+      if (reply.ok) w.resolve(reply);
+      else w.reject(new Error(reply.error));
+    };
+    worker.onerror = (event) => {
+      // A worker that cannot start fails every request, so no view waits forever.
+      for (const w of waiting.values()) w.reject(new Error(event.message || 'plate worker failed'));
+      waiting.clear();
+      worker = null;
+    };
+  }
+  return worker;
+}
+
+type Body = WorkerRequest extends infer R ? (R extends WorkerRequest ? Omit<R, 'id'> : never) : never;
+
+function ask(body: Body): Promise<WorkerReply> {
+  const id = nextId++;
+  return new Promise((resolve, reject) => {
+    waiting.set(id, { resolve, reject });
+    theWorker().postMessage({ ...body, id } as WorkerRequest);
+  });
+}
+
+async function buildPlate(realms: readonly PlateRealm[], density: number, detailPass: boolean): Promise<PlateScene> {
+  const reply = await ask({ kind: 'plate', realms: realms.map((r) => ({ slug: r.slug, name: r.name, artist: r.artist })), density, detailPass });
+  if (!reply.ok || reply.kind !== 'plate') throw new Error('unexpected reply');
+  passTimings.push({
+    pass: detailPass ? 'detail' : 'quick',
+    generateMs: reply.ms,
+    transferMs: performance.timeOrigin + performance.now() - reply.sentAt,
+  });
+  return reply.scene;
+}
+
+const quickBuilds = new Map<string, Promise<PlateScene>>();
+const detailBuilds = new Map<string, Promise<PlateScene>>();
+
+function store(key: string, scene: PlateScene): PlateScene {
+  // A detailed plate is never replaced by a quick one that happened to arrive later.
+  const have = sceneCache.get(key);
+  if (have?.detail && !scene.detail) return have;
+  sceneCache.set(key, scene);
+  return scene;
+}
+
+type Idle = { cancel(): void };
+function whenIdle(run: () => void): Idle {
+  const w = globalThis as typeof globalThis & {
+    requestIdleCallback?: (cb: () => void, o: { timeout: number }) => number;
+    cancelIdleCallback?: (h: number) => void;
+  };
+  if (typeof w.requestIdleCallback === 'function' && typeof w.cancelIdleCallback === 'function') {
+    const h = w.requestIdleCallback(run, { timeout: 600 });
+    return { cancel: () => w.cancelIdleCallback!(h) };
+  }
+  const t = setTimeout(run, 60);
+  return { cancel: () => clearTimeout(t) };
+}
+
+/**
+ * Hands the view the cached plate of this key (at once when there is one), builds the quick plate when
+ * there is none, then asks for the detailed plate once the page is idle. Returns the cancel of everything
+ * still pending for this view; a build already running in the worker finishes into the cache.
+ */
+export function watchScene(
+  key: string,
+  realms: readonly PlateRealm[],
+  density: number,
+  onScene: (scene: PlateScene) => void,
+  onError: (error: Error) => void = () => {},
+): () => void {
+  let live = true;
+  let idle: Idle | null = null;
+  const deliver = (scene: PlateScene) => {
+    if (!live) return;
+    onScene(scene);
+    if (!scene.detail && idle === null) {
+      idle = whenIdle(() => {
+        let build = detailBuilds.get(key);
+        if (!build) {
+          build = buildPlate(realms, density, true).then((s) => store(key, s));
+          detailBuilds.set(key, build);
+          build.catch(() => detailBuilds.delete(key));
+        }
+        build.then((s) => live && onScene(sceneCache.get(key) ?? s), (e: Error) => live && onError(e));
+      });
+    }
+  };
+  const cached = sceneCache.get(key);
+  if (cached) {
+    deliver(cached);
+  } else {
+    let build = quickBuilds.get(key);
+    if (!build) {
+      build = buildPlate(realms, density, false).then((s) => store(key, s));
+      quickBuilds.set(key, build);
+      build.catch(() => quickBuilds.delete(key));
+    }
+    build.then(() => deliver(sceneCache.get(key)!), (e: Error) => live && onError(e));
+  }
+  return () => {
+    live = false;
+    idle?.cancel();
+  };
+}
+
+let shapes: Promise<WandererShapes> | null = null;
+
+/** The walker's shapes at the plate's height, built once per page by the engine in the worker. */
+export function plateWandererShapes(height: number): Promise<WandererShapes> {
+  shapes ??= ask({ kind: 'wanderer', height }).then((r) => {
+    if (!r.ok || r.kind !== 'wanderer') throw new Error('unexpected reply');
+    return r.shapes;
+  });
+  shapes.catch(() => { shapes = null; });
+  return shapes;
+}

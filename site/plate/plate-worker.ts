@@ -1,0 +1,26 @@
+// The plate's generator off the page thread: the engine runs here, so no walking frame waits for a pass.
+/// <reference lib="webworker" />
+import { engine } from '../engine/engine';
+import { generatePlateWith, wandererShapesWith } from '../engine/plate';
+import type { WorkerReply, WorkerRequest } from './plate-client';
+
+const scope = self as unknown as DedicatedWorkerGlobalScope;
+
+scope.onmessage = async (event: MessageEvent<WorkerRequest>) => {
+  const req = event.data;
+  try {
+    const eng = await engine();
+    const started = performance.now();
+    let reply: WorkerReply;
+    if (req.kind === 'plate') {
+      const scene = generatePlateWith(eng, req.realms, { density: req.density, borders: true, detailPass: req.detailPass });
+      reply = { id: req.id, ok: true, kind: 'plate', scene, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() };
+    } else {
+      const shapes = wandererShapesWith(eng, req.height);
+      reply = { id: req.id, ok: true, kind: 'wanderer', shapes, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() };
+    }
+    scope.postMessage(reply);
+  } catch (error) {
+    scope.postMessage({ id: req.id, ok: false, error: String(error) } satisfies WorkerReply);
+  }
+};

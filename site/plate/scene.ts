@@ -1,0 +1,54 @@
+// The plate scene as the view consumes it: bucketed lists and tiles as they arrive from the generator,
+// and the cache that keeps each built scene for the life of the page.
+import type { PathBucket } from './bucket';
+import type { PlateScene, PlateTerritory, PlateTile } from '../engine/plate';
+
+export type { PlateScene, PlateTerritory, PlateTile } from '../engine/plate';
+
+/** What the layers draw: the detail pass's lists once it has run, the quick pass's before. */
+export interface DrawnScene {
+  land: PlateScene['land'];
+  far: readonly PathBucket[];
+  mid: readonly PathBucket[];
+  midTiles: readonly PlateTile[];
+  nearTiles: readonly PlateTile[];
+  microTiles: readonly PlateTile[];
+  territories: readonly PlateTerritory[];
+  detailed: boolean;
+}
+
+const drawnCache = new WeakMap<PlateScene, DrawnScene>();
+
+/** Memoised on the scene's identity so that every list keeps its identity across frames. */
+export function drawnScene(scene: PlateScene): DrawnScene {
+  let drawn = drawnCache.get(scene);
+  if (!drawn) {
+    const d = scene.detail;
+    drawn = {
+      land: scene.land,
+      far: scene.far,
+      mid: d ? d.mid : scene.mid,
+      midTiles: d ? d.midTiles : scene.midTiles,
+      nearTiles: d ? d.nearTiles : scene.nearTiles,
+      microTiles: d ? d.microTiles : scene.microTiles,
+      territories: scene.territories,
+      detailed: d !== null,
+    };
+    drawnCache.set(scene, drawn);
+  }
+  return drawn;
+}
+
+export interface SceneRealm {
+  slug: string;
+  name: string;
+  artist: string;
+}
+
+/** Density and realm slugs, so that a tier change or another realm list builds its own plate. */
+export function sceneKey(density: number, realms: readonly { slug: string }[]): string {
+  return `${density}|${realms.map((r) => r.slug).join(',')}`;
+}
+
+/** The page's plates, kept for the life of the page. */
+export const sceneCache = new Map<string, PlateScene>();
