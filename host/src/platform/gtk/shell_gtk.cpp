@@ -49,8 +49,37 @@ class GtkShell final : public Shell {
     webkit_security_manager_register_uri_scheme_as_secure(security, std::string(bridge::scheme).c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, std::string(bridge::scheme).c_str());
 
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                              content_, nullptr));
+    if (!view) return std::string("the web view could not be created");
+    g_object_ref_sink(view);
+#ifdef OSTMERE_TEST_HOST
+    std::printf("milestone view-created %lld\n", static_cast<long long>(g_get_real_time() / 1000));
+#endif
+    view_ = WEBKIT_WEB_VIEW(view);
+    GdkRGBA background{((spec.background_rgb >> 16) & 0xFF) / 255.0, ((spec.background_rgb >> 8) & 0xFF) / 255.0,
+                       (spec.background_rgb & 0xFF) / 255.0, 1.0};
+    webkit_web_view_set_background_color(view_, &background);
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+#ifdef OSTMERE_TEST_HOST
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+#endif
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkShell::decide_policy), this);
+#ifdef OSTMERE_TEST_HOST
+    // Start-up milestones for the benchmark's breakdown.
+    g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkShell::load_changed), nullptr);
+#endif
+    // Loading starts before the window is built, so that the web view's helper processes start meanwhile.
+    std::string start = std::string(bridge::origin) + spec.start_path;
+    webkit_web_view_load_uri(view_, start.c_str());
+
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    if (!window_) return std::string("the window could not be created");
+    if (!window_) {
+      g_object_unref(view);
+      view_ = nullptr;
+      return std::string("the window could not be created");
+    }
     gtk_widget_set_name(window_, spec.label.c_str());
     gtk_window_set_title(GTK_WINDOW(window_), spec.title.c_str());
     gtk_window_set_default_size(GTK_WINDOW(window_), spec.inner.width, spec.inner.height);
@@ -76,31 +105,9 @@ class GtkShell final : public Shell {
       g_object_unref(icon);
     }
 
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                              content_, nullptr));
-    if (!view) return std::string("the web view could not be created");
-#ifdef OSTMERE_TEST_HOST
-    std::printf("milestone view-created %lld\n", static_cast<long long>(g_get_real_time() / 1000));
-#endif
-    view_ = WEBKIT_WEB_VIEW(view);
-    GdkRGBA background{((spec.background_rgb >> 16) & 0xFF) / 255.0, ((spec.background_rgb >> 8) & 0xFF) / 255.0,
-                       (spec.background_rgb & 0xFF) / 255.0, 1.0};
-    webkit_web_view_set_background_color(view_, &background);
-    WebKitSettings* settings = webkit_web_view_get_settings(view_);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-#ifdef OSTMERE_TEST_HOST
-    webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
-#endif
-    g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkShell::decide_policy), this);
-#ifdef OSTMERE_TEST_HOST
-    // Start-up milestones for the benchmark's breakdown.
-    g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkShell::load_changed), nullptr);
-#endif
     g_signal_connect(window_, "destroy", G_CALLBACK(&GtkShell::destroyed), this);
-
     gtk_container_add(GTK_CONTAINER(window_), view);
-    std::string start = std::string(bridge::origin) + spec.start_path;
-    webkit_web_view_load_uri(view_, start.c_str());
+    g_object_unref(view);
     gtk_widget_show_all(window_);
 #ifdef OSTMERE_TEST_HOST
     std::printf("milestone window-shown %lld\n", (long long)(g_get_real_time() / 1000));
