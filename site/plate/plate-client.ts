@@ -20,6 +20,28 @@ export interface PassTiming {
 }
 export const passTimings: PassTiming[] = [];
 
+/** Every bucket list of a scene, counted once; what one pass hands the page. */
+export function bucketCount(scene: PlateScene): number {
+  const tiles = (list: readonly { buckets: readonly unknown[] }[]) => list.reduce((n, t) => n + t.buckets.length, 0);
+  const d = scene.detail;
+  return scene.land.shore.length + scene.land.sea.length + scene.far.length
+    + (d ? d.mid.length : scene.mid.length)
+    + tiles(d ? d.midTiles : scene.midTiles) + tiles(d ? d.nearTiles : scene.nearTiles) + tiles(d ? d.microTiles : scene.microTiles);
+}
+
+// Performance entries, so a profiler or the benchmark can read the passes without any page global.
+function noteScene(timing: PassTiming, scene: PlateScene) {
+  try {
+    performance.measure(`sv-plate-${timing.pass}`, {
+      start: performance.now() - timing.transferMs - timing.generateMs,
+      duration: timing.generateMs + timing.transferMs,
+      detail: { ...timing, cost: scene.cost, buckets: bucketCount(scene) },
+    });
+  } catch {
+    // Older engines take no detail; the figures are only a measure.
+  }
+}
+
 let worker: Worker | null = null;
 let nextId = 1;
 const waiting = new Map<number, { resolve: (r: WorkerReply) => void; reject: (e: Error) => void }>();
@@ -58,11 +80,13 @@ function ask(body: Body): Promise<WorkerReply> {
 async function buildPlate(realms: readonly PlateRealm[], density: number, detailPass: boolean): Promise<PlateScene> {
   const reply = await ask({ kind: 'plate', realms: realms.map((r) => ({ slug: r.slug, name: r.name, artist: r.artist })), density, detailPass });
   if (!reply.ok || reply.kind !== 'plate') throw new Error('unexpected reply');
-  passTimings.push({
+  const timing: PassTiming = {
     pass: detailPass ? 'detail' : 'quick',
     generateMs: reply.ms,
     transferMs: performance.timeOrigin + performance.now() - reply.sentAt,
-  });
+  };
+  passTimings.push(timing);
+  noteScene(timing, reply.scene);
   return reply.scene;
 }
 

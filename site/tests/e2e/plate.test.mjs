@@ -1,0 +1,223 @@
+// The plate view in a real browser: the first showing, taps and drags, walking keys, zooming back to the
+// whole plate, and tiles mounting at their thresholds a few at a time.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchBrowser, openPage, startServer } from './harness.mjs';
+
+const START = { x: 1434, y: 1549 };
+const CENTRE = { x: 2944, y: 1920 };
+const W = 1440;
+const H = 900;
+const FIT = Math.min(W / 5888, H / 3840);
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+async function openPlate() {
+  const page = await openPage(browser, `${server.url}?at=world`);
+  const errors = [];
+  page.on('pageerror', (err) => errors.push(String(err)));
+  await page.waitForSelector('[role="application"].sv-atlas');
+  // The first frames have run once the walker's layer has a transform.
+  await page.waitForFunction(() => document.querySelector('.sv-atlas-walker')?.style.transform.includes('translate3d'));
+  return { page, errors };
+}
+
+/** The walker's screen position and the camera scale, read from its layer's transform. */
+async function walkerOnScreen(page) {
+  const t = await page.evaluate(() => document.querySelector('.sv-atlas-walker').style.transform);
+  const m = /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0px?\) scale\(([-\d.]+)\)/.exec(t);
+  assert.ok(m, `unexpected transform ${t}`);
+  return { x: Number(m[1]), y: Number(m[2]), s: Number(m[3]) };
+}
+
+const stats = (page) => page.evaluate(() => window.__svPerf().scene);
+
+/** Camera centre in plate units, given where the walker stands in plate units. */
+function centreFrom(screen, walker) {
+  const tx = screen.x - walker.x * screen.s;
+  const ty = screen.y - walker.y * screen.s;
+  return { x: (W / 2 - tx) / screen.s, y: (H / 2 - ty) / screen.s };
+}
+
+/** One wheel step that multiplies the scale by `factor`, about the view's middle. */
+async function zoomBy(page, factor) {
+  await page.mouse.move(W / 2, H / 2);
+  await page.mouse.wheel(0, -Math.log(factor) / 0.0016);
+}
+
+const settle = (page, ms) => page.waitForTimeout(ms);
+
+test('the first showing displays the whole plate, centred', async () => {
+  const { page, errors } = await openPlate();
+  try {
+    await settle(page, 200);
+    const screen = await walkerOnScreen(page);
+    assert.ok(Math.abs(screen.s - FIT) < 1e-3, `scale ${screen.s}, fit ${FIT}`);
+    const c = centreFrom(screen, START);
+    assert.ok(Math.abs(c.x - CENTRE.x) < 1 && Math.abs(c.y - CENTRE.y) < 1, `centre ${c.x}, ${c.y}`);
+    const scene = await stats(page);
+    assert.ok(Math.abs(scene.fit - FIT) < 1e-9);
+    assert.equal(await page.evaluate(() => window.__svPerf().counters.loops), 1);
+    assert.ok((await page.evaluate(() => window.__svPerf().counters.renders.AtlasMap)) > 0);
+    // The plate is drawn once the quick pass arrives from the worker.
+    await page.waitForSelector('[data-layer="far"] path', { timeout: 30_000 });
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('keys walk the wanderer; opposite keys cancel', async () => {
+  const { page, errors } = await openPlate();
+  try {
+    await settle(page, 200);
+    const before = await walkerOnScreen(page);
+    await page.keyboard.down('d');
+    await settle(page, 500);
+    await page.keyboard.up('d');
+    const walked = await walkerOnScreen(page);
+    // 380 units a second at the whole-plate scale, which does not follow the walker.
+    assert.ok(walked.x - before.x > 0.25 * 380 * FIT, `moved ${walked.x - before.x}px`);
+    assert.ok(Math.abs(walked.y - before.y) < 0.5);
+
+    await page.keyboard.down('a');
+    await page.keyboard.down('d');
+    await settle(page, 400);
+    const standing = await walkerOnScreen(page);
+    await page.keyboard.up('a');
+    await page.keyboard.up('d');
+    assert.ok(Math.abs(standing.x - walked.x) < 0.5, `moved ${standing.x - walked.x}px with both keys`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('a short drag is a tap that sets a travel target; a longer one pans and leaves the walker still', async () => {
+  const { page, errors } = await openPlate();
+  try {
+    await settle(page, 200);
+    const start = await walkerOnScreen(page);
+    // A 5 px drag ending 60 px right of the walker: the walker sets off toward it.
+    await page.mouse.move(start.x + 55, start.y);
+    await page.mouse.down();
+    await page.mouse.move(start.x + 60, start.y, { steps: 3 });
+    await page.mouse.up();
+    await settle(page, 400);
+    const walking = await walkerOnScreen(page);
+    assert.ok(walking.x - start.x > 5, `walker moved ${walking.x - start.x}px toward the tap`);
+    await settle(page, 2000);
+    const arrived = await walkerOnScreen(page);
+    assert.ok(Math.abs(arrived.x - (start.x + 60)) < 2, `arrived at ${arrived.x}, tapped ${start.x + 60}`);
+
+    // Zoom in so that panning has room, then drag 80 px.
+    await zoomBy(page, 3);
+    await settle(page, 2000);
+    const zoomed = await walkerOnScreen(page);
+    await page.mouse.move(700, 400);
+    await page.mouse.down();
+    await page.mouse.move(780, 440, { steps: 8 });
+    await page.mouse.up();
+    await settle(page, 100);
+    const panned = await walkerOnScreen(page);
+    assert.ok(Math.abs(panned.x - zoomed.x - 80) < 3 && Math.abs(panned.y - zoomed.y - 40) < 3,
+      `walker on screen moved by ${panned.x - zoomed.x}, ${panned.y - zoomed.y}`);
+    // The camera stays where it was put (beyond the wheel's 2600 ms hold), and the walker stays still.
+    await settle(page, 2800);
+    const later = await walkerOnScreen(page);
+    assert.ok(Math.abs(later.x - panned.x) < 2 && Math.abs(later.y - panned.y) < 2, `drifted to ${later.x}, ${later.y}`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('zooming back out to the whole plate re-centres on its middle, not on the walker', async () => {
+  const { page, errors } = await openPlate();
+  try {
+    await settle(page, 200);
+    // Walk away from the middle first, then zoom in: the camera follows the walker once the hold ends.
+    await page.keyboard.down('a');
+    await settle(page, 600);
+    await page.keyboard.up('a');
+    await zoomBy(page, 3);
+    await settle(page, 3200);
+    const zoomed = await stats(page);
+    assert.ok(zoomed.scale / zoomed.fit > 2.5, `zoomed to ${zoomed.scale / zoomed.fit} fit`);
+
+    await zoomBy(page, 1 / 3.05);
+    await settle(page, 2500);
+    const out = await stats(page);
+    assert.ok(out.scale / out.fit <= 1.02, `scale ${out.scale / out.fit} fit`);
+    // Where the walker stands is read back from its screen position at a known camera: the middle.
+    const screen = await walkerOnScreen(page);
+    const tx = W / 2 - CENTRE.x * screen.s;
+    const walkerX = (screen.x - tx) / screen.s;
+    assert.ok(walkerX < START.x - 100, `walker at ${walkerX}`);
+    const ty = H / 2 - CENTRE.y * screen.s;
+    const walkerY = (screen.y - ty) / screen.s;
+    assert.ok(Math.abs(walkerY - START.y) < 2, `camera not centred on the middle (walker y ${walkerY})`);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('mid and near tiles mount at their thresholds, at most three near tiles a frame', async () => {
+  const { page, errors } = await openPlate();
+  try {
+    // The detailed plate (near tiles) arrives from the worker when the page is idle.
+    await page.waitForSelector('[data-layer="far"] path', { timeout: 30_000 });
+    const counts = () => page.evaluate(() => ({
+      mid: document.querySelectorAll('[data-mid]').length,
+      near: document.querySelectorAll('[data-tile]').length,
+    }));
+    await zoomBy(page, 1.3);
+    await settle(page, 2000);
+    let c = await counts();
+    assert.equal(c.mid, 0, 'no mid tiles below 1.35 fit');
+    assert.equal(c.near, 0);
+
+    await zoomBy(page, 1.4 / 1.3);
+    await settle(page, 2000);
+    const mid = await stats(page);
+    assert.ok(mid.scale / mid.fit >= 1.35 && mid.scale / mid.fit < 2.6, `at ${mid.scale / mid.fit} fit`);
+    c = await counts();
+    assert.ok(c.mid > 0, 'mid tiles from 1.35 fit');
+    assert.equal(c.near, 0, 'no near tiles below 2.6 fit');
+
+    // Record the near-tile count on every frame while zooming past 2.6 fit.
+    await page.evaluate(() => {
+      const seen = [];
+      window.__plateTest = seen;
+      const tick = () => {
+        seen.push(document.querySelectorAll('[data-tile]').length);
+        if (seen.length < 240) requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    });
+    await page.waitForFunction(() => window.__plateTest.length > 5);
+    await zoomBy(page, 3.2 / 1.4);
+    await page.waitForFunction(() => window.__plateTest.length >= 240, null, { timeout: 20_000 });
+    const seen = await page.evaluate(() => window.__plateTest);
+    const near = await stats(page);
+    assert.ok(near.scale / near.fit >= 2.6, `at ${near.scale / near.fit} fit`);
+    assert.ok(seen[seen.length - 1] > 0, 'near tiles from 2.6 fit');
+    for (let i = 1; i < seen.length; i++) assert.ok(seen[i] - seen[i - 1] <= 3, `frame ${i}: ${seen[i - 1]} -> ${seen[i]}`);
+    assert.ok(near.tilesTotal > 0 && near.mapNodes > 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
