@@ -18,7 +18,9 @@ TEST(Boundary, WriterAndReaderRoundTripWithUtf16Offsets) {
   s.colour = "#8C1717";
   w.stroke(s);
   w.points({{1, 2}, {3, 4}});
-  ResultReader r(w.finish());
+  const ResultBytes bytes = w.finish();
+  EXPECT_EQ(bytes.size() % 8, 0u);
+  ResultReader r(bytes);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.number(), 2.5);
   EXPECT_EQ(r.text(), "région");
@@ -36,7 +38,8 @@ TEST(Boundary, TextOffsetsCountUtf16Units) {
   ResultWriter w;
   w.text("🌲");  // two UTF-16 units
   w.text("x");
-  ResultReader r(w.finish());
+  const ResultBytes bytes = w.finish();
+  ResultReader r(bytes);
   EXPECT_EQ(r.number(), 0);
   EXPECT_EQ(r.number(), 2);
   EXPECT_EQ(r.number(), 2);
@@ -49,19 +52,22 @@ TEST(Boundary, FailuresAreErrorResults) {
       {"builder", R"({"op":"noSuchOp"})"}, {"nowhere", "{}"}, {"hash", R"({"texts":5})"},
   };
   for (const auto& [entry, request] : cases) {
-    ResultReader r(handleRequest(entry, request));
+    const ResultBytes bytes = handleRequest(entry, request);
+    ResultReader r(bytes);
     EXPECT_FALSE(r.ok()) << entry << " " << request;
     EXPECT_FALSE(r.rawText().empty());
   }
   // Wrongly typed fields read as their defaults instead of failing.
-  ResultReader ok(handleRequest("glyph", R"({"name":"coniferGlyph","x":"left","size":null})"));
+  const ResultBytes okBytes = handleRequest("glyph", R"({"name":"coniferGlyph","x":"left","size":null})");
+  ResultReader ok(okBytes);
   EXPECT_TRUE(ok.ok());
 }
 
 TEST(Boundary, SeedsAndKeysMeanTheSameOnBothSides) {
-  ResultReader byKey(handleRequest("random", R"({"key":"abc","count":2})"));
-  ResultReader bySeed(handleRequest("random", R"({"seed":440920331,"count":2})"));
-  ResultReader wrapped(handleRequest("random", R"({"seed":-3854046965,"count":2})"));  // ToUint32 wraps
+  const ResultBytes a1 = handleRequest("random", R"({"key":"abc","count":2})");
+  const ResultBytes a2 = handleRequest("random", R"({"seed":440920331,"count":2})");
+  const ResultBytes a3 = handleRequest("random", R"({"seed":-3854046965,"count":2})");  // ToUint32 wraps
+  ResultReader byKey(a1), bySeed(a2), wrapped(a3);
   byKey.number();
   bySeed.number();
   wrapped.number();
@@ -76,7 +82,8 @@ TEST(Boundary, SampleDigestMatchesTheSharedFixture) {
     const auto strokes = sampleStrokes(c["seed"].get<std::uint32_t>(), c["count"].get<int>());
     EXPECT_EQ(strokeDigest(strokes), c["sha256"].get<std::string>());
     // The same strokes through the request path come back unchanged.
-    ResultReader r(handleRequest("sample", c.dump()));
+    const ResultBytes bytes = handleRequest("sample", c.dump());
+    ResultReader r(bytes);
     EXPECT_EQ(strokeDigest(r.strokes()), c["sha256"].get<std::string>());
   }
 }

@@ -21,7 +21,8 @@ TEST(Builders, WholePathsMatchTheJavaScriptReference) {
   for (const auto& c : f["cases"]) {
     auto request = c;
     request.erase("expected");
-    ResultReader r(handleRequest("builder", request.dump()));
+    const ResultBytes bytes = handleRequest("builder", request.dump());
+    ResultReader r(bytes);
     ASSERT_TRUE(r.ok()) << r.rawText();
     EXPECT_EQ(r.texts(), c["expected"].get<std::vector<std::string>>()) << request.dump();
   }

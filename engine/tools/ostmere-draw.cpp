@@ -5,6 +5,7 @@
 //   ostmere-draw sheet -o FILE              every glyph and portal form on one sheet
 //   ostmere-draw coast [--seed N] -o FILE   the coast outline with the fixed geography
 //   ostmere-draw digest [--seed N] [--count N]
+//   ostmere-draw plate [options] [-o FILE]    the whole plate (see plate-command.cpp)
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "ostmere/ostmere.hpp"
+#include "draw-scenes.hpp"
 #include "svg.hpp"
 
 using namespace ostmere;
@@ -205,8 +207,14 @@ int digest(const Args& a) {
 
 }  // namespace
 
+namespace ostmere::tools {
+int plateCommand(int argc, char** argv);  // plate-command.cpp
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "plate") return ostmere::tools::plateCommand(argc - 2, argv + 2);
   if (argc < 2) return usage();
+  if (tools::isSceneCommand(argv[1])) return tools::runSceneCommand(argc, argv);
   Args a;
   a.command = argv[1];
   int i = 2;

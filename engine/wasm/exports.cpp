@@ -2,18 +2,12 @@
 // A request is JSON text the caller places in module memory; the answer is a result buffer
 // (see ostmere/result.hpp) that the caller decodes once and hands back to ostmere_release.
 #include <cstdlib>
-#include <cstring>
 
 #include "ostmere/result.hpp"
 
 namespace {
-std::uint8_t* box(const std::vector<std::uint8_t>& result) {
-  auto* out = static_cast<std::uint8_t*>(std::malloc(result.size()));
-  if (out) std::memcpy(out, result.data(), result.size());
-  return out;
-}
 std::uint8_t* call(const char* entry, const char* request, std::uint32_t length) {
-  return box(ostmere::handleRequest(entry, std::string_view(request, length)));
+  return ostmere::handleRequest(entry, std::string_view(request, length)).release();
 }
 }  // namespace
 

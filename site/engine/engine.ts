@@ -40,11 +40,9 @@ export class Engine {
     }
     if (!output) throw new EngineError(`${entry}: out of memory for the result`);
     try {
-      // Read the header through a fresh view: the call may have grown memory.
-      const heap = m.HEAPU8;
-      const header = new DataView(heap.buffer, output, 16);
-      const size = 16 + header.getUint32(4, true) * 8 + header.getUint32(8, true);
-      return new ResultReader(heap.slice(output, output + size));
+      // A fresh view: the call may have grown (and so replaced) the module's memory.
+      const buffer = m.HEAPU8.buffer;
+      return new ResultReader(buffer, output, ResultReader.sizeAt(buffer, output));
     } finally {
       m._ostmere_release(output);
     }

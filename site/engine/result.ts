@@ -16,18 +16,31 @@ export class ResultReader {
   private readonly text: string;
   private next = 0;
 
-  // `bytes` must be a copy: module memory may move on the next call.
-  constructor(bytes: Uint8Array) {
-    if (bytes.byteLength < 16) throw new EngineError('result buffer too short');
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  // Reads the result where it lies (for instance in module memory) and keeps copies only, so the
+  // memory may be released as soon as the constructor returns.
+  constructor(buffer: ArrayBufferLike, offset = 0, available = buffer.byteLength - offset) {
+    if (available < 16) throw new EngineError('result buffer too short');
+    const view = new DataView(buffer, offset, 16);
     const status = view.getUint32(0, true);
     const count = view.getUint32(4, true);
     const textBytes = view.getUint32(8, true);
-    if (bytes.byteLength !== 16 + count * 8 + textBytes) throw new EngineError('result buffer has the wrong size');
-    const numberBytes = bytes.slice(16, 16 + count * 8);
-    this.numbers = new Float64Array(numberBytes.buffer, 0, count);
-    this.text = decoder.decode(bytes.subarray(16 + count * 8));
+    const numbersAt = view.getUint32(12, true);
+    if (numbersAt < 16 + textBytes || numbersAt % 8 !== 0 || numbersAt + count * 8 > available) {
+      throw new EngineError('result buffer has the wrong size');
+    }
+    this.text = decoder.decode(new Uint8Array(buffer, offset + 16, textBytes));
+    const start = offset + numbersAt;
+    this.numbers =
+      start % 8 === 0
+        ? new Float64Array(buffer, start, count).slice()
+        : new Float64Array(new Uint8Array(buffer, start, count * 8).slice().buffer);
     if (status !== 0) throw new EngineError(this.text);
+  }
+
+  // The whole size of the result that starts at `offset`, read from its header.
+  static sizeAt(buffer: ArrayBufferLike, offset: number): number {
+    const view = new DataView(buffer, offset, 16);
+    return view.getUint32(12, true) + view.getUint32(4, true) * 8;
   }
 
   get done(): boolean {

@@ -6,18 +6,19 @@
 
 namespace ostmere {
 
-ResultReader::ResultReader(const std::vector<std::uint8_t>& b) {
-  if (b.size() < 16) throw std::runtime_error("result buffer too short");
-  auto u32 = [&b](std::size_t at) {
+ResultReader::ResultReader(const std::uint8_t* b, std::size_t size) {
+  if (!b || size < 16) throw std::runtime_error("result buffer too short");
+  auto u32 = [b](std::size_t at) {
     return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
            std::uint32_t{b[at + 3]} << 24;
   };
   status_ = u32(0);
-  const std::uint32_t count = u32(4), bytes = u32(8);
-  if (b.size() != 16 + std::size_t{count} * 8 + bytes) throw std::runtime_error("result buffer has the wrong size");
+  const std::size_t count = u32(4), bytes = u32(8), numbersAt = u32(12);
+  if (numbersAt < 16 + bytes || numbersAt % 8 != 0 || size != numbersAt + count * 8)
+    throw std::runtime_error("result buffer has the wrong size");
   numbers_.resize(count);
-  if (count) std::memcpy(numbers_.data(), b.data() + 16, std::size_t{count} * 8);
-  text_.assign(reinterpret_cast<const char*>(b.data()) + 16 + std::size_t{count} * 8, bytes);
+  if (count) std::memcpy(numbers_.data(), b + numbersAt, count * 8);
+  text_.assign(reinterpret_cast<const char*>(b) + 16, bytes);
   for (std::size_t i = 0; i < text_.size(); ++i) {
     const auto c = static_cast<unsigned char>(text_[i]);
     if ((c & 0xC0) == 0x80) continue;

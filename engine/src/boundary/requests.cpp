@@ -64,7 +64,7 @@ double valueOf(const json& v) {
   return NAN;
 }
 
-std::vector<std::uint8_t> random(const json& j) {
+ResultBytes random(const json& j) {
   Random g = generatorOf(j);
   const int count = static_cast<int>(std::clamp(num(j, "count", 1), 0.0, 1e6));
   ResultWriter w;
@@ -73,7 +73,7 @@ std::vector<std::uint8_t> random(const json& j) {
   return w.finish();
 }
 
-std::vector<std::uint8_t> hash(const json& j) {
+ResultBytes hash(const json& j) {
   ResultWriter w;
   const auto it = j.find("texts");
   if (it == j.end() || !it->is_array()) return errorResult("hash: texts must be a list");
@@ -82,7 +82,7 @@ std::vector<std::uint8_t> hash(const json& j) {
   return w.finish();
 }
 
-std::vector<std::uint8_t> format(const json& j) {
+ResultBytes format(const json& j) {
   ResultWriter w;
   const auto it = j.find("values");
   if (it == j.end() || !it->is_array()) return errorResult("format: values must be a list");
@@ -101,7 +101,7 @@ HatchOptions hatchOptions(const json& o) {
   return h;
 }
 
-std::vector<std::uint8_t> builder(const json& j) {
+ResultBytes builder(const json& j) {
   const std::string op = str(j, "op");
   Random g = generatorOf(j);
   const std::vector<Point> pts = pointList(j, "points");
@@ -159,7 +159,7 @@ std::vector<std::uint8_t> builder(const json& j) {
   return w.finish();
 }
 
-std::vector<std::uint8_t> glyph(const json& j) {
+ResultBytes glyph(const json& j) {
   GlyphRequest r;
   r.name = str(j, "name");
   r.x = num(j, "x", 0);
@@ -182,7 +182,7 @@ std::vector<std::uint8_t> glyph(const json& j) {
   return w.finish();
 }
 
-std::vector<std::uint8_t> terrain(const json& j) {
+ResultBytes terrain(const json& j) {
   Random g = seededRandom(toUint32(num(j, "seed", 20260912)));
   const Coast coast(buildCoast(g));
   std::vector<RealmInfluence> realms;
@@ -214,14 +214,14 @@ std::vector<std::uint8_t> terrain(const json& j) {
   return w.finish();
 }
 
-std::vector<std::uint8_t> coastOutline(const json& j) {
+ResultBytes coastOutline(const json& j) {
   Random g = seededRandom(toUint32(num(j, "seed", 20260912)));
   ResultWriter w;
   w.points(buildCoast(g));
   return w.finish();
 }
 
-std::vector<std::uint8_t> geography(const json&) {
+ResultBytes geography(const json&) {
   ResultWriter w;
   w.number(static_cast<double>(realmSeats().size()));
   for (const RealmSeat& s : realmSeats()) {
@@ -245,7 +245,7 @@ std::vector<std::uint8_t> geography(const json&) {
   return w.finish();
 }
 
-std::vector<std::uint8_t> sample(const json& j) {
+ResultBytes sample(const json& j) {
   ResultWriter w;
   const int count = static_cast<int>(std::clamp(num(j, "count", 0), 0.0, 5e6));
   w.strokes(sampleStrokes(toUint32(num(j, "seed", 0)), count));
@@ -253,7 +253,7 @@ std::vector<std::uint8_t> sample(const json& j) {
 }
 }  // namespace
 
-std::vector<std::uint8_t> handleRequest(std::string_view entry, std::string_view request) {
+ResultBytes handleRequest(std::string_view entry, std::string_view request) {
   const json j = json::parse(request.begin(), request.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) return errorResult(std::string(entry) + ": the request is not a JSON object");
   if (entry == "random") return random(j);

@@ -1,20 +1,78 @@
-// Encoding of results into the one buffer shape the page decodes.
+// Encoding of results into the one buffer shape the page decodes. The text is written straight
+// into the final allocation and the numbers appended after it, so a large drawing is never copied
+// between buffers before the page reads it.
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "ostmere/result.hpp"
 
 namespace ostmere {
 
+ResultBytes::ResultBytes(ResultBytes&& other) noexcept : data_(other.data_), size_(other.size_) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+}
+
+ResultBytes& ResultBytes::operator=(ResultBytes&& other) noexcept {
+  if (this != &other) {
+    std::free(data_);
+    data_ = other.data_;
+    size_ = other.size_;
+    other.data_ = nullptr;
+    other.size_ = 0;
+  }
+  return *this;
+}
+
+ResultBytes::~ResultBytes() { std::free(data_); }
+
+std::uint8_t* ResultBytes::release() {
+  std::uint8_t* out = data_;
+  data_ = nullptr;
+  size_ = 0;
+  return out;
+}
+
+ResultWriter::ResultWriter() {
+  capacity_ = 4096;
+  buffer_ = static_cast<std::uint8_t*>(std::malloc(capacity_));
+  if (!buffer_) throw std::bad_alloc();
+  std::memset(buffer_, 0, 16);
+  size_ = 16;
+}
+
+ResultWriter::~ResultWriter() { std::free(buffer_); }
+
+void ResultWriter::reserve(std::size_t more) {
+  if (size_ + more <= capacity_) return;
+  std::size_t next = capacity_ * 2;
+  if (next < size_ + more) next = size_ + more;
+  auto* grown = static_cast<std::uint8_t*>(std::realloc(buffer_, next));
+  if (!grown) throw std::bad_alloc();
+  buffer_ = grown;
+  capacity_ = next;
+}
+
+void ResultWriter::append(const void* bytes, std::size_t n) {
+  if (size_ + n > capacity_) reserve(n);
+  if (n) std::memcpy(buffer_ + size_, bytes, n);
+  size_ += n;
+}
+
 void ResultWriter::text(std::string_view s) {
   // UTF-16 length of valid UTF-8: every non-continuation byte is one unit, a four-byte lead two.
-  std::uint64_t units = 0;
+  std::uint64_t units = s.size();
   for (const char c : s) {
     const auto b = static_cast<unsigned char>(c);
-    if ((b & 0xC0) != 0x80) units += b >= 0xF0 ? 2 : 1;
+    if ((b & 0xC0) == 0x80)
+      --units;
+    else if (b >= 0xF0)
+      ++units;
   }
   numbers_.push_back(static_cast<double>(textUnits_));
   numbers_.push_back(static_cast<double>(units));
-  text_.append(s);
+  append(s.data(), s.size());
   textUnits_ += units;
 }
 
@@ -29,6 +87,10 @@ void ResultWriter::stroke(const Stroke& s) {
 
 void ResultWriter::strokes(const std::vector<Stroke>& list) {
   numbers_.push_back(static_cast<double>(list.size()));
+  numbers_.reserve(numbers_.size() + list.size() * 5);
+  std::size_t bytes = 0;
+  for (const Stroke& s : list) bytes += s.d.size() + s.colour.size();
+  reserve(bytes + list.size() * 5 * 8 + 8);  // the text and, after it, this list's numbers
   for (const Stroke& s : list) stroke(s);
 }
 
@@ -49,21 +111,30 @@ namespace {
 void putU32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
-std::vector<std::uint8_t> assemble(std::uint32_t status, const std::vector<double>& numbers, std::string_view text) {
-  std::vector<std::uint8_t> out(16 + numbers.size() * 8 + text.size());
-  putU32(out.data(), status);
-  putU32(out.data() + 4, static_cast<std::uint32_t>(numbers.size()));
-  putU32(out.data() + 8, static_cast<std::uint32_t>(text.size()));
-  putU32(out.data() + 12, 0);
-  // Both targets are little-endian, so the doubles are copied as they lie in memory.
-  if (!numbers.empty()) std::memcpy(out.data() + 16, numbers.data(), numbers.size() * 8);
-  if (!text.empty()) std::memcpy(out.data() + 16 + numbers.size() * 8, text.data(), text.size());
-  return out;
-}
 }  // namespace
 
-std::vector<std::uint8_t> ResultWriter::finish() const { return assemble(0, numbers_, text_); }
+ResultBytes ResultWriter::finish(std::uint32_t status) {
+  const std::size_t textBytes = size_ - 16;
+  const std::uint8_t zeros[8] = {};
+  append(zeros, (8 - size_ % 8) % 8);
+  const std::size_t numbersAt = size_;
+  reserve(numbers_.size() * 8);
+  // Both targets are little-endian, so the doubles are copied as they lie in memory.
+  append(numbers_.data(), numbers_.size() * 8);
+  putU32(buffer_, status);
+  putU32(buffer_ + 4, static_cast<std::uint32_t>(numbers_.size()));
+  putU32(buffer_ + 8, static_cast<std::uint32_t>(textBytes));
+  putU32(buffer_ + 12, static_cast<std::uint32_t>(numbersAt));
+  ResultBytes out(buffer_, size_);
+  buffer_ = nullptr;
+  size_ = capacity_ = 0;
+  return out;
+}
 
-std::vector<std::uint8_t> errorResult(std::string_view message) { return assemble(1, {}, message); }
+ResultBytes errorResult(std::string_view message) {
+  ResultWriter w;
+  w.text(message);
+  return w.finish(1);
+}
 
 }  // namespace ostmere

@@ -1,0 +1,54 @@
+// The timed work, shared by the Node and the Chromium runs: the engine's sample kernel through the
+// WebAssembly module (build, encode, copy out, decode into Stroke records) against the same kernel
+// written as idiomatic JavaScript.
+import type { Engine } from '../../site/engine/index';
+// @ts-expect-error: plain JavaScript yardstick, untyped on purpose
+import * as yardstick from './yardstick.mjs';
+
+export interface Figures {
+  count: number;
+  runs: number;
+  wasmMedianMs: number;
+  wasmBestMs: number;
+  jsMedianMs: number;
+  jsBestMs: number;
+  sameOutput: boolean;
+  // Of the WebAssembly figure: the call with the text decoded and numbers copied, before records.
+  wasmCallMedianMs: number;
+}
+
+const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+export function runKernel(engine: Engine, count = 60000, runs = 7, seed = 20260912): Figures {
+  const wasm: number[] = [];
+  const js: number[] = [];
+  const call: number[] = [];
+  let sameOutput = true;
+  for (let r = 0; r <= runs; r++) {
+    const t0 = performance.now();
+    const fromWasm = engine.sample(seed, count);
+    const t1 = performance.now();
+    const fromJs = yardstick.sampleStrokes(seed, count) as { d: string }[];
+    const t2 = performance.now();
+    const tc = performance.now();
+    engine.call('sample', { seed, count });
+    call.push(performance.now() - tc);
+    if (r === 0) {
+      // The first run warms both up; it also checks that they drew the same thing.
+      sameOutput = fromWasm.length === fromJs.length && fromWasm.every((s, i) => s.d === fromJs[i].d);
+      continue;
+    }
+    wasm.push(t1 - t0);
+    js.push(t2 - t1);
+  }
+  return {
+    count,
+    runs,
+    wasmMedianMs: median(wasm),
+    wasmBestMs: Math.min(...wasm),
+    jsMedianMs: median(js),
+    jsBestMs: Math.min(...js),
+    sameOutput,
+    wasmCallMedianMs: median(call.slice(1)),
+  };
+}

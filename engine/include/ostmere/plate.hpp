@@ -1,0 +1,113 @@
+// The plate generator: the fixed geography and a realm list in, the plate's strokes sorted into
+// layers and tiles out. Also the road builders the later stages share and the walker's shapes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ostmere/bucket.hpp"
+#include "ostmere/geometry.hpp"
+#include "ostmere/result.hpp"
+#include "ostmere/terrain.hpp"
+
+namespace ostmere {
+
+// plateWidth and plateHeight come with the terrain (5888 by 3840).
+
+struct PlateRealm {
+  std::string slug;
+  std::string name;
+  std::string artist;
+};
+
+// The part of a realm's environment record the plate draws from (the page sends it; the native
+// tools read the site's table).
+struct RealmEnvironment {
+  std::string slug;
+  std::string map;  // region style
+  std::string biome;
+  double influence = 0;
+  bool ceremonialApproach = false;
+  bool unreachableByRoad = false;
+};
+
+struct PlateOptions {
+  std::uint32_t seed = 20260912;
+  double density = 1;
+  bool borders = true;
+  bool detailPass = true;
+  std::vector<RealmEnvironment> environments;  // in table order
+};
+
+struct Territory {
+  std::string slug;
+  std::vector<Point> hit;
+  Point label;
+  Point anchor;
+};
+
+struct PlateLand {
+  std::vector<Point> outline;
+  std::string path;
+  std::vector<Stroke> shore;
+  std::vector<Stroke> sea;
+};
+
+struct StageTime {
+  std::string stage;
+  double ms = 0;
+};
+
+// Where one part of a stage (a range's peaks, a forest's outline, a road) lies in the far and mid
+// lists: [farBegin, farEnd) and [midBegin, midEnd).
+struct PlateSpan {
+  std::string part;
+  std::size_t farBegin = 0, farEnd = 0, midBegin = 0, midEnd = 0;
+};
+
+struct PlateScene {
+  PlateLand land;
+  std::vector<Stroke> far;
+  std::vector<Stroke> mid;   // quick and detail pass together
+  std::vector<Stroke> near;  // detail pass only
+  std::vector<Stroke> micro;  // detail pass only
+  std::vector<PlateTile> midTiles, nearTiles, microTiles;
+  std::vector<Territory> territories;
+  double cost = 0;      // shore + sea + far + mid, plus near after the detail pass
+  bool detail = false;  // the detail pass ran; its lists are the ones above
+  std::vector<StageTime> stages;  // generation time per stage (a measure only)
+  std::vector<PlateSpan> spans;   // the named parts of the terrain, region and road stages
+};
+
+PlateScene generatePlate(const std::vector<PlateRealm>& realms, const PlateOptions& options = {});
+PlateScene generatePlateDetailed(const std::vector<PlateRealm>& realms, PlateOptions options = {});
+
+// The environment record of a slug: its own, else the "warped-woods" record, else defaults.
+RealmEnvironment environmentOf(std::string_view slug, const std::vector<RealmEnvironment>& table);
+
+// A road's wandering route between two points, and its strokes by class ("major", "secondary",
+// "track", "abandoned").
+std::vector<Point> roadRoute(Point a, Point b, Random& g);
+std::vector<Stroke> roadStrokes(const std::vector<Point>& points, std::string_view roadClass, Random& g);
+
+// Every stroke of the scene in layer order (shore, sea, far, mid, near, micro), for digests.
+std::vector<Stroke> allStrokes(const PlateScene& scene);
+
+// The walker's figure for a height, feet at (0, 0); generator "wanderer".
+struct WandererShapes {
+  std::string cloak, hood;
+  std::string folds[2];
+  std::string hem, staff;
+  std::string arms[2];
+};
+WandererShapes wandererShapes(double height);
+
+// The environment table's JSON text (a list of records) as the plate reads it; bad entries skipped.
+std::vector<RealmEnvironment> realmEnvironmentsFromJson(std::string_view text);
+
+// The plate's two request entry points ("plate", "wanderer"): JSON in, one result buffer out.
+ResultBytes handlePlateRequest(std::string_view entry, std::string_view request);
+
+}  // namespace ostmere

@@ -1,0 +1,153 @@
+// The plate generator's entry points and the order of its stages. The main generator draws only
+// the coast, shore, sea and stipple; every later stage seeds its own from a fixed key.
+#include <chrono>
+#include <string>
+
+#include "plate/stages.hpp"
+
+namespace ostmere {
+
+using detail::countOf;
+
+RealmEnvironment environmentOf(std::string_view slug, const std::vector<RealmEnvironment>& table) {
+  const RealmEnvironment* fallback = nullptr;
+  for (const RealmEnvironment& e : table) {
+    if (e.slug == slug) return e;
+    if (e.slug == "warped-woods") fallback = &e;
+  }
+  if (fallback) return *fallback;
+  RealmEnvironment none;
+  none.slug = std::string(slug);
+  none.map = "warped-trails";
+  return none;
+}
+
+namespace {
+
+class StageClock {
+ public:
+  explicit StageClock(std::vector<StageTime>& out) : out_(out) {}
+  template <typename F>
+  void operator()(const char* stage, F&& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    out_.push_back({stage, spent.count()});
+  }
+
+ private:
+  std::vector<StageTime>& out_;
+};
+
+Stroke plain(std::string d, double w, double o) {
+  Stroke s;
+  s.d = std::move(d);
+  s.w = w;
+  s.o = o;
+  return s;
+}
+
+// What the detail stages read and where they draw.
+struct DetailContext {
+  PlateScene& scene;
+  const std::vector<PlateRealm>& realms;
+  const PlateOptions& options;
+};
+using DetailStage = void (*)(DetailContext&);
+
+// The detail pass's later stages, in drawing order, each appending to the scene's mid, near and
+// micro lists: the full road network, countryside scatter, sites, spurs, realm approaches,
+// curiosities, fine marks, micro marks, then borders (appended to mid last). None is built yet, so
+// the detail pass adds only the secondary roads, tracks and ceremonial approaches.
+const std::vector<std::pair<const char*, DetailStage>>& detailStages() {
+  static const std::vector<std::pair<const char*, DetailStage>> stages{};
+  return stages;
+}
+
+}  // namespace
+
+PlateScene generatePlate(const std::vector<PlateRealm>& realms, const PlateOptions& options) {
+  PlateScene scene;
+  StageClock stage(scene.stages);
+  const double density = options.density;
+  Random g = seededRandom(options.seed);
+  PlateLand& land = scene.land;
+
+  stage("coast", [&] {
+    land.outline = buildCoast(g);
+    land.path = smoothPath(land.outline, true);
+  });
+  stage("shore", [&] {
+    land.shore.push_back(plain(land.path, 2.4, 1));
+    land.shore.push_back(plain(smoothPath(jitterPoints(land.outline, g, 3), true), 1.2, 0.5));
+    land.shore.push_back(plain(smoothPath(jitterPoints(land.outline, g, 5.6), true), 0.6, 0.22));
+  });
+  stage("sea", [&] { land.sea = shoreRipples(resample(land.outline, 26), g, 2, 13, 34); });
+  plate::Layers layers{scene.far, scene.mid, density, &scene.spans};
+  stage("stipple", [&] {
+    layers.part("stipple", [&] { plate::put(scene.far, landStipple(land.outline, g, countOf(420 * density))); });
+  });
+  stage("ranges", [&] { plate::drawRanges(layers); });
+  stage("forests", [&] { plate::drawForests(layers); });
+  stage("waters", [&] { plate::drawWaters(layers); });
+  stage("rivers", [&] { plate::drawRivers(layers); });
+  stage("open lands", [&] { plate::drawOpenLands(layers); });
+  stage("regions", [&] {
+    for (const PlateRealm& realm : realms)
+      layers.part("region-" + realm.slug, [&] {
+        plate::drawRegion(environmentOf(realm.slug, options.environments).map, realm.slug, seatOf(realm.slug), layers);
+      });
+  });
+  const bool detailed = options.detailPass;
+  stage("roads", [&] { plate::drawRealmRoads(layers, !detailed, options.environments); });
+  if (detailed)
+    stage("ceremonial approaches", [&] {
+      layers.part("approaches", [&] { plate::drawCeremonialApproaches(scene.mid, options.environments); });
+    });
+  stage("territories", [&] {
+    for (const PlateRealm& realm : realms) {
+      Random hg = plate::keyed(realm.slug + "-hit");
+      const Point seat = seatOf(realm.slug);
+      BlobOptions blob;
+      blob.points = 22;
+      blob.roughness = 0.22;
+      blob.squash = 0.72;
+      scene.territories.push_back({realm.slug, blobOutline(seat.x, seat.y, 150, hg, blob), {seat.x, seat.y - 140}, seat});
+    }
+  });
+  stage("ladder", [&] {
+    Random lg = plate::keyed("the-ladder");
+    layers.part("ladder", [&] { plate::put(scene.far, ladderGlyph({300, 1980}, 980, lg)); });
+  });
+
+  if (detailed) {
+    DetailContext context{scene, realms, options};
+    for (const auto& [name, run] : detailStages()) stage(name, [&] { run(context); });
+  }
+
+  stage("tiles", [&] {
+    scene.midTiles = tileBuckets(scene.mid);
+    if (detailed) {
+      scene.nearTiles = tileBuckets(scene.near);
+      scene.microTiles = tileBuckets(scene.micro);
+    }
+  });
+  scene.cost = static_cast<double>(land.shore.size() + land.sea.size() + scene.far.size() + scene.mid.size() +
+                                   (detailed ? scene.near.size() : 0));
+  scene.detail = detailed;
+  return scene;
+}
+
+PlateScene generatePlateDetailed(const std::vector<PlateRealm>& realms, PlateOptions options) {
+  options.detailPass = true;
+  return generatePlate(realms, options);
+}
+
+std::vector<Stroke> allStrokes(const PlateScene& scene) {
+  std::vector<Stroke> out;
+  for (const auto* list : {&scene.land.shore, &scene.land.sea, &scene.far, &scene.mid, &scene.near, &scene.micro})
+    out.insert(out.end(), list->begin(), list->end());
+  return out;
+}
+
+}  // namespace ostmere

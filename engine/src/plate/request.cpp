@@ -1,0 +1,138 @@
+// The plate's request entry points: the realm list, the environment table and the options as JSON
+// in; the scene out already bucketed and tiled, so it crosses as a few hundred strings.
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "ostmere/plate.hpp"
+
+namespace ostmere {
+
+namespace {
+using nlohmann::json;
+
+// Accessors that never throw: the WebAssembly build has no exception handling.
+double num(const json& j, const char* key, double fallback) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+}
+bool boolean(const json& j, const char* key, bool fallback) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+std::string str(const json& j, const char* key) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+std::uint32_t toUint32(double v) {
+  if (!std::isfinite(v)) return 0;
+  double m = std::fmod(std::trunc(v), 4294967296.0);
+  if (m < 0) m += 4294967296.0;
+  return static_cast<std::uint32_t>(m);
+}
+
+std::vector<RealmEnvironment> environmentsOf(const json& list) {
+  std::vector<RealmEnvironment> out;
+  if (!list.is_array()) return out;
+  for (const json& e : list) {
+    if (!e.is_object() || str(e, "slug").empty()) continue;
+    out.push_back({str(e, "slug"), str(e, "map"), str(e, "biome"), num(e, "influence", 0),
+                   boolean(e, "ceremonialApproach", false), boolean(e, "unreachableByRoad", false)});
+  }
+  return out;
+}
+
+void writeBuckets(ResultWriter& w, const std::vector<PathBucket>& buckets) {
+  w.number(static_cast<double>(buckets.size()));
+  for (const PathBucket& b : buckets) {
+    w.text(b.key);
+    w.text(b.d);
+    w.number(b.w);
+    w.number(b.o);
+    w.number((b.fill ? 1 : 0) | (b.occlude ? 2 : 0));
+  }
+}
+
+void writeTiles(ResultWriter& w, const std::vector<PlateTile>& tiles, double weight, double tone) {
+  w.number(static_cast<double>(tiles.size()));
+  for (const PlateTile& t : tiles) {
+    w.text(t.key);
+    w.number(t.x);
+    w.number(t.y);
+    w.number(t.w);
+    w.number(t.h);
+    writeBuckets(w, occludersFirst(bucketStrokes(t.paths, weight, tone)));
+  }
+}
+
+ResultBytes plate(const json& j) {
+  std::vector<PlateRealm> realms;
+  if (const auto it = j.find("realms"); it != j.end() && it->is_array())
+    for (const json& r : *it)
+      if (r.is_object()) realms.push_back({str(r, "slug"), str(r, "name"), str(r, "artist")});
+  PlateOptions options;
+  options.seed = toUint32(num(j, "seed", 20260912));
+  // Counts grow with density; an absurd density would exhaust memory, so it is held to a sane range.
+  const double density = num(j, "density", 1);
+  options.density = std::isfinite(density) ? std::clamp(density, 0.0, 4.0) : 1;
+  options.borders = boolean(j, "borders", true);
+  options.detailPass = !(j.contains("detailPass") && j["detailPass"].is_boolean() && !j["detailPass"].get<bool>());
+  if (const auto it = j.find("environments"); it != j.end()) options.environments = environmentsOf(*it);
+  const double weight = num(j, "weight", 1), tone = num(j, "tone", 0.96);
+
+  const PlateScene scene = generatePlate(realms, options);
+  const auto buckets = [&](const std::vector<Stroke>& list) { return occludersFirst(bucketStrokes(list, weight, tone)); };
+  ResultWriter w;
+  w.points(scene.land.outline);
+  w.text(scene.land.path);
+  writeBuckets(w, buckets(scene.land.shore));
+  writeBuckets(w, buckets(scene.land.sea));
+  writeBuckets(w, buckets(scene.far));
+  writeBuckets(w, buckets(scene.mid));
+  writeTiles(w, scene.midTiles, weight, tone);
+  writeTiles(w, scene.nearTiles, weight, tone);
+  writeTiles(w, scene.microTiles, weight, tone);
+  w.number(static_cast<double>(scene.territories.size()));
+  for (const Territory& t : scene.territories) {
+    w.text(t.slug);
+    w.points(t.hit);
+    w.number(t.label.x);
+    w.number(t.label.y);
+    w.number(t.anchor.x);
+    w.number(t.anchor.y);
+  }
+  w.number(scene.cost);
+  w.flag(scene.detail);
+  w.text(boolean(j, "digest", false) ? strokeDigest(allStrokes(scene)) : std::string());
+  w.number(static_cast<double>(scene.stages.size()));
+  for (const StageTime& s : scene.stages) {
+    w.text(s.stage);
+    w.number(s.ms);
+  }
+  return w.finish();
+}
+
+ResultBytes wanderer(const json& j) {
+  const double height = num(j, "height", 30);
+  const WandererShapes s = wandererShapes(std::isfinite(height) ? height : 30);
+  ResultWriter w;
+  w.texts({s.cloak, s.hood, s.folds[0], s.folds[1], s.hem, s.staff, s.arms[0], s.arms[1]});
+  return w.finish();
+}
+
+}  // namespace
+
+std::vector<RealmEnvironment> realmEnvironmentsFromJson(std::string_view text) {
+  return environmentsOf(json::parse(text.begin(), text.end(), nullptr, false));
+}
+
+ResultBytes handlePlateRequest(std::string_view entry, std::string_view request) {
+  const json j = json::parse(request.begin(), request.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return errorResult(std::string(entry) + ": the request is not a JSON object");
+  if (entry == "plate") return plate(j);
+  if (entry == "wanderer") return wanderer(j);
+  return errorResult("unknown entry point \"" + std::string(entry) + "\"");
+}
+
+}  // namespace ostmere

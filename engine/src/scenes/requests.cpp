@@ -1,0 +1,202 @@
+// The scene drawings' entry points: a JSON request names what to draw (forms, positions, flags from
+// the page's catalogues); the answer is one result buffer the page decodes once.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "ostmere/scenes.hpp"
+#include "ostmere/terrain.hpp"
+
+namespace ostmere {
+namespace {
+using nlohmann::json;
+
+// Accessors that never throw: the WebAssembly build has no exceptions, so a malformed field reads
+// as its default.
+double num(const json& j, const char* key, double fallback) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+}
+std::string str(const json& j, const char* key) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+Point pointOf(const json& v) {
+  if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number()) return {v[0].get<double>(), v[1].get<double>()};
+  if (v.is_object()) return {num(v, "x", 0), num(v, "y", 0)};
+  return {0, 0};
+}
+const json& listOf(const json& j, const char* key) {
+  static const json empty = json::array();
+  const auto it = j.find(key);
+  return it != j.end() && it->is_array() ? *it : empty;
+}
+int count(double v, int lo, int hi) {
+  if (!std::isfinite(v)) return lo;
+  return static_cast<int>(std::clamp(std::floor(v), static_cast<double>(lo), static_cast<double>(hi)));
+}
+std::vector<OverlayFinding> findingsOf(const json& list) {
+  std::vector<OverlayFinding> out;
+  for (const json& f : list)
+    if (f.is_object()) out.push_back({str(f, "id"), str(f, "kind"), pointOf(f.value("at", json()))});
+  return out;
+}
+
+// Strokes as they cross to the page, with the caller's look applied.
+void paths(ResultWriter& w, std::vector<Stroke> strokes, double weight, double tone) {
+  w.strokes(applyLook(std::move(strokes), weight, tone));
+}
+
+// The largest count any artifact drawing accepts; the catalogue's artifacts have at most six.
+constexpr int kMaxPieces = 64;
+
+ResultBytes artifact(const json& j) {
+  const std::string mode = str(j, "mode"), form = str(j, "form");
+  const int n = count(num(j, "count", 1), 0, kMaxPieces);
+  const double size = num(j, "size", 34);
+  if (!std::isfinite(size)) return errorResult("artifact: size must be a number");
+  Random g = seededRandom(hashString(str(j, "key")));
+  std::vector<Stroke> strokes;
+  if (mode == "piece") {
+    strokes = pieceDrawing(form, count(num(j, "index", 0), -1, kMaxPieces), n, size, g);
+  } else if (mode == "whole") {
+    strokes = wholeDrawing(form, n, size, g);
+  } else if (mode == "partial") {
+    std::vector<int> held;
+    for (const json& h : listOf(j, "held"))
+      if (h.is_number()) held.push_back(count(h.get<double>(), -1, kMaxPieces));
+    strokes = partialDrawing(form, n, size, held, g);
+  } else {
+    return errorResult("artifact: unknown mode \"" + mode + "\"");
+  }
+  ResultWriter w;
+  paths(w, std::move(strokes), num(j, "weight", 1), num(j, "tone", 1));
+  return w.finish();
+}
+
+ResultBytes overlays(const json& j) {
+  // The plate style's look unless the caller says otherwise.
+  const double weight = num(j, "weight", 1), tone = num(j, "tone", 0.96);
+  ResultWriter w;
+  const bool marks = j.contains("findings");
+  w.flag(marks);
+  if (marks) paths(w, findingMarks(findingsOf(listOf(j, "findings"))), weight, tone);
+  const bool found = j.contains("found");
+  w.flag(found);
+  if (found) w.texts(foundRings(findingsOf(listOf(j, "found"))));
+  const bool pulse = j.value("pulse", false) == true;
+  w.flag(pulse);
+  if (pulse) w.text(foundPulsePath());
+  const auto portals = j.find("portals");
+  const bool hasPortals = portals != j.end() && portals->is_object();
+  w.flag(hasPortals);
+  if (hasPortals) {
+    std::vector<OverlayPortal> list;
+    for (const json& p : listOf(*portals, "portals"))
+      if (p.is_object()) list.push_back({str(p, "id"), str(p, "form"), pointOf(p.value("at", json())), str(p, "layer")});
+    std::vector<std::string> granted;
+    for (const json& id : listOf(*portals, "granted"))
+      if (id.is_string()) granted.push_back(id.get<std::string>());
+    PortalLayers layers = portalDrawings(list, granted);
+    paths(w, std::move(layers.mid), weight, tone);
+    paths(w, std::move(layers.near), weight, tone);
+  }
+  const bool revealed = j.contains("revealed");
+  w.flag(revealed);
+  if (revealed) {
+    std::vector<std::pair<std::string, std::string>> completed;
+    for (const json& a : listOf(j, "revealed"))
+      if (a.is_object()) completed.emplace_back(str(a, "id"), str(a, "realmSlug"));
+    paths(w, revealedDrawings(completed), weight, tone);
+  }
+  const bool ground = j.contains("pieces");
+  w.flag(ground);
+  if (ground) {
+    std::vector<OverlayPiece> list;
+    for (const json& p : listOf(j, "pieces"))
+      if (p.is_object())
+        list.push_back({str(p, "id"), str(p, "form"), count(num(p, "count", 1), 0, kMaxPieces),
+                        count(num(p, "index", 0), -1, kMaxPieces), pointOf(p.value("at", json()))});
+    paths(w, groundPieces(list), weight, tone);
+  }
+  const auto worm = j.find("wormhole");
+  const bool hasWorm = worm != j.end() && worm->is_object();
+  w.flag(hasWorm);
+  if (hasWorm) {
+    std::vector<Point> outline;
+    for (const json& p : listOf(*worm, "outline")) outline.push_back(pointOf(p));
+    if (!worm->contains("outline")) {
+      Random coastSeed = seededRandom(20260912);
+      outline = buildCoast(coastSeed);
+    }
+    const Point at = wormholeAt(outline, num(*worm, "step", 0), pointOf(worm->value("ladder", json())));
+    w.number(at.x);
+    w.number(at.y);
+    w.strokes(wormholeDrawing());  // its own colours and looks: no plate weighting
+  }
+  const bool ship = j.value("ship", false) == true;
+  w.flag(ship);
+  if (ship) {
+    paths(w, shipMark(), weight, tone);
+    paths(w, shipFull(), weight, tone);
+  }
+  return w.finish();
+}
+
+ResultBytes tome(const json&) {
+  const TomeCover cover = tomeCover();
+  ResultWriter w;
+  w.number(static_cast<double>(cover.lines.size()));
+  for (const Stroke& s : cover.lines) {
+    w.number(s.w);
+    w.number(s.o);
+    w.text(s.d);
+  }
+  w.text(cover.blot);
+  return w.finish();
+}
+
+ResultBytes cursors(const json&) {
+  const EyeShape eye = eyeCursor();
+  const QuillShape quill = quillCursor();
+  const GhostShape ghost = ghostCursor();
+  ResultWriter w;
+  w.text(eye.almond);
+  w.text(eye.lid);
+  w.text(eye.lashes);
+  w.texts(quill.barbs);
+  w.text(quill.shaft);
+  w.text(quill.nib);
+  w.text(quill.nibBack);
+  w.text(ghost.body);
+  w.text(ghost.upperLid);
+  w.text(ghost.lowerLid);
+  w.text(ghost.wisp);
+  return w.finish();
+}
+
+ResultBytes cards(const json& j) {
+  const std::string id = str(j, "id");
+  ResultWriter w;
+  w.text(stitchedEdge(id));
+  paths(w, findingPicture(id, str(j, "kind")), 1, 1);
+  w.text(waxSeal(id));
+  w.text(waxSealMark());
+  return w.finish();
+}
+}  // namespace
+
+ResultBytes handleSceneRequest(std::string_view entry, std::string_view request) {
+  const json j = json::parse(request.begin(), request.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return errorResult(std::string(entry) + ": the request is not a JSON object");
+  if (entry == "artifact") return artifact(j);
+  if (entry == "overlays") return overlays(j);
+  if (entry == "tome") return tome(j);
+  if (entry == "cursors") return cursors(j);
+  if (entry == "cards") return cards(j);
+  return errorResult("unknown entry point \"" + std::string(entry) + "\"");
+}
+
+}  // namespace ostmere

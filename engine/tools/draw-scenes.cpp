@@ -1,0 +1,297 @@
+// ostmere-draw's scene commands: artifacts whole and in pieces, survey corrections, plate overlays,
+// the tome's cover, the cursors and the card drawings, each to standalone SVG.
+//
+//   ostmere-draw artifact FORM [--count N] [--size S] [--key TEXT] -o FILE
+//   ostmere-draw scenes -o DIR     every artifact of the catalogue and every other scene drawing
+#include "draw-scenes.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "ostmere/ostmere.hpp"
+#include "ostmere/scenes.hpp"
+#include "svg.hpp"
+
+namespace ostmere::tools {
+namespace {
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+const fs::path kData = fs::path(__FILE__).parent_path() / ".." / ".." / "site" / "content" / "data";
+
+json readJson(const std::string& name) {
+  std::ifstream in(kData / name);
+  return json::parse(in, nullptr, false);
+}
+
+bool writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::string body(const std::vector<Stroke>& strokes) {
+  std::ostringstream out;
+  for (const Stroke& s : strokes)
+    if (s.occlude) svgStroke(out, s);
+  for (const Stroke& s : strokes)
+    if (!s.occlude) svgStroke(out, s);
+  return out.str();
+}
+
+std::string group(const std::vector<Stroke>& strokes, double x, double y, const std::string& caption = {}) {
+  std::ostringstream out;
+  out << "<g transform=\"translate(" << x << ' ' << y << ")\">\n" << body(strokes);
+  if (!caption.empty())
+    out << "<text x=\"0\" y=\"0\" font-family=\"monospace\" font-size=\"9\" text-anchor=\"middle\" fill=\"#6B6459\">"
+        << caption << "</text>\n";
+  out << "</g>\n";
+  return out.str();
+}
+
+// One sheet per form: the whole artifact, half the pieces held, and every piece alone, framed by
+// the piece's own origin cross.
+std::string artifactSheet(std::string_view form, int count, double size, const std::string& key, const std::string& title) {
+  std::ostringstream out;
+  const double cell = size * 1.9;
+  Random g1 = seededRandom(hashString(key + "-whole"));
+  out << group(wholeDrawing(form, count, size, g1), cell / 2, cell / 2);
+  out << group({}, cell / 2, cell - 6, "whole");
+  std::vector<int> held;
+  for (int i = 0; i < count; i += 2) held.push_back(i);
+  Random g2 = seededRandom(hashString(key + "-whole"));
+  out << group(partialDrawing(form, count, size, held, g2), cell * 1.5, cell / 2);
+  out << group({}, cell * 1.5, cell - 6, "partial (even held)");
+  for (int i = 0; i < count; ++i) {
+    Random g = seededRandom(hashString(key + "-" + std::to_string(i + 1)));
+    const double x = cell * (2.5 + i), y = cell / 2;
+    std::vector<Stroke> cross{Stroke{"M -4 0 L 4 0 M 0 -4 L 0 4", 0.4, 0.5}};
+    out << group(cross, x, y) << group(pieceDrawing(form, i, count, size, g), x, y);
+    out << group({}, x, cell - 6, "piece " + std::to_string(i));
+  }
+  std::ostringstream doc;
+  const double w = cell * (2 + count), h = cell + 14;
+  doc << "<text x=\"8\" y=\"" << h - 2 << "\" font-family=\"monospace\" font-size=\"10\" fill=\"#141210\">" << title
+      << "</text>\n";
+  return svgDocument({0, 0, w, h}, out.str() + doc.str());
+}
+
+struct CatalogueArtifact {
+  std::string id, form, realmSlug;
+  int count = 0;
+};
+
+std::vector<CatalogueArtifact> catalogue() {
+  std::vector<CatalogueArtifact> out;
+  const json arts = readJson("artifacts.json"), pieces = readJson("pieces.json");
+  if (!arts.is_array() || !pieces.is_array()) return out;
+  for (const json& a : arts) {
+    CatalogueArtifact c{a.value("id", ""), a.value("form", ""), a.value("realmSlug", ""), 0};
+    for (const json& p : pieces)
+      if (p.value("artifactId", "") == c.id) ++c.count;
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string surveySheet() {
+  std::ostringstream out;
+  Random coastSeed = seededRandom(20260912);
+  Stroke shore{smoothPath(buildCoast(coastSeed), true), 2, 0.5};
+  out << body({shore});
+  std::vector<std::pair<std::string, std::string>> all;
+  for (const CatalogueArtifact& a : catalogue()) all.emplace_back(a.id, a.realmSlug);
+  // Doubled weight and full tone so the pale corrections read at sheet scale.
+  out << body(applyLook(revealedDrawings(all), 2.5, 2.5));
+  for (const auto& [id, slug] : all) {
+    const Point s = surveySeat(slug);
+    out << "<text x=\"" << s.x << "\" y=\"" << s.y << "\" font-family=\"monospace\" font-size=\"36\" fill=\"#8C1717\">"
+        << id << "</text>\n";
+  }
+  return svgDocument({0, 0, plateWidth, plateHeight}, out.str());
+}
+
+std::string overlaySheet() {
+  std::ostringstream out;
+  // Findings of every kind in a row, with their found rings.
+  std::vector<OverlayFinding> finds;
+  double x = 30;
+  for (const char* kind : {"tower", "ruin", "stone", "creature", "note", "symbol", "cassette", "fragment", "other"}) {
+    finds.push_back({std::string("d-sheet-") + kind, kind, {x, 60}});
+    out << group({}, x, 80, kind);
+    x += 50;
+  }
+  out << body(findingMarks(finds));
+  for (const std::string& d : foundRings(finds))
+    out << "<path d=\"" << d << "\" fill=\"none\" stroke=\"#8C1717\" stroke-width=\"1.2\" opacity=\"0.75\"/>\n";
+  out << "<path d=\"" << foundPulsePath()
+      << "\" transform=\"translate(520 60)\" fill=\"none\" stroke=\"#8C1717\" stroke-width=\"1.2\"/>\n";
+  out << group({}, 520, 108, "found pulse");
+  // Every portal form, sealed then open.
+  std::vector<OverlayPortal> sealed, open;
+  std::vector<std::string> granted;
+  double px = 50;
+  for (const std::string_view form : portalForms()) {
+    const std::string id = "portal-sheet-" + std::string(form);
+    sealed.push_back({id, std::string(form), {px, 190}, "near"});
+    open.push_back({id + "-o", std::string(form), {px, 300}, "near"});
+    granted.push_back(id + "-o");
+    out << group({}, px, 350, std::string(form));
+    px += 110;
+  }
+  out << body(portalDrawings(sealed, granted).near) << body(portalDrawings(open, granted).near);
+  // Every form as a piece on the ground (size 34).
+  std::vector<OverlayPiece> ground;
+  double gx = 40;
+  for (const CatalogueArtifact& a : catalogue()) {
+    ground.push_back({"piece-sheet-" + a.id, a.form, a.count, 0, {gx, 420}});
+    out << group({}, gx, 460, a.form);
+    gx += 105;
+  }
+  out << body(groundPieces(ground));
+  // The ghost ship, mark and full, and the wormhole.
+  out << group(shipMark(), 100, 560, "") << group({}, 100, 590, "shipMark");
+  out << group(shipFull(), 300, 560) << group({}, 300, 590, "shipFull");
+  std::ostringstream worm;
+  worm << "<g transform=\"translate(560 545)\">" << body(wormholeDrawing()) << "</g>\n";
+  out << worm.str() << group({}, 560, 665, "wormhole");
+  return svgDocument({0, 0, 1450, 680}, out.str());
+}
+
+std::string tomeSheet() {
+  const TomeCover cover = tomeCover();
+  std::ostringstream out;
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 420\" width=\"600\" height=\"840\">\n"
+      << "<rect width=\"300\" height=\"420\" rx=\"5\" fill=\"#2A2622\"/>\n"
+      << "<g fill=\"none\" stroke=\"#C9B98F\" stroke-width=\"1.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\" "
+         "opacity=\"0.62\">\n";
+  for (const Stroke& s : cover.lines)
+    out << "<path d=\"" << s.d << "\" stroke-width=\"" << s.w << "\" opacity=\"" << s.o << "\"/>\n";
+  out << "</g>\n<path d=\"" << cover.blot << "\" fill=\"#0C0A08\" opacity=\"0.5\"/>\n"
+      << "<text x=\"150\" y=\"300\" text-anchor=\"middle\" font-family=\"Georgia,serif\" font-size=\"21\" "
+         "letter-spacing=\"0.34em\" fill=\"#C9B98F\" fill-opacity=\"0.72\">OSTMERE</text>\n"
+      << "<text x=\"150\" y=\"324\" text-anchor=\"middle\" font-family=\"monospace\" font-size=\"7.5\" "
+         "letter-spacing=\"0.4em\" fill=\"#C9B98F\" fill-opacity=\"0.38\">FIELD RECORD · PLATE I</text>\n</svg>\n";
+  return out.str();
+}
+
+std::string cursorSheet() {
+  const EyeShape eye = eyeCursor();
+  const QuillShape quill = quillCursor();
+  const GhostShape ghost = ghostCursor();
+  std::ostringstream out;
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-25 -50 150 70\" width=\"900\" height=\"420\">\n"
+      << "<rect x=\"-25\" y=\"-50\" width=\"150\" height=\"70\" fill=\"#F6F3EC\"/>\n";
+  // The eye, tracking state (lid 0.3, pupil 3.1, iris 5.6, outline 1.5).
+  out << "<g transform=\"translate(0 -15)\"><defs><clipPath id=\"sv-eye-clip\"><path d=\"" << eye.almond
+      << "\"/></clipPath></defs>\n"
+      << "<path d=\"" << eye.almond
+      << "\" fill=\"#F1EBDD\" stroke=\"#111111\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>\n"
+      << "<path d=\"" << eye.lashes << "\" stroke=\"#111111\" stroke-width=\"0.5\" opacity=\"0.4\" fill=\"none\"/>\n"
+      << "<g clip-path=\"url(#sv-eye-clip)\"><circle r=\"5.6\" fill=\"#4A443C\" fill-opacity=\"0.16\" stroke=\"#4A443C\" "
+         "stroke-width=\"1.2\" stroke-opacity=\"0.92\"/><circle r=\"3.1\" fill=\"#111111\"/><circle cx=\"-1.15\" "
+         "cy=\"-1.3\" r=\"0.95\" fill=\"#F1EBDD\" opacity=\"0.9\"/>\n"
+      << "<g transform=\"translate(0 -6.58)\"><rect x=\"-17\" y=\"-20\" width=\"34\" height=\"20\" fill=\"#F1EBDD\"/>"
+      << "<path d=\"" << eye.lid << "\" fill=\"none\" stroke=\"#111111\" stroke-width=\"1.5\" stroke-linecap=\"round\"/>"
+      << "</g></g></g>\n";
+  // The quill, its tip at (40, 0).
+  out << "<g transform=\"translate(40 0)\" fill=\"none\" stroke=\"#141210\" stroke-linecap=\"round\" "
+         "stroke-linejoin=\"round\">\n";
+  for (const std::string& d : quill.barbs) out << "<path d=\"" << d << "\" stroke-width=\"0.6\" opacity=\"0.5\"/>\n";
+  out << "<path d=\"" << quill.shaft << "\" stroke-width=\"1.15\" opacity=\"0.92\"/>\n"
+      << "<path d=\"" << quill.nib << "\" stroke-width=\"1.15\" opacity=\"0.95\"/>\n"
+      << "<path d=\"" << quill.nibBack << "\" stroke-width=\"0.8\" opacity=\"0.7\"/>\n"
+      << "<circle cx=\"0.4\" cy=\"-0.6\" r=\"1.5\" fill=\"#8C1717\" stroke=\"none\" opacity=\"0.78\"/></g>\n";
+  // The ghost.
+  out << "<g transform=\"translate(90 -15)\" fill=\"none\" stroke=\"#141210\" stroke-linecap=\"round\" "
+         "stroke-linejoin=\"round\">\n"
+      << "<path d=\"" << ghost.body << "\" fill=\"#F6F3EC\" fill-opacity=\"0.78\" stroke-width=\"1.25\" opacity=\"0.92\"/>\n"
+      << "<path d=\"" << ghost.wisp << "\" stroke-width=\"0.7\" opacity=\"0.42\"/>\n"
+      << "<path d=\"" << ghost.upperLid << "\" stroke-width=\"1.05\" opacity=\"0.9\"/>\n"
+      << "<path d=\"" << ghost.lowerLid << "\" stroke-width=\"1.05\" opacity=\"0.9\"/>\n"
+      << "<circle cx=\"-1.2\" cy=\"-6.2\" r=\"1.25\" fill=\"#8C1717\" stroke=\"none\" opacity=\"0.85\"/></g>\n</svg>\n";
+  return out.str();
+}
+
+// The discovery card's drawn parts for a few findings: edge, picture in its frame, seal.
+std::string cardSheet() {
+  std::ostringstream out;
+  const json findings = readJson("findings.json");
+  double x = 0;
+  int shown = 0;
+  std::map<std::string, bool> kinds;
+  for (const json& f : findings.is_array() ? findings : json::array()) {
+    const std::string id = f.value("id", ""), kind = f.value("kind", "");
+    if (kinds[kind] || shown >= 8) continue;
+    kinds[kind] = true;
+    ++shown;
+    out << "<g transform=\"translate(" << x << " 0)\">\n"
+        << "<rect x=\"0\" y=\"0\" width=\"180\" height=\"270\" fill=\"#F4EFE2\"/>\n"
+        << "<svg x=\"0\" y=\"0\" width=\"16\" height=\"270\" viewBox=\"0 0 16 260\" preserveAspectRatio=\"none\">"
+        << "<path d=\"" << stitchedEdge(id)
+        << "\" fill=\"none\" stroke=\"#141210\" stroke-width=\"1\" opacity=\"0.34\" "
+           "vector-effect=\"non-scaling-stroke\"/></svg>\n"
+        << "<g transform=\"translate(40 40)\"><rect x=\"4\" y=\"4\" width=\"112\" height=\"122\" fill=\"none\" "
+           "stroke=\"#141210\" stroke-width=\"0.8\" opacity=\"0.2\"/>\n"
+        << body(findingPicture(id, kind)) << "</g>\n"
+        << "<g transform=\"translate(172 8)\"><path d=\"" << waxSeal(id) << "\" fill=\"#8C1717\" opacity=\"0.82\"/>"
+        << "<path d=\"" << waxSealMark() << "\" fill=\"#F4EFE2\" opacity=\"0.55\"/></g>\n"
+        << "<text x=\"90\" y=\"200\" font-family=\"monospace\" font-size=\"9\" text-anchor=\"middle\">" << id << " ("
+        << kind << ")</text>\n</g>\n";
+    x += 200;
+  }
+  return svgDocument({-10, -20, x + 20, 300}, out.str());
+}
+
+int artifactCommand(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const std::string form = argv[2];
+  int count = 4;
+  double size = 150;
+  std::string key = "art-sheet", output;
+  for (int i = 3; i + 1 < argc; i += 2) {
+    const std::string a = argv[i], v = argv[i + 1];
+    if (a == "--count") count = std::stoi(v);
+    else if (a == "--size") size = std::stod(v);
+    else if (a == "--key") key = v;
+    else if (a == "-o") output = v;
+    else return 2;
+  }
+  if (output.empty()) return 2;
+  return writeFile(output, artifactSheet(form, count, size, key, form)) ? 0 : 1;
+}
+
+int scenesCommand(int argc, char** argv) {
+  if (argc != 4 || std::string(argv[2]) != "-o") return 2;
+  const fs::path dir = argv[3];
+  fs::create_directories(dir);
+  bool ok = true;
+  for (const CatalogueArtifact& a : catalogue())
+    ok &= writeFile(dir / ("artifact-" + a.form + ".svg"),
+                    artifactSheet(a.form, a.count, 150, a.id, a.id + " · " + a.form + " · " + std::to_string(a.count) + " pieces"));
+  ok &= writeFile(dir / "artifact-unknown-form.svg", artifactSheet("no-such-form", 3, 150, "art-unknown", "unknown form"));
+  ok &= writeFile(dir / "survey-corrections.svg", surveySheet());
+  ok &= writeFile(dir / "overlays.svg", overlaySheet());
+  ok &= writeFile(dir / "tome-cover.svg", tomeSheet());
+  ok &= writeFile(dir / "cursors.svg", cursorSheet());
+  ok &= writeFile(dir / "cards.svg", cardSheet());
+  return ok ? 0 : 1;
+}
+}  // namespace
+
+bool isSceneCommand(const std::string& command) { return command == "artifact" || command == "scenes"; }
+
+int runSceneCommand(int argc, char** argv) {
+  const std::string command = argv[1];
+  const int status = command == "artifact" ? artifactCommand(argc, argv) : scenesCommand(argc, argv);
+  if (status == 2)
+    std::cerr << "usage: ostmere-draw artifact FORM [--count N] [--size S] [--key TEXT] -o FILE | scenes -o DIR\n";
+  return status;
+}
+
+}  // namespace ostmere::tools

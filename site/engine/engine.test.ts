@@ -1,0 +1,122 @@
+// The engine through its WebAssembly module, in Node: the same golden fixtures as the C++ tests,
+// and the glue's freedom from dynamic code.
+import { createHash } from 'node:crypto';
+import { existsSync, readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { Engine } from './engine';
+import type { BuilderRequest, Stroke } from './types';
+
+const here = import.meta.dirname;
+const buildDir = resolve(here, 'build');
+const fixtures = resolve(here, '../../engine/tests/fixtures');
+const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
+const fixture = <T>(name: string): T => JSON.parse(readFileSync(resolve(fixtures, name), 'utf8')) as T;
+
+if (!built && process.env.CI) {
+  throw new Error('site/engine/build/ is missing: the WebAssembly engine must be built before the site tests run');
+}
+const title = built
+  ? 'engine (WebAssembly)'
+  : 'engine (WebAssembly) SKIPPED: site/engine/build/ is missing; build the engine first (scripts/build.sh)';
+
+// The serialisation the native tool and the fixture script hash: d, the IEEE bits of w and o, flags.
+function strokeDigest(strokes: Stroke[]): string {
+  const view = new DataView(new ArrayBuffer(8));
+  const bits = (v: number) => {
+    view.setFloat64(0, v, true);
+    return view.getBigUint64(0, true).toString(16).padStart(16, '0');
+  };
+  const hash = createHash('sha256');
+  for (const s of strokes) hash.update(`${s.d}\n${bits(s.w)} ${bits(s.o)} ${s.fill ? 1 : 0}${s.occlude ? 1 : 0}\n`);
+  return hash.digest('hex');
+}
+
+describe.skipIf(!built)(title, () => {
+  let engine: Engine;
+
+  beforeAll(async () => {
+    const { loadEngine } = await import('./engine');
+    engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+  });
+
+  it('the generated glue has no eval and no Function constructor', () => {
+    const glue = readFileSync(resolve(buildDir, 'ostmere-engine.mjs'), 'utf8');
+    expect(glue).not.toMatch(/\beval\s*\(/);
+    expect(glue).not.toMatch(/new\s+Function\b/);
+    expect(glue).not.toMatch(/\bFunction\s*\(/);
+  });
+
+  it('generators and hashes match the reference values', () => {
+    expect(engine.random({ seed: 0 }, 2)).toEqual([0.26642920868471265, 0.0003297457005828619]);
+    expect(engine.random({ seed: 20260912 }, 3)).toEqual([0.2859411621466279, 0.5796769957523793, 0.1911674167495221]);
+    expect(engine.hash(['', 'abc'])).toEqual([2166136261, 440920331]);
+    const random = fixture<{ sequences: { seed: number; values: number[] }[]; hashes: { text: string; hash: number }[] }>(
+      'random.json',
+    );
+    for (const s of random.sequences) expect(engine.random({ seed: s.seed }, s.values.length)).toEqual(s.values);
+    expect(engine.hash(random.hashes.map((h) => h.text))).toEqual(random.hashes.map((h) => h.hash));
+    // A key is hashed exactly as hashString hashes it.
+    expect(engine.random({ key: 'abc' }, 1)).toEqual(engine.random({ seed: 440920331 }, 1));
+  });
+
+  it('coordinates are written exactly as toFixed(1) writes them', () => {
+    const { cases } = fixture<{ cases: { value: string; text: string }[] }>('format.json');
+    expect(engine.format(cases.map((c) => c.value))).toEqual(cases.map((c) => c.text));
+    const values = [0.25, -0.25, -0.01, 1.05, 2.5, 5887.95, -66.05, 123456.75];
+    expect(engine.format(values)).toEqual(values.map((v) => v.toFixed(1)));
+  });
+
+  it('whole path strings match the JavaScript reference', () => {
+    const { cases } = fixture<{ cases: (BuilderRequest & { expected: string[] })[] }>('paths.json');
+    for (const { expected, ...request } of cases) expect(engine.paths(request), JSON.stringify(request)).toEqual(expected);
+  });
+
+  it('the sample kernel is byte-identical to the native build', () => {
+    const { cases } = fixture<{ cases: { seed: number; count: number; sha256: string }[] }>('digest.json');
+    for (const c of cases) {
+      const strokes = engine.sample(c.seed, c.count);
+      expect(strokes).toHaveLength(c.count);
+      expect(strokeDigest(strokes)).toBe(c.sha256);
+    }
+  });
+
+  it('answers the geography and terrain questions', () => {
+    const geography = engine.geography();
+    expect(geography.seats).toHaveLength(13);
+    expect(geography.links.filter((l) => l.linkClass === 'major').map((l) => l.key)).toEqual([
+      'autumnal-realm~dream-grove',
+      'warped-woods~dream-grove',
+      'dream-grove~the-throne',
+      'dream-grove~rebirth',
+      'dream-grove~titan-age',
+    ]);
+    expect(geography.voids).toHaveLength(8);
+    const coast = engine.coast();
+    expect(coast).toHaveLength(420);
+    const [centre, sea, tarn] = engine.terrain(
+      [
+        { x: 2944, y: 1920 },
+        { x: 10, y: 10 },
+        { x: 3686, y: 1152 },
+      ],
+      { realms: [{ slug: 'titan-age', biome: 'ash', influence: 900 }] },
+    );
+    expect(centre.onLand).toBe(true);
+    expect(centre.countrysideBiome).toBe('ash');
+    expect(sea.onLand).toBe(false);
+    expect(tarn.water).toBe('spine-tarn');
+    expect(tarn.biome).toBe('water');
+  });
+
+  it('draws glyphs by name and reports failures as errors', () => {
+    const tree = engine.glyph({ name: 'coniferGlyph', key: 'tree', x: 100, y: 200, size: 10 });
+    expect(tree.sortY).toBe(200);
+    expect(tree.strokes).toHaveLength(7);
+    expect(tree.strokes.every((s) => s.d.startsWith('M '))).toBe(true);
+    const blot = engine.glyph({ name: 'portalGlyph', seed: 3, kind: 'archway', size: 40, open: true });
+    expect(blot.strokes.some((s) => s.fill)).toBe(true);
+    expect(() => engine.glyph({ name: 'noSuchGlyph', seed: 1 })).toThrow(/unknown name/);
+    expect(() => engine.paths({ op: 'noSuchOp' as BuilderRequest['op'] })).toThrow(/unknown op/);
+  });
+});
