@@ -1,0 +1,210 @@
+// The things on the plate that change with the player's progress: finding marks and rings, portals, the
+// revealed survey corrections, pieces on the ground, the wormhole and the ghost ship. Each group is asked of
+// the engine only when what it shows would change, and drawn by a memoised list so that the rest of the plate
+// never redraws with it. Moving parts (the ship's place, the pulse) stay with the plate view's frame loop.
+import type { Ref } from 'preact';
+import { memo } from 'preact/compat';
+import { useEffect, useMemo, useState } from 'preact/hooks';
+import { artifactById, canTakePiece, contains, worldPieces, type IdCollection } from '../content/artifacts';
+import type { Point } from '../content/content';
+import { findings, type Finding } from '../content/findings';
+import { portalLayer, portals } from '../content/portals';
+import { ladderFoot } from '../content/sky';
+import { engine, type Engine } from '../engine';
+import { plateOverlays, type DrawnPath, type OverlayRequest, type PlateOverlays as Drawn } from '../engine/drawings';
+import { drawBucket } from './bucket';
+import { wormholeAt } from './overlays';
+import { plateStyle } from './style';
+import '../styles/plate-overlays.css';
+
+/** Draws the sections a request asks for; the engine in the page, a fake in tests. */
+export type OverlaySource = (request: OverlayRequest) => Drawn;
+
+const look = { weight: plateStyle.weight, tone: plateStyle.tone };
+const none: readonly DrawnPath[] = Object.freeze([]);
+
+/** The pieces lying on the plate now: placed, not held, and available by the pieces' rule. */
+export function groundPieceIds(held: IdCollection, found: IdCollection, visited: IdCollection): string[] {
+  return worldPieces.filter((p) => !contains(held, p.id) && canTakePiece(p, held, found, visited)).map((p) => p.id);
+}
+
+/** The granted portals in catalogue order: all that decides how the portal groups look. */
+export function grantedPortalIds(granted: IdCollection): string[] {
+  return portals.filter((p) => contains(granted, p.id)).map((p) => p.id);
+}
+
+/** Whether the full ship is drawn in place of its mark: visible, and the camera at least 2.6 times fit. */
+export function showFullShip(visible: boolean, scale: number, fit: number): boolean {
+  return visible && scale >= 2.6 * fit;
+}
+
+function ids(list: IdCollection): string[] {
+  return Array.isArray(list) ? [...list] : [...(list as ReadonlySet<string>)];
+}
+
+/**
+ * One cache per source. Every section is keyed by the content that decides it (never by the identity of the
+ * list it came in, which changes on every write to the scroll), so a recorded finding redraws the rings and,
+ * if it makes a piece available, the ground pieces, and nothing else.
+ */
+export function overlayCache(source: OverlaySource) {
+  const keep = <T,>(make: (key: string) => T) => {
+    let lastKey: string | undefined;
+    let last: T;
+    return (key: string): T => {
+      if (key !== lastKey) {
+        last = make(key);
+        lastKey = key;
+      }
+      return last;
+    };
+  };
+  const safe = (request: OverlayRequest): Drawn => {
+    try {
+      return source({ ...look, ...request });
+    } catch {
+      return {};
+    }
+  };
+  const findingsById = new Map(findings.map((f) => [f.id, f]));
+  const asOverlay = (f: Finding) => ({ id: f.id, kind: f.kind, at: f.at });
+  const revealedOnce = new Map<string, readonly DrawnPath[]>();
+
+  let marks: readonly DrawnPath[] | undefined;
+  let wormholePaths: readonly DrawnPath[] | undefined;
+  let ship: { mark: readonly DrawnPath[]; full: readonly DrawnPath[] } | undefined;
+
+  return {
+    findingMarks(): readonly DrawnPath[] {
+      marks ??= safe({ findings: findings.map(asOverlay) }).findingMarks ?? none;
+      return marks;
+    },
+    foundRings: keep((key) => {
+      const found = key ? key.split('\n').map((id) => findingsById.get(id)).filter((f): f is Finding => !!f) : [];
+      return found.length ? safe({ found: found.map(asOverlay) }).foundRings ?? [] : [];
+    }),
+    portals: keep((key) => {
+      const request = portals.map((p) => ({ id: p.id, form: p.form, at: p.at, layer: portalLayer(p.id) }));
+      return safe({ portals: { portals: request, granted: key ? key.split('\n') : [] } }).portals ?? { mid: none, near: none };
+    }),
+    revealed: keep((key) => {
+      const out: DrawnPath[] = [];
+      for (const id of key ? key.split('\n') : []) {
+        let paths = revealedOnce.get(id);
+        if (!paths) {
+          const artifact = artifactById(id);
+          paths = artifact ? safe({ revealed: [{ id, realmSlug: artifact.realmSlug }] }).revealed ?? none : none;
+          revealedOnce.set(id, paths);
+        }
+        out.push(...paths);
+      }
+      return out;
+    }),
+    groundPieces: keep((key) => {
+      const request = (key ? key.split('\n') : []).flatMap((id) => {
+        const piece = worldPieces.find((p) => p.id === id);
+        const artifact = piece && artifactById(piece.artifactId);
+        return piece?.at && artifact
+          ? [{ id, form: artifact.form, count: artifact.pieces.length, index: piece.index, at: piece.at }]
+          : [];
+      });
+      return request.length ? safe({ pieces: request }).groundPieces ?? none : none;
+    }),
+    wormhole(): readonly DrawnPath[] {
+      // The drawing is the same at every position; only where it stands changes.
+      wormholePaths ??= safe({ wormhole: { step: 0, ladder: ladderFoot } }).wormhole?.paths ?? none;
+      return wormholePaths;
+    },
+    ship() {
+      ship ??= safe({ ship: true }).ship ?? { mark: none, full: none };
+      return ship;
+    },
+  };
+}
+
+export type OverlayCache = ReturnType<typeof overlayCache>;
+
+let pageCache: Promise<OverlayCache> | null = null;
+
+/** The page's one cache, made once the engine has loaded; null until then. */
+function useEngineCache(given?: OverlayCache): OverlayCache | null {
+  const [cache, setCache] = useState<OverlayCache | null>(given ?? null);
+  useEffect(() => {
+    if (given) return;
+    let live = true;
+    pageCache ??= engine().then((e: Engine) => overlayCache((request) => plateOverlays(e, request)));
+    pageCache.then((c) => { if (live) setCache(c); }, () => { pageCache = null; });
+    return () => { live = false; };
+  }, [given]);
+  return cache;
+}
+
+const Paths = memo(function Paths({ paths, ink }: { paths: readonly DrawnPath[]; ink: string }) {
+  // Occluders are not used over the plate; a coloured path (the wormhole) carries its own ink.
+  return <>{paths.map((p, i) => drawBucket({ ...p, occlude: false, key: String(i) }, p.colour ?? ink, plateStyle.paper))}</>;
+});
+
+const Rings = memo(function Rings({ rings, accent }: { rings: readonly string[]; accent: string }) {
+  return <>{rings.map((d) => <path d={d} fill="none" stroke={accent} stroke-width={1.2} stroke-linecap="round" stroke-linejoin="round" />)}</>;
+});
+
+export interface PlateOverlaysProps {
+  foundIds: IdCollection;
+  granted: IdCollection;
+  held: IdCollection;
+  completed: IdCollection;
+  innerVisited: IdCollection;
+  wormholeStep: number;
+  /** The plate's land outline; the wormhole stands at the ladder until it is known. */
+  outline?: readonly Point[] | null;
+  /** The accent of the moment: the near realm's, else the plate's. */
+  accent?: string;
+  ink?: string;
+  /** The plate view's own handles on the groups its frame loop moves or switches. */
+  shipRef?: Ref<SVGGElement>;
+  midPortalsRef?: Ref<SVGGElement>;
+  nearPortalsRef?: Ref<SVGGElement>;
+  /** For tests: a cache over a fake source instead of the page's engine. */
+  cache?: OverlayCache;
+}
+
+/**
+ * The overlay groups, in their order inside the plate SVG: ship, mid portals, near portals, revealed
+ * artifacts, pieces on the ground, wormhole, finding marks, found rings.
+ */
+export function PlateOverlays(props: PlateOverlaysProps) {
+  const { accent = plateStyle.accent, ink = plateStyle.ink } = props;
+  const cache = useEngineCache(props.cache);
+  const foundKey = ids(props.foundIds).join('\n');
+  const portalKey = grantedPortalIds(props.granted).join('\n');
+  const completedKey = ids(props.completed).join('\n');
+  const piecesKey = groundPieceIds(props.held, props.foundIds, props.innerVisited).join('\n');
+  const at = useMemo(
+    () => (props.outline ? wormholeAt(props.outline, props.wormholeStep) : { x: ladderFoot.x, y: ladderFoot.y }),
+    [props.outline, props.wormholeStep],
+  );
+  const ship = cache?.ship();
+  const portalPaths = cache?.portals(portalKey);
+  return (
+    <>
+      <g data-layer="ship" ref={props.shipRef} opacity={0} class="sv-ship">
+        <g class="sv-ship-mark"><Paths paths={ship?.mark ?? none} ink={ink} /></g>
+        <g class="sv-ship-full"><Paths paths={ship?.full ?? none} ink={ink} /></g>
+      </g>
+      <g data-layer="portals-mid" ref={props.midPortalsRef}><Paths paths={portalPaths?.mid ?? none} ink={ink} /></g>
+      <g data-layer="portals-near" ref={props.nearPortalsRef}><Paths paths={portalPaths?.near ?? none} ink={ink} /></g>
+      <g data-layer="revealed"><Paths paths={cache?.revealed(completedKey) ?? none} ink={ink} /></g>
+      <g data-layer="pieces"><Paths paths={cache?.groundPieces(piecesKey) ?? none} ink={ink} /></g>
+      <g
+        data-layer="wormhole"
+        pointer-events="none"
+        transform={`translate(${at.x.toFixed(1)} ${at.y.toFixed(1)})`}
+        data-at={`${at.x.toFixed(1)},${at.y.toFixed(1)}`}
+      >
+        <Paths paths={cache?.wormhole() ?? none} ink={ink} />
+      </g>
+      <g data-layer="finding-marks"><Paths paths={cache?.findingMarks() ?? none} ink={ink} /></g>
+      <g data-layer="found-rings" opacity={0.75}><Rings rings={cache?.foundRings(foundKey) ?? []} accent={accent} /></g>
+    </>
+  );
+}
