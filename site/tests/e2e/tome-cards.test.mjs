@@ -26,17 +26,24 @@ function recordNumber(id) {
   return `SV-${(h % 8999) + 1000}`;
 }
 
-async function worldPage(errors) {
-  const page = await openPage(browser, `${server.url}?at=world`);
+async function worldPage(errors, query = 'at=world') {
+  const page = await openPage(browser, `${server.url}?${query}`);
   page.on('pageerror', (err) => errors.push(String(err)));
-  await phaseIs(page, 'world');
   return page;
 }
 
-/** Records a finding through the plate's stand-in, which offers each finding as a button. */
-async function recordFinding(page, name) {
-  await page.getByRole('button', { name, exact: true }).click();
-  return page.getByRole('dialog', { name });
+const START = { x: 1434, y: 1549 };
+const WATCHTOWER = { x: 896, y: 1510 };
+
+/** Walks to the abandoned tower by a tap on it, and examines it once the prompt names it. */
+async function recordWatchtower(page) {
+  await page.waitForFunction(() => document.querySelector('.sv-atlas-walker')?.style.transform.includes('translate3d'));
+  const t = await page.evaluate(() => document.querySelector('.sv-atlas-walker').style.transform);
+  const [, x, y, s] = /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0px?\) scale\(([-\d.]+)\)/.exec(t).map(Number);
+  await page.mouse.click(x + (WATCHTOWER.x - START.x) * s, y + (WATCHTOWER.y - START.y) * s);
+  await page.getByText('Tower, abandoned. Press E to examine').waitFor({ timeout: 20_000 });
+  await page.keyboard.press('e');
+  return page.getByRole('dialog', { name: 'Tower, abandoned' });
 }
 
 test('clicking the tome opens it and shows the plate once the opening has run', async () => {
@@ -69,7 +76,8 @@ test('a recorded finding shows its card with its record number; Escape closes it
   const errors = [];
   const page = await worldPage(errors);
   try {
-    const card = await recordFinding(page, 'Tower, abandoned');
+    await phaseIs(page, 'world');
+    const card = await recordWatchtower(page);
     await card.waitFor();
     await card.getByText(`Recorded · ${recordNumber('d-watchtower')}`).waitFor();
     // Focus starts on the card's Close button, and the pointer turns into the quill.
@@ -93,10 +101,11 @@ test('a recorded finding shows its card with its record number; Escape closes it
 
 test('Space closes the piece card', async () => {
   const errors = [];
-  const page = await worldPage(errors);
+  const page = await worldPage(errors, 'realm=crystal-caves');
   try {
-    await page.getByRole('button', { name: 'Take The shaft', exact: true }).click();
-    const card = page.getByRole('dialog', { name: 'The shaft' });
+    await phaseIs(page, 'realm');
+    await page.getByRole('button', { name: 'Take First tooth', exact: true }).click();
+    const card = page.getByRole('dialog', { name: 'First tooth' });
     await card.waitFor();
     await card.getByText('taken up', { exact: true }).waitFor();
     await card.getByText('It is not finished. What is missing is drawn in, faintly, where it should be.').waitFor();
@@ -115,11 +124,11 @@ test('the last piece opens the whole-artifact card with what has changed', async
   try {
     await page.goto(server.url);
     await page.evaluate(() => localStorage.setItem('ostmere.scroll.v1', JSON.stringify({
-      version: 6, heldPieceIds: ['piece-cc-1', 'piece-cc-2', 'piece-cc-3'], completedArtifactIds: [], updatedAt: 1,
+      version: 6, heldPieceIds: ['piece-cc-2', 'piece-cc-3', 'piece-cc-4'], completedArtifactIds: [], updatedAt: 1,
     })));
-    await page.goto(`${server.url}?at=world`);
-    await phaseIs(page, 'world');
-    await page.getByRole('button', { name: 'Take The shaft', exact: true }).click();
+    await page.goto(`${server.url}?realm=crystal-caves`);
+    await phaseIs(page, 'realm');
+    await page.getByRole('button', { name: 'Take First tooth', exact: true }).click();
     const card = page.getByRole('dialog', { name: /is whole$/ });
     await card.waitFor();
     await card.getByText('what has changed').waitFor();
