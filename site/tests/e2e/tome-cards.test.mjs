@@ -141,3 +141,30 @@ test('the last piece opens the whole-artifact card with what has changed', async
     await page.close();
   }
 });
+
+test('the download link leads to the download page in the same window', async () => {
+  const page = await openPage(browser, server.url);
+  try {
+    await phaseIs(page, 'tome');
+    await page.getByRole('link', { name: 'Download for Windows' }).click();
+    await page.waitForURL((url) => url.pathname.startsWith('/download'));
+    assert.equal(page.context().pages().length, 1);
+  } finally {
+    await page.close();
+  }
+});
+
+test('on a touch screen no cursor is drawn and the system pointer stays hidden', async () => {
+  const context = await browser.newContext({ viewport: { width: 820, height: 1180 }, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  try {
+    await page.goto(server.url);
+    await phaseIs(page, 'tome');
+    assert.equal(await page.evaluate(() => matchMedia('(pointer: fine)').matches), false);
+    await page.tap('.sv-tome-screen', { position: { x: 40, y: 40 } });
+    assert.equal(await page.locator('.sv-cursor').count(), 0);
+    assert.match(await page.locator('.sv-expedition').getAttribute('class'), /\bsv-cursor-none\b/);
+  } finally {
+    await context.close();
+  }
+});
