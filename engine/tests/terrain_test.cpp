@@ -157,6 +157,18 @@ TEST(Coast, OutlineIsDeterministicAndClamped) {
   EXPECT_NE(buildCoast(other)[0].x, outline[0].x);
 }
 
+TEST(Coast, RaysThatMeetNoBlobEndSevenHundredOut) {
+  const auto empty = castCoastRays({});
+  ASSERT_EQ(empty.size(), 420u);
+  for (const Point& p : empty) EXPECT_NEAR(std::hypot(p.x - 2944, p.y - 1920), 700, 1e-9);
+  // One point straight east offers its projection to the eastward ray only; a point behind the
+  // centre offers nothing.
+  const auto east = castCoastRays({{2944 + 1000, 1920 + 30}, {2944 - 500, 1920}});
+  EXPECT_NEAR(east[0].x - 2944, 1000, 1e-9);
+  EXPECT_NEAR(std::hypot(east[210].x - 2944, east[210].y - 1920), 500, 1e-9);
+  EXPECT_NEAR(std::hypot(east[105].x - 2944, east[105].y - 1920), 700, 1e-9);
+}
+
 TEST(Coast, BandedLandTestEqualsThePlainTest) {
   const Coast coast(plateCoast());
   int land = 0, sea = 0;

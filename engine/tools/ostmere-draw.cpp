@@ -132,8 +132,9 @@ int sheet(const Args& a) {
     r.x = x;
     r.y = y;
     r.size = name.find("Landmark") != std::string_view::npos || name == "sameTreeRing" ? 8 : 16;
-    r.width = 90;
-    r.height = 56;
+    const bool mountain = name == "mountainGlyph" || name == "bookcaseLandmark";
+    r.width = mountain ? 90 : name == "riverRibbon" ? 3 : 20;
+    r.height = mountain ? 56 : 12;
     r.kind = name == "realmLandmark" ? "magik-sector" : "stone";
     r.count = 8;
     r.radius = 40;

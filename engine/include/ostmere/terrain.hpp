@@ -111,6 +111,9 @@ bool inVoid(Point p);
 
 // The land outline; its draws are the first the plate's main generator makes.
 std::vector<Point> buildCoast(Random& g);
+// Its ray step alone: the 420 ray ends from the plate centre over the given blob points (a ray
+// that meets no point ends 700 units out), before smoothing and jitter.
+std::vector<Point> castCoastRays(const std::vector<Point>& blobPoints);
 
 // The coast outline with its land test accelerated by 96 horizontal bands of edges.
 class Coast {

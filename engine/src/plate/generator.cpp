@@ -122,7 +122,7 @@ PlateScene generatePlate(const std::vector<PlateRealm>& realms, const PlateOptio
 
   if (detailed) {
     DetailContext context{scene, realms, options};
-    for (const auto& [name, run] : detailStages()) stage(name, [&] { run(context); });
+    for (const auto& step : detailStages()) stage(step.first, [&] { step.second(context); });
   }
 
   stage("tiles", [&] {

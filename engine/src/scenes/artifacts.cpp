@@ -117,12 +117,12 @@ PieceDrawing pressedBloom(double s, int i, int n, Random& g) {
   const double h = 1.5 * q;
   std::vector<Stroke> out;
   out.push_back(straightB({{-h, -h}, {h, -h}, {h, h}, {-h, h}}, g, 1.3, true));
-  const Point centre{0, -0.3 * q};
+  const Point centre{0, -0.35 * q};
   const int petals = 5 + i % 3;
   const double turn = rr(g, 0, 2 * kPi);
   for (int k = 0; k < petals; ++k) {
     const double a = turn + 2 * kPi * k / petals;
-    const double pr = q * rr(g, 0.8, 1.1) * 0.62;
+    const double pr = q * rr(g, 0.8, 1.1);
     const double spread = kPi / petals * 0.8;
     out.push_back(smoothB({polar(centre, a - spread, 0.18 * q), polar(centre, a - spread * 0.5, pr * 0.8),
                            polar(centre, a, pr), polar(centre, a + spread * 0.5, pr * 0.8),

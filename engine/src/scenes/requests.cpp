@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ostmere/bucket.hpp"
 #include "ostmere/scenes.hpp"
 #include "ostmere/terrain.hpp"
 
@@ -44,9 +45,20 @@ std::vector<OverlayFinding> findingsOf(const json& list) {
   return out;
 }
 
-// Strokes as they cross to the page, with the caller's look applied.
-void paths(ResultWriter& w, std::vector<Stroke> strokes, double weight, double tone) {
-  w.strokes(applyLook(std::move(strokes), weight, tone));
+// Strokes cross to the page already merged by look, occluders first, with the caller's weight
+// and tone applied; each bucket travels as one stroke record.
+void paths(ResultWriter& w, const std::vector<Stroke>& strokes, double weight, double tone) {
+  const std::vector<PathBucket> buckets = occludersFirst(bucketStrokes(strokes, weight, tone));
+  w.number(static_cast<double>(buckets.size()));
+  for (const PathBucket& b : buckets) {
+    Stroke s;
+    s.d = b.d;
+    s.w = b.w;
+    s.o = b.o;
+    s.fill = b.fill;
+    s.occlude = b.occlude;
+    w.stroke(s);
+  }
 }
 
 // The largest count any artifact drawing accepts; the catalogue's artifacts have at most six.
@@ -72,7 +84,7 @@ ResultBytes artifact(const json& j) {
     return errorResult("artifact: unknown mode \"" + mode + "\"");
   }
   ResultWriter w;
-  paths(w, std::move(strokes), num(j, "weight", 1), num(j, "tone", 1));
+  paths(w, strokes, num(j, "weight", 1), num(j, "tone", 1));
   return w.finish();
 }
 
@@ -100,8 +112,8 @@ ResultBytes overlays(const json& j) {
     for (const json& id : listOf(*portals, "granted"))
       if (id.is_string()) granted.push_back(id.get<std::string>());
     PortalLayers layers = portalDrawings(list, granted);
-    paths(w, std::move(layers.mid), weight, tone);
-    paths(w, std::move(layers.near), weight, tone);
+    paths(w, layers.mid, weight, tone);
+    paths(w, layers.near, weight, tone);
   }
   const bool revealed = j.contains("revealed");
   w.flag(revealed);

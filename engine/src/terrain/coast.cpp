@@ -26,12 +26,7 @@ constexpr BlobSpec kBlobs[] = {
 };
 }  // namespace
 
-std::vector<Point> buildCoast(Random& g) {
-  std::vector<Point> blobPoints;
-  for (const BlobSpec& b : kBlobs) {
-    const auto ring = blobOutline(b.x, b.y, b.r, g, {b.points, b.roughness, b.squash});
-    blobPoints.insert(blobPoints.end(), ring.begin(), ring.end());
-  }
+std::vector<Point> castCoastRays(const std::vector<Point>& blobPoints) {
   std::vector<Point> ring(kRays);
   for (int k = 0; k < kRays; ++k) {
     const double th = 2 * kPi * k / kRays;
@@ -47,6 +42,16 @@ std::vector<Point> buildCoast(Random& g) {
     if (reach < 0) reach = 700;
     ring[static_cast<std::size_t>(k)] = {kCentre.x + dx * reach, kCentre.y + dy * reach};
   }
+  return ring;
+}
+
+std::vector<Point> buildCoast(Random& g) {
+  std::vector<Point> blobPoints;
+  for (const BlobSpec& b : kBlobs) {
+    const auto blob = blobOutline(b.x, b.y, b.r, g, {b.points, b.roughness, b.squash});
+    blobPoints.insert(blobPoints.end(), blob.begin(), blob.end());
+  }
+  const std::vector<Point> ring = castCoastRays(blobPoints);
   std::vector<Point> smooth(kRays);
   for (int k = 0; k < kRays; ++k) {
     const Point a = ring[static_cast<std::size_t>((k + kRays - 1) % kRays)];
