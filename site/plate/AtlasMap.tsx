@@ -147,6 +147,7 @@ export function AtlasMap(props: AtlasMapProps) {
     ship: undefined as ShipState | undefined,
     shipText: '',
     shipOpacity: '',
+    shipFull: null as boolean | null,
     boardable: false,
     nearFinding: null as Finding | null,
     nearPortal: null as Portal | null,
@@ -502,7 +503,10 @@ export function AtlasMap(props: AtlasMapProps) {
       if (shipRef.current) {
         if (shipText !== v.shipText) shipRef.current.setAttribute('transform', shipText);
         if (shipOpacity !== v.shipOpacity) shipRef.current.setAttribute('opacity', shipOpacity);
-        shipRef.current.dataset.full = ship.visible && s >= 2.6 * fit ? 'true' : 'false';
+        // The full drawing stands in for the mark while the ship is visible from the near zoom.
+        const full = ship.visible && s >= 2.6 * fit;
+        if (full !== v.shipFull) shipRef.current.dataset.full = String(full);
+        v.shipFull = full;
       }
       v.shipText = shipText;
       v.shipOpacity = shipOpacity;

@@ -35,7 +35,13 @@ function noteScene(timing: PassTiming, scene: PlateScene) {
     performance.measure(`sv-plate-${timing.pass}`, {
       start: performance.now() - timing.transferMs - timing.generateMs,
       duration: timing.generateMs + timing.transferMs,
-      detail: { ...timing, cost: scene.cost, buckets: bucketCount(scene) },
+      detail: {
+        ...timing,
+        cost: scene.cost,
+        buckets: bucketCount(scene),
+        nearTiles: (scene.detail?.nearTiles ?? scene.nearTiles).length,
+        microTiles: (scene.detail?.microTiles ?? scene.microTiles).length,
+      },
     });
   } catch {
     // Older engines take no detail; the figures are only a measure.
