@@ -66,13 +66,15 @@ void appendCoord(std::string& out, double value) {
     return;
   }
   // a = m * 2^-shift exactly, with m < 2^53, so 10a = 10m * 2^-shift fits 57 bits and the tie
-  // test on the discarded bits is exact (half of 2^shift or more rounds away from zero).
+  // test on the discarded bits is exact (half of 2^shift or more rounds away from zero). The
+  // fields are read from the bits directly: this runs for every coordinate of every drawing.
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &a, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   std::uint64_t tenths = 0;
-  if (a != 0) {
-    int exponent = 0;
-    const double fraction = std::frexp(a, &exponent);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int shift = 53 - exponent;
+  if (biased != 0) {  // subnormals are far below a twentieth
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = 1075 - biased;
     const std::uint64_t scaled = m * 10u;
     if (shift <= 0) {
       tenths = scaled << -shift;
@@ -82,10 +84,18 @@ void appendCoord(std::string& out, double value) {
       if (rest >= (std::uint64_t{1} << (shift - 1))) ++tenths;
     }
   }
-  if (negative) out += '-';
-  appendUnsigned(out, tenths / 10);
-  out += '.';
-  out += static_cast<char>('0' + tenths % 10);
+  char buf[24];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  *--p = static_cast<char>('0' + tenths % 10);
+  *--p = '.';
+  std::uint64_t whole = tenths / 10;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  if (negative) *--p = '-';
+  out.append(p, end);
 }
 
 std::string formatCoord(double value) {
