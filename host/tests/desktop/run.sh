@@ -58,9 +58,10 @@ else fail "without a display: exit $rc, $(cat "$work/nodisplay.err")"; fi
 env -u APPDATA XDG_DATA_HOME="$work/player-data" "$player" >"$work/player.out" 2>&1 &
 pid=$!
 found=""
-for _ in $(seq 1 50); do
+for _ in $(seq 1 300); do  # a busy machine may take a while to map the window
   sleep 0.2
-  found=$(xwininfo -root -tree 2>/dev/null | grep -E '"Ostmere": \(' | head -n1)
+  # GTK also makes a hidden 10 x 10 group-leader window with the same name; skip it.
+  found=$(xwininfo -root -tree 2>/dev/null | grep -E '"Ostmere": \(' | grep -v ' 10x10+' | head -n1)
   [ -n "$found" ] && break
 done
 if [ -n "$found" ] && echo "$found" | grep -q ' 1440x900+'; then pass "the player's window: $found"; else

@@ -236,6 +236,7 @@ class GtkShell final : public Shell {
 Result<std::unique_ptr<Shell>> Shell::create() {
   // The program name keys the window class and the web view's storage folder (local storage lives there).
   g_set_prgname(app::identifier);
+  g_set_application_name(app::name);
 #ifdef OSTMERE_TEST_HOST
   std::printf("milestone main %lld\n", (long long)(g_get_real_time() / 1000));
 #endif
@@ -247,8 +248,7 @@ Result<std::unique_ptr<Shell>> Shell::create() {
 #ifdef OSTMERE_TEST_HOST
   std::printf("milestone gtk-ready %lld\n", static_cast<long long>(g_get_real_time() / 1000));
 #endif
-  g_set_application_name(app::name);
-  gdk_set_program_class(app::name);
+  gdk_set_program_class(app::name);  // after gtk_init, which sets its own default from the program name
   return Result<std::unique_ptr<Shell>>::ok(std::make_unique<GtkShell>());
 }
 
