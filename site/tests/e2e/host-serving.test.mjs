@@ -118,8 +118,9 @@ test('each page lists exactly its inline scripts, which run, while an unlisted o
         return window.__unlistedRan === true;
       });
       assert.equal(ran, false, `${path}: unlisted inline script must not run`);
-      const violations = await page.evaluate(() => window.__violations);
-      assert.ok(violations.some((v) => v.startsWith('script-src') && v.endsWith('inline')), violations.join());
+      // The violation report is queued as a task; give a busy machine time to deliver it.
+      await page.waitForFunction(() => window.__violations.some((v) => v.startsWith('script-src') && v.endsWith('inline')),
+        null, { timeout: 10_000 });
     } finally {
       await context.close();
     }

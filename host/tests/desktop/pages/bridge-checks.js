@@ -30,7 +30,7 @@
     const unlisted = document.createElement('script');
     unlisted.textContent = 'window.__unlistedRan = true;';
     document.head.appendChild(unlisted);
-    await sleep(100);
+    for (let i = 0; i < 100 && !violation; i += 1) await sleep(50);
     check('an inline script outside the list is blocked', window.__unlistedRan === undefined, `violated ${violation}`);
     let evalRefused = false;
     try { (0, eval)('1'); } catch (e) { evalRefused = true; }
@@ -42,7 +42,7 @@
       w.onmessage = (e) => done(e.data);
       w.onerror = (e) => fail(e.message || 'worker error');
       w.postMessage(21);
-      setTimeout(() => fail('worker timed out'), 5000);
+      setTimeout(() => fail('worker timed out'), 30000);
     }));
     check('a worker from the site runs', worker.resolved && worker.value === 42, worker.error);
     const policy = (await fetch('/index.html')).headers.get('content-security-policy') || '';
