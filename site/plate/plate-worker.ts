@@ -3,6 +3,7 @@
 import { engine } from '../engine/engine';
 import { generatePlateWith, wandererShapesWith } from '../engine/plate';
 import type { WorkerReply, WorkerRequest } from './plate-client';
+import { plateStyle } from './style';
 
 const scope = self as unknown as DedicatedWorkerGlobalScope;
 
@@ -13,7 +14,13 @@ scope.onmessage = async (event: MessageEvent<WorkerRequest>) => {
     const started = performance.now();
     let reply: WorkerReply;
     if (req.kind === 'plate') {
-      const scene = generatePlateWith(eng, req.realms, { density: req.density, borders: true, detailPass: req.detailPass });
+      const scene = generatePlateWith(eng, req.realms, {
+        density: req.density,
+        borders: true,
+        detailPass: req.detailPass,
+        weight: plateStyle.weight,
+        tone: plateStyle.tone,
+      });
       reply = { id: req.id, ok: true, kind: 'plate', scene, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() };
     } else {
       const shapes = wandererShapesWith(eng, req.height);
