@@ -1,0 +1,95 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { PlateScene } from '../engine/plate';
+import { sceneCache } from './scene';
+
+// A worker that answers only when the test says so, and an idle queue the test runs by hand.
+const posted: { id: number; kind: string; detailPass?: boolean; density?: number }[] = [];
+let theWorker: FakeWorker | null = null;
+class FakeWorker {
+  onmessage: ((e: { data: unknown }) => void) | null = null;
+  onerror: ((e: { message: string }) => void) | null = null;
+  constructor() {
+    theWorker = this;
+  }
+  postMessage(message: { id: number; kind: string; detailPass?: boolean }) {
+    posted.push(message);
+  }
+}
+const idle = new Map<number, () => void>();
+let nextIdle = 1;
+
+function plate(detailed: boolean, tag: string): PlateScene {
+  const none = { mid: [], midTiles: [], nearTiles: [{ key: tag, x: 0, y: 0, w: 1, h: 1, buckets: [] }], microTiles: [] };
+  return {
+    land: { outline: [], path: '', shore: [], sea: [] }, far: [], mid: [], midTiles: [], nearTiles: [], microTiles: [],
+    territories: [], cost: 1, detail: detailed ? none : null, stages: [], digest: tag,
+  };
+}
+
+function reply(index: number, scene: PlateScene) {
+  theWorker!.onmessage!({ data: { id: posted[index].id, ok: true, kind: 'plate', scene, ms: 1, sentAt: performance.timeOrigin + performance.now() } });
+}
+
+const settle = () => new Promise((r) => setTimeout(r, 0));
+const g = globalThis as Record<string, unknown>;
+
+beforeAll(() => {
+  g.Worker = FakeWorker;
+  g.requestIdleCallback = (cb: () => void) => {
+    const h = nextIdle++;
+    idle.set(h, cb);
+    return h;
+  };
+  g.cancelIdleCallback = (h: number) => idle.delete(h);
+});
+afterAll(() => {
+  delete g.Worker;
+  delete g.requestIdleCallback;
+  delete g.cancelIdleCallback;
+});
+
+describe('the scene cache', () => {
+  const realms = [{ slug: 'a', name: 'A', artist: '' }];
+
+  it('shows the quick plate, then the detailed one once the page is idle, and keeps both by key', async () => {
+    const { watchScene } = await import('./plate-client');
+    const seen: string[] = [];
+    const stop = watchScene('1|a', realms, 1, (s) => seen.push(s.digest));
+    expect(posted).toMatchObject([{ kind: 'plate', detailPass: false, density: 1 }]);
+    reply(0, plate(false, 'quick'));
+    await settle();
+    expect(seen).toEqual(['quick']);
+    expect(idle.size).toBe(1);
+    [...idle.values()][0]();
+    idle.clear();
+    expect(posted[1]).toMatchObject({ kind: 'plate', detailPass: true });
+    reply(1, plate(true, 'detailed'));
+    await settle();
+    expect(seen).toEqual(['quick', 'detailed']);
+    expect(sceneCache.get('1|a')?.digest).toBe('detailed');
+    stop();
+
+    // Shown again: the detailed plate at once, nothing asked of the worker.
+    const again: string[] = [];
+    watchScene('1|a', realms, 1, (s) => again.push(s.digest))();
+    expect(again).toEqual(['detailed']);
+    expect(posted).toHaveLength(2);
+  });
+
+  it('leaving before the page is idle cancels the detailed build', async () => {
+    const { watchScene } = await import('./plate-client');
+    posted.length = 0;
+    const seen: string[] = [];
+    const stop = watchScene('0.6|a', realms, 0.6, (s) => seen.push(s.digest));
+    reply(0, plate(false, 'quick-0.6'));
+    await settle();
+    expect(seen).toEqual(['quick-0.6']);
+    expect(idle.size).toBe(1);
+    stop();
+    expect(idle.size).toBe(0);
+    expect(posted).toHaveLength(1);
+    // Another density is another plate.
+    expect(sceneCache.get('0.6|a')?.digest).toBe('quick-0.6');
+    expect(sceneCache.get('1|a')?.digest).toBe('detailed');
+  });
+});
