@@ -231,3 +231,48 @@ test('mid and near tiles mount at their thresholds, at most three near tiles a f
     await page.close();
   }
 });
+
+test('walking into the ladder zone climbs; back on the plate, the ladder asks for E', async () => {
+  const { page, errors } = await openPlate();
+  try {
+    await settle(page, 200);
+    const screen = await walkerOnScreen(page);
+    // The ladder's foot, tapped on the whole plate.
+    const tx = W / 2 - CENTRE.x * screen.s;
+    const ty = H / 2 - CENTRE.y * screen.s;
+    await page.mouse.click(300 * screen.s + tx, 1980 * screen.s + ty);
+    await page.waitForSelector('[data-sv-phase="ascent"]', { timeout: 15_000 });
+
+    await page.getByRole('button', { name: 'Reach the top' }).click();
+    await page.waitForSelector('[data-sv-phase="space"]');
+    await page.getByRole('button', { name: 'Back to the plate' }).click();
+    await page.waitForSelector('[data-sv-phase="world"]');
+    // The walker was kept where it stood, inside the zone: no climb, a prompt instead.
+    await page.getByText('The ladder goes up past the end of the survey. Press E to climb it.').waitFor();
+    await settle(page, 300);
+    assert.equal(await page.locator('[data-sv-phase="world"]').count(), 1);
+    await page.keyboard.press('e');
+    await page.waitForSelector('[data-sv-phase="ascent"]');
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('on a narrow screen the margin offers the action; the walker starts beside a piece', async () => {
+  const page = await browser.newPage({ viewport: { width: 600, height: 800 }, hasTouch: true });
+  const errors = [];
+  page.on('pageerror', (err) => errors.push(String(err)));
+  try {
+    await page.goto(`${server.url}?at=world`);
+    await page.getByText('tap the plate to travel · pinch to zoom · walk to a thing, then tap what the margin offers').waitFor();
+    const button = page.getByRole('button', { name: 'Pick it up' });
+    await button.click();
+    await page.getByRole('dialog').waitFor();
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('ostmere.scroll.v1')));
+    assert.deepEqual(stored.heldPieceIds, ['piece-ar-3']);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
