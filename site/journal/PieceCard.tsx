@@ -4,7 +4,7 @@ import { artifactById, contains, type Artifact, type IdCollection, type Piece } 
 import { DEFAULT_ACCENT, realmAccents } from '../content/realms';
 import type { PieceCardProps } from '../expedition/Expedition';
 import { readScroll } from '../expedition/store';
-import { Buckets, CardFrame, useCardDrawings, useCardId } from './card-kit';
+import { CardFrame, Picture, useCardDrawings, useCardId } from './card-kit';
 
 export function realmAccent(slug: string | null | undefined): string {
   return (slug && realmAccents[slug]) || DEFAULT_ACCENT;
@@ -42,9 +42,7 @@ export function PieceCard({ piece, onClose }: PieceCardProps) {
     <CardFrame kind="piece" z={62} dimColour="rgba(20,18,16,0.4)" labelledBy={titleId} enterAndSpaceClose onClose={onClose}>
       <p class="sv-card-kicker sv-piece-kicker" style={{ color: realmAccent(piece.realmSlug) }}>{pieceLabel(whole)}</p>
       <div class="sv-card-row">
-        <svg class="sv-card-picture" width="140" height="140" viewBox="-95 -95 190 190" aria-hidden="true">
-          <Buckets buckets={drawings?.piece(piece, artifact)} />
-        </svg>
+        <Picture size={140} half={95} buckets={drawings?.piece(piece, artifact)} />
         <div class="sv-card-text">
           <h2 id={titleId} class="sv-card-title sv-piece-title">{piece.name}</h2>
           <p class="sv-card-artifact">{artifact.name}</p>
@@ -53,9 +51,7 @@ export function PieceCard({ piece, onClose }: PieceCardProps) {
         </div>
       </div>
       <div class="sv-card-row sv-card-lower">
-        <svg class="sv-card-picture" width="110" height="110" viewBox="-140 -140 280 280" aria-hidden="true">
-          <Buckets buckets={drawings?.partial(artifact, heldIndices(artifact, held))} />
-        </svg>
+        <Picture size={110} half={140} buckets={drawings?.partial(artifact, heldIndices(artifact, held))} />
         <div class="sv-card-text">
           <p class="sv-card-verdict">{pieceVerdict(artifact, whole)}</p>
           <button type="button" class="sv-card-button" onClick={onClose}>Put it away</button>

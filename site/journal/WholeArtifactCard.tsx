@@ -6,7 +6,7 @@ import { innerRealmById } from '../content/inner';
 import { isPortal } from '../content/portals';
 import type { WholeCardProps } from '../expedition/Expedition';
 import { readScroll } from '../expedition/store';
-import { Buckets, CardFrame, useCardDrawings, useCardId } from './card-kit';
+import { CardFrame, Picture, useCardDrawings, useCardId } from './card-kit';
 import { realmAccent } from './PieceCard';
 
 export type ChangeItem =
@@ -65,9 +65,7 @@ export function WholeArtifactCard({ artifact, onClose }: WholeCardProps) {
   return (
     <CardFrame kind="whole" z={63} dimColour="rgba(20,18,16,0.52)" label={`${artifact.name} is whole`} enterAndSpaceClose onClose={onClose}>
       <div class="sv-card-row">
-        <svg class="sv-card-picture" width="180" height="180" viewBox="-110 -110 220 220" aria-hidden="true">
-          <Buckets buckets={drawings?.whole(artifact)} />
-        </svg>
+        <Picture size={180} half={110} buckets={drawings?.whole(artifact)} />
         <div class="sv-card-text">
           <p class="sv-card-kicker sv-whole-kicker" style={{ color: accent }}>it is whole</p>
           <h2 id={titleId} class="sv-card-title sv-whole-title">{artifact.name}</h2>

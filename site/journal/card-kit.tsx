@@ -1,7 +1,7 @@
 // What the three record cards share: their drawings (from the engine, arriving after the first draw), the
 // dim layer and dialog frame, the keys that close them, and where focus goes while they are open.
 import type { ComponentChildren } from 'preact';
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { artifactById, type Artifact, type Piece } from '../content/artifacts';
 import type { Finding } from '../content/findings';
 import type { Engine } from '../engine';
@@ -84,6 +84,29 @@ export function engineCardDrawings(engine: Engine): CardDrawings {
 export function Buckets({ buckets }: { buckets: readonly DrawnPath[] | null | undefined }) {
   if (!buckets) return null;
   return <>{buckets.map((b, i) => drawBucket({ ...b, key: String(i) }, cardInk, cardPaper))}</>;
+}
+
+/**
+ * A drawing in a square box about (0, 0). Some forms reach past their card's box at the size they are drawn
+ * at (a row of four prisms at 150 units is some 270 units wide); rather than cut them off, the box grows,
+ * evenly on every side, just enough to hold the drawing.
+ */
+export function Picture({ size, half, buckets }: { size: number; half: number; buckets: readonly DrawnPath[] | null | undefined }) {
+  const drawing = useRef<SVGGElement>(null);
+  const [reach, setReach] = useState(half);
+  useLayoutEffect(() => {
+    const g = drawing.current;
+    if (!g || !buckets?.length || typeof g.getBBox !== 'function') return setReach(half);
+    const b = g.getBBox();
+    // The box leaves out stroke widths; a few units cover the widest line.
+    const far = Math.max(-b.x, -b.y, b.x + b.width, b.y + b.height) + 3;
+    setReach(Math.max(half, Math.ceil(far)));
+  }, [buckets, half]);
+  return (
+    <svg class="sv-card-picture" width={size} height={size} viewBox={`${-reach} ${-reach} ${2 * reach} ${2 * reach}`} aria-hidden="true">
+      <g ref={drawing}><Buckets buckets={buckets} /></g>
+    </svg>
+  );
 }
 
 /** The keys that close a card: the discovery card answers only Escape, the others also Enter and Space. */
