@@ -21,6 +21,8 @@ using detail::straight;
 
 namespace {
 
+// Every draw is taken in its own statement: the order in which a call's arguments are evaluated
+// differs between compilers, and the native and WebAssembly plates must be identical.
 struct Region {
   Layers& out;
   Random& g;
@@ -62,7 +64,8 @@ struct Region {
     for (int i = 0; i < n; ++i) {
       const Point s = samples[std::min(samples.size() - 1, static_cast<std::size_t>(std::floor(g() * static_cast<double>(samples.size()))))];
       const double len = rr(g, lo, hi);
-      far(curve({{s.x, s.y + 1.5}, {s.x + jit(g, 0.8), s.y + 1.5 + len}}, g, 0.3, 0.6, rr(g, 0.35, 0.7)));
+      const double lean = jit(g, 0.8), o = rr(g, 0.35, 0.7);
+      far(curve({{s.x, s.y + 1.5}, {s.x + lean, s.y + 1.5 + len}}, g, 0.3, 0.6, o));
     }
   }
   Stroke tick(Point p, double dx, double dy, double w, double o) {
@@ -216,7 +219,8 @@ void frozenColonnade(Region& r) {
   r.far(curve(slab, r.g, 0.4, 1.0, 0.85, true));
   for (int i = 0; i < 9; ++i) {
     const double x = r.X() + rr(r.g, -110, 110), y = base + rr(r.g, 6, 40);
-    r.far(curve({{x, y}, {x + rr(r.g, 14, 40), y + jit(r.g, 1.2)}}, r.g, 0.6, 0.5, rr(r.g, 0.25, 0.45)));
+    const double len = rr(r.g, 14, 40), drift = jit(r.g, 1.2), o = rr(r.g, 0.25, 0.45);
+    r.far(curve({{x, y}, {x + len, y + drift}}, r.g, 0.6, 0.5, o));
   }
   r.hamlet(r.at(110, 62), 46, r.count(7), 1.05);
 }
@@ -236,14 +240,16 @@ void marsh(Region& r) {
     r.far(std::move(s));
     for (std::size_t k = 0; k < pool.size(); k += 2) {
       const Point p = pool[k];
-      r.far(r.tick({p.x, p.y + 1}, jit(r.g, 1.5), rr(r.g, 1.5, 3.5), 0.5, 0.45));
+      const double dx = jit(r.g, 1.5), dy = rr(r.g, 1.5, 3.5);
+      r.far(r.tick({p.x, p.y + 1}, dx, dy, 0.5, 0.45));
     }
   }
   for (int i = 0; i < 16; ++i) {
     const Point c = r.within(175, 100);
     for (int k = 0; k < 5; ++k) {
       const double lean = (k - 2) * 1.3 + jit(r.g, 0.6);
-      r.far(r.tick({c.x + (k - 2) * 1.4, c.y}, lean, -rr(r.g, 6, 12), 0.6, rr(r.g, 0.45, 0.75)));
+      const double rise = rr(r.g, 6, 12), o = rr(r.g, 0.45, 0.75);
+      r.far(r.tick({c.x + (k - 2) * 1.4, c.y}, lean, -rise, 0.6, o));
     }
   }
   for (int i = 0; i < 9; ++i) {
@@ -279,7 +285,8 @@ void warpedTrails(Region& r) {
     r.far(coniferGlyph(p.x, p.y, size, r.g));
     if (r.g() < 0.3) {
       // A faint double, as if the tree were seen twice.
-      Glyph ghost = coniferGlyph(p.x + rr(r.g, 3, 6), p.y - rr(r.g, 1, 3), size, r.g);
+      const double dx = rr(r.g, 3, 6), dy = rr(r.g, 1, 3);
+      Glyph ghost = coniferGlyph(p.x + dx, p.y - dy, size, r.g);
       for (Stroke& s : ghost.paths) s.o = 0.3;
       r.far(ghost);
     }
@@ -304,14 +311,20 @@ void driftIsles(Region& r) {
     s.o = 0.9;
     r.far(std::move(s));
     const int houses = 1 + static_cast<int>(std::floor(r.g() * 3));
-    for (int h = 0; h < houses; ++h)
-      r.far(houseGlyph(c.x + jit(r.g, radius * 0.45), c.y + jit(r.g, radius * 0.12), rr(r.g, 4, 6), r.g));
-    if (r.g() < 0.45) r.far(towerGlyph(c.x + jit(r.g, radius * 0.3), c.y - 1, rr(r.g, 4, 6), r.g));
+    for (int h = 0; h < houses; ++h) {
+      const double dx = jit(r.g, radius * 0.45), dy = jit(r.g, radius * 0.12), n = rr(r.g, 4, 6);
+      r.far(houseGlyph(c.x + dx, c.y + dy, n, r.g));
+    }
+    if (r.g() < 0.45) {
+      const double dx = jit(r.g, radius * 0.3), n = rr(r.g, 4, 6);
+      r.far(towerGlyph(c.x + dx, c.y - 1, n, r.g));
+    }
   }
   for (int i = 0; i < 14; ++i) {
     const Point c = r.within(240, 130);
     const double len = rr(r.g, 18, 44);
-    r.far(curve({{c.x - len / 2, c.y}, {c.x, c.y - rr(r.g, 1.5, 3.5)}, {c.x + len / 2, c.y}}, r.g, 0.5, 0.6, rr(r.g, 0.25, 0.45)));
+    const double swell = rr(r.g, 1.5, 3.5), o = rr(r.g, 0.25, 0.45);
+    r.far(curve({{c.x - len / 2, c.y}, {c.x, c.y - swell}, {c.x + len / 2, c.y}}, r.g, 0.5, 0.6, o));
   }
 }
 
@@ -378,7 +391,8 @@ void canalCity(Region& r) {
   }
   for (int i = 0; i < 26; ++i) {
     const double dx = rr(r.g, -150, 150);
-    const double y = canals[static_cast<std::size_t>(std::min(2.0, std::floor(r.g() * 3)))] - rr(r.g, 3, 16);
+    const double canal = canals[static_cast<std::size_t>(std::min(2.0, std::floor(r.g() * 3)))];
+    const double y = canal - rr(r.g, 3, 16);
     const double d = std::max(0.0, 1 - std::fabs(dx) / 170);
     if (r.g() < 0.25 + 0.4 * d)
       r.far(towerGlyph(r.X() + dx, y, rr(r.g, 6, 9) + 5 * d, r.g));
@@ -452,7 +466,8 @@ void hedgeCountry(Region& r) {
     for (std::size_t i = 0; i < samples.size(); ++i) {
       if (r.g() < 0.35) continue;
       const Point p = samples[i];
-      r.far(r.tick(p, jit(r.g, 2.5), -rr(r.g, 2, 4.5), 0.55, 0.6));
+      const double dx = jit(r.g, 2.5), rise = rr(r.g, 2, 4.5);
+      r.far(r.tick(p, dx, -rise, 0.55, 0.6));
     }
   }
   for (int h = 0; h < 4; ++h) {
