@@ -41,10 +41,12 @@ const lines = [];
 const nativeDirs = [option('native'), join(repo, 'build/native/engine')].filter(Boolean);
 const nativeBin = nativeDirs.map((d) => join(d, 'ostmere-bench')).find((p) => existsSync(p));
 let nativeMs = NaN;
+let nativeBestMs = NaN;
 if (nativeBin) {
   const out = spawnSync(nativeBin, ['--count', String(count), '--runs', String(runs)], { encoding: 'utf8' });
   process.stdout.write(out.stdout);
   nativeMs = Number(/median ([\d.]+) ms/.exec(out.stdout)?.[1]);
+  nativeBestMs = Number(/best ([\d.]+) ms/.exec(out.stdout)?.[1]);
 } else {
   console.log('native: ostmere-bench not found (build the engine natively first)');
 }
@@ -125,8 +127,10 @@ for (const [where, f] of lines) {
     `${where}: ${f.count} strokes, WebAssembly median ${fmt(f.wasmMedianMs)} (best ${fmt(f.wasmBestMs)}; ` +
       `of which call and text decode ${fmt(f.wasmCallMedianMs)}), ` +
       `JavaScript median ${fmt(f.jsMedianMs)} (best ${fmt(f.jsBestMs)}), ` +
-      `JavaScript/WebAssembly ${(f.jsMedianMs / f.wasmMedianMs).toFixed(2)}x` +
-      (Number.isFinite(nativeMs) ? `, WebAssembly/native ${(f.wasmMedianMs / nativeMs).toFixed(2)}x` : '') +
+      `JavaScript/WebAssembly ${(f.jsMedianMs / f.wasmMedianMs).toFixed(2)}x (best to best ${(f.jsBestMs / f.wasmBestMs).toFixed(2)}x)` +
+      (Number.isFinite(nativeMs)
+        ? `, WebAssembly/native ${(f.wasmMedianMs / nativeMs).toFixed(2)}x (best to best ${(f.wasmBestMs / nativeBestMs).toFixed(2)}x)`
+        : '') +
       `, same strokes: ${f.sameOutput}`,
   );
 }
