@@ -41,6 +41,7 @@ function noteScene(timing: PassTiming, scene: PlateScene) {
         buckets: bucketCount(scene),
         nearTiles: (scene.detail?.nearTiles ?? scene.nearTiles).length,
         microTiles: (scene.detail?.microTiles ?? scene.microTiles).length,
+        stages: scene.stages,
       },
     });
   } catch {

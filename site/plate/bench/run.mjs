@@ -67,6 +67,8 @@ try {
     row(`${p.pass} pass transfer`, ms(p.transferMs));
     row(`${p.pass} pass strokes (cost)`, p.cost);
     row(`${p.pass} pass buckets`, p.buckets);
+    row(`${p.pass} pass near/micro tiles`, `${p.nearTiles} / ${p.microTiles}`);
+    if (p.stages?.length) row(`${p.pass} pass stages`, p.stages.map((s) => `${s.stage} ${s.ms.toFixed(0)}`).join(', '));
   }
   row('path elements, whole plate', whole);
   row('path elements, 3x fit', zoomed3);
