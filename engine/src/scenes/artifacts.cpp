@@ -218,12 +218,18 @@ PieceDrawing sigilDisc(double s, int i, int n, Random& g) {
   std::vector<Stroke> out;
   out.push_back(straightB(slice, g, 1.5, true));
   auto inside = [&](double u, double v) { return polar(c, a0 + (a1 - a0) * u, R * v); };
+  // One draw per statement: the order of a call's arguments is the compiler's, not ours.
+  auto drawnInside = [&](double u0, double u1, double v0, double v1) {
+    const double u = rr(g, u0, u1);
+    const double v = rr(g, v0, v1);
+    return inside(u, v);
+  };
   for (int k = 0; k < 3; ++k) {
-    const Point p = inside(rr(g, 0.05, 0.95), rr(g, 0.25, 0.95));
-    const Point q = inside(rr(g, 0.05, 0.95), rr(g, 0.25, 0.95));
+    const Point p = drawnInside(0.05, 0.95, 0.25, 0.95);
+    const Point q = drawnInside(0.05, 0.95, 0.25, 0.95);
     out.push_back(straightB({p, q}, g, 0.8, false, 0.75, 0.3));
   }
-  const Point ringAt = inside(rr(g, 0.3, 0.7), rr(g, 0.45, 0.7));
+  const Point ringAt = drawnInside(0.3, 0.7, 0.45, 0.7);
   addAll(out, scribbleCircle(ringAt.x, ringAt.y, 0.045 * s, g, 1), 0.9, 0.85);
   return aroundOffset(std::move(out), polar(c, (a0 + a1) / 2, R / 2));
 }

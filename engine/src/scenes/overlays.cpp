@@ -198,8 +198,9 @@ std::vector<Stroke> shipFull() {
         if (g() < 0.34) continue;
         const double sx = mx - half + 2 * half * (sIdx + 0.5) / 6;
         const double len = drop * rr(g, 0.55, 1);
-        out.push_back(curve({{sx, yy + 1}, {sx + jit(g, 1.2), yy + len * 0.5}, {sx + rr(g, 1, 3), yy + len}}, g, 0.4,
-                            0.6, rr(g, 0.4, 0.7)));
+        const Points sail{{sx, yy + 1}, {sx + jit(g, 1.2), yy + len * 0.5}, {sx + rr(g, 1, 3), yy + len}};
+        const double o = rr(g, 0.4, 0.7);
+        out.push_back(curve(sail, g, 0.4, 0.6, o));
       }
     }
     const Point head{x - 0.04 * h, base - h};

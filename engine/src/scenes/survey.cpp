@@ -162,9 +162,11 @@ void titanAge(std::vector<Stroke>& out, Point S, Random& g) {
     const double t = static_cast<double>(k) / static_cast<double>(n - 1);
     const double len = 62 * ostmere::sin(kPi * t);
     const Point nrm = normalAt(spine, k);
+    const Point along{nrm.y, -nrm.x};  // toward the feet: the ribs sweep back from the head
     for (const double side : {-1.0, 1.0}) {
-      const Point tip{spine[k].x + side * nrm.x * len, spine[k].y + side * nrm.y * len};
-      const Point bend{spine[k].x + side * nrm.x * len * 0.55 + 6, spine[k].y + side * nrm.y * len * 0.55 + 4};
+      const Point tip{spine[k].x + (side * nrm.x + 0.25 * along.x) * len, spine[k].y + (side * nrm.y + 0.25 * along.y) * len};
+      const Point bend{spine[k].x + (side * nrm.x * 0.55 + 0.08 * along.x) * len,
+                       spine[k].y + (side * nrm.y * 0.55 + 0.08 * along.y) * len};
       out.push_back(curveStroke({spine[k], bend, tip}, g, kW, kO, 0.8));
     }
   }

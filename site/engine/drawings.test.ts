@@ -1,0 +1,104 @@
+// Every scene drawing entry point decoded through the WebAssembly module, in Node.
+import { existsSync, readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { Engine } from './engine';
+import { artifactDrawing, cardDrawings, cursorDrawings, plateOverlays, tomeDrawing, type DrawnPath } from './drawings';
+
+const buildDir = resolve(import.meta.dirname, 'build');
+const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
+if (!built && process.env.CI) {
+  throw new Error('site/engine/build/ is missing: the WebAssembly engine must be built before the site tests run');
+}
+
+// Every coordinate the engine writes has exactly one decimal.
+const oneDecimal = (d: string) => d.replace(/-?\d+\.\d(?!\d)/g, '').replace(/[MLCQZlqma, ]/g, '') === '';
+
+function wellFormed(paths: DrawnPath[]) {
+  expect(paths.length).toBeGreaterThan(0);
+  for (const p of paths) {
+    expect(p.d.startsWith('M ')).toBe(true);
+    expect(oneDecimal(p.d)).toBe(true);
+    expect(p.o).toBeGreaterThan(0);
+    expect(p.o).toBeLessThanOrEqual(1);
+  }
+}
+
+describe.skipIf(!built)('scene drawings (WebAssembly)', () => {
+  let engine: Engine;
+
+  beforeAll(async () => {
+    const { loadEngine } = await import('./engine');
+    engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+  });
+
+  it('decodes every entry point', () => {
+    const base = { form: 'broken-crown', count: 5, size: 150, key: 'art-the-throne-whole' };
+    const whole = artifactDrawing(engine, { ...base, mode: 'whole', weight: 1.5, tone: 1 });
+    wellFormed(whole);
+    // Merged by look: far fewer paths than pieces' strokes, every width weighted to a tenth.
+    for (const p of whole) expect(Math.round(p.w * 10) / 10).toBe(p.w);
+    expect(artifactDrawing(engine, { ...base, mode: 'whole', weight: 1.5, tone: 1 })).toEqual(whole);
+    const none = artifactDrawing(engine, { ...base, mode: 'partial', held: [] });
+    for (const p of none) {
+      expect(p.o).toBe(0.16);
+      expect(p.w).toBeLessThanOrEqual(0.5);
+    }
+    expect(artifactDrawing(engine, { ...base, mode: 'piece', index: 99, key: 'piece-th-5' })).toEqual(
+      artifactDrawing(engine, { ...base, mode: 'piece', index: 4, key: 'piece-th-5' }),
+    );
+
+    const overlays = plateOverlays(engine, {
+      findings: [{ id: 'd-watchtower', kind: 'tower', at: { x: 896, y: 1510 } }],
+      found: [{ id: 'd-watchtower', kind: 'tower', at: { x: 896, y: 1510 } }],
+      portals: {
+        portals: [
+          { id: 'portal-a', form: 'cave-mouth', at: { x: 300, y: 700 }, layer: 'mid' },
+          { id: 'portal-b', form: 'iron-hoop', at: { x: 900, y: 900 }, layer: 'opened' },
+        ],
+        granted: [],
+      },
+      revealed: [{ id: 'art-magik-sector', realmSlug: 'magik-sector' }, { id: 'inner-nothing', realmSlug: 'x' }],
+      pieces: [{ id: 'piece-cc-4', form: 'faceted-key', count: 4, index: 3, at: { x: 3900, y: 1500 } }],
+      wormhole: { step: 2, ladder: { x: 300, y: 1980 }, outline: [] },
+      pulse: true,
+      ship: true,
+    });
+    wellFormed(overlays.findingMarks!);
+    expect(overlays.foundRings).toHaveLength(1);
+    expect(overlays.foundPulse).toMatch(/^M -34 0 A 34 34/);
+    wellFormed(overlays.portals!.mid);
+    expect(overlays.portals!.near).toEqual([]);
+    wellFormed(overlays.revealed!);
+    wellFormed(overlays.groundPieces!);
+    expect(overlays.wormhole!.at).toEqual({ x: 300, y: 1980 });
+    expect(overlays.wormhole!.paths.every((p) => typeof p.colour === 'string')).toBe(true);
+    wellFormed(overlays.ship!.mark);
+    wellFormed(overlays.ship!.full);
+    expect(plateOverlays(engine, {})).toEqual({});
+
+    const tome = tomeDrawing(engine);
+    expect(tome.lines).toHaveLength(12);
+    expect(tome.lines[0]).toMatchObject({ w: 2, o: 1 });
+    expect(tome.blot.endsWith(' Z')).toBe(true);
+
+    const cursors = cursorDrawings(engine);
+    expect(cursors.quill.barbs).toHaveLength(22);
+    expect(cursors.eye.almond.endsWith(' Z')).toBe(true);
+    expect(cursors.eye.lashes).toBe('M -14 -2.2 L -10.4 1.4 M -12.6 -4 L -8.4 0.2 M 14 -2.2 L 10.4 1.4 M 12.6 -4 L 8.4 0.2');
+    expect(cursors.ghost.body.endsWith(' Z')).toBe(true);
+
+    const card = cardDrawings(engine, { id: 'd-watchtower', kind: 'tower' });
+    expect(card.edge.startsWith('M ')).toBe(true);
+    wellFormed(card.picture);
+    expect(card.seal.endsWith(' Z')).toBe(true);
+    expect(card.sealMark).toBe('M -5 -1 L 0 -5 L 5 -1 L 0 4 Z');
+    expect(cardDrawings(engine, { id: 'd-other', kind: 'tower' }).edge).not.toBe(card.edge);
+  });
+
+  it('reports a bad request as an engine error', () => {
+    expect(() => artifactDrawing(engine, { mode: 'sideways', form: 'x', count: 1, size: 1, key: 'k' } as never)).toThrow(
+      /\[engine\] artifact: unknown mode/,
+    );
+  });
+});
