@@ -102,6 +102,18 @@ test('keys walk the wanderer; opposite keys cancel', async () => {
     await page.keyboard.up('a');
     await page.keyboard.up('d');
     assert.ok(Math.abs(standing.x - both.x) < 0.5, `moved ${standing.x - both.x}px with both keys`);
+
+    // Facing left mirrors the figure but not its shadow.
+    const mirror = () => page.evaluate(() => document.querySelector('[data-figure="wanderer"] > g')?.getAttribute('transform') ?? null);
+    await page.keyboard.down('d');
+    await settle(page, 200);
+    await page.keyboard.up('d');
+    assert.equal(await mirror(), null);
+    await page.keyboard.down('a');
+    await settle(page, 200);
+    await page.keyboard.up('a');
+    await page.waitForFunction(() => document.querySelector('[data-figure="wanderer"] > g')?.getAttribute('transform') === 'scale(-1 1)');
+    assert.equal(await page.evaluate(() => document.querySelector('[data-figure="wanderer"] > ellipse').closest('[transform="scale(-1 1)"]')), null);
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
@@ -272,6 +284,22 @@ test('on a narrow screen the margin offers the action; the walker starts beside 
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('ostmere.scroll.v1')));
     assert.deepEqual(stored.heldPieceIds, ['piece-ar-3']);
     assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('the walker figure stands still when the user asks for reduced motion', async () => {
+  const page = await browser.newPage({ viewport: { width: W, height: H }, reducedMotion: 'reduce' });
+  try {
+    await page.goto(`${server.url}?at=world`);
+    await page.waitForSelector('.sv-wander-idle path');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('.sv-wander-idle')).animationName), 'none');
+    const moving = await browser.newPage({ viewport: { width: W, height: H } });
+    await moving.goto(`${server.url}?at=world`);
+    await moving.waitForSelector('.sv-wander-idle path');
+    assert.equal(await moving.evaluate(() => getComputedStyle(document.querySelector('.sv-wander-idle')).animationName), 'sv-wander-idle');
+    await moving.close();
   } finally {
     await page.close();
   }
