@@ -36,7 +36,16 @@ bool readDecimal(const std::string& d, std::size_t& i, double& out) {
     }
   }
   if (!digits) return false;
-  out = std::strtod(d.substr(start, j - start).c_str(), nullptr);
+  // strtod on a bounded copy, so that nothing past the matched decimal is read.
+  char buf[64];
+  const std::size_t n = j - start;
+  if (n < sizeof buf) {
+    std::memcpy(buf, d.data() + start, n);
+    buf[n] = 0;
+    out = std::strtod(buf, nullptr);
+  } else {
+    out = std::strtod(d.substr(start, n).c_str(), nullptr);
+  }
   i = j;
   return true;
 }
@@ -119,6 +128,13 @@ std::string shortestNumber(double value) {
 std::vector<PathBucket> bucketStrokes(const std::vector<Stroke>& strokes, double weight, double tone) {
   std::vector<PathBucket> buckets;
   std::unordered_map<std::string, std::size_t> index;
+  // A scene has only a few dozen distinct widths and opacities; each is written once.
+  std::unordered_map<double, std::string> written;
+  auto number = [&written](double v) -> const std::string& {
+    auto it = written.find(v);
+    if (it == written.end()) it = written.emplace(v, shortestNumber(v)).first;
+    return it->second;
+  };
   for (const Stroke& s : strokes) {
     if (s.d.empty()) continue;
     const bool occlude = s.occlude;
@@ -126,9 +142,9 @@ std::vector<PathBucket> bucketStrokes(const std::vector<Stroke>& strokes, double
     const double width = fill ? 0 : roundHalfUp(s.w * weight * 10) / 10;
     const double opacity = std::max(0.02, roundHalfUp(25 * std::min(1.0, s.o * tone)) / 25);
     std::string key = occlude ? "o-" : fill ? "f-" : "s-";
-    key += shortestNumber(width);
+    key += number(width);
     key += '-';
-    key += shortestNumber(opacity);
+    key += number(opacity);
     key += '-';
     key += cellKey(pathStart(s.d));
     const auto [it, fresh] = index.try_emplace(key, buckets.size());
@@ -167,13 +183,19 @@ std::vector<PlateTile> tileBuckets(const std::vector<Stroke>& strokes) {
   constexpr double tileW = plateWidth / plateTileColumns;
   constexpr double tileH = plateHeight / plateTileRows;
   std::vector<PlateTile> grid(plateTileColumns * plateTileRows);
-  for (const Stroke& s : strokes) {
-    const auto start = pathStart(s.d);
+  std::vector<int> cellOf(strokes.size(), -1);
+  std::vector<std::size_t> sizes(grid.size(), 0);
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    const auto start = pathStart(strokes[i].d);
     if (!start) continue;
     const int col = static_cast<int>(std::clamp(std::floor(start->x / tileW), 0.0, plateTileColumns - 1.0));
     const int row = static_cast<int>(std::clamp(std::floor(start->y / tileH), 0.0, plateTileRows - 1.0));
-    grid[static_cast<std::size_t>(row * plateTileColumns + col)].paths.push_back(s);
+    cellOf[i] = row * plateTileColumns + col;
+    ++sizes[static_cast<std::size_t>(cellOf[i])];
   }
+  for (std::size_t c = 0; c < grid.size(); ++c) grid[c].paths.reserve(sizes[c]);
+  for (std::size_t i = 0; i < strokes.size(); ++i)
+    if (cellOf[i] >= 0) grid[static_cast<std::size_t>(cellOf[i])].paths.push_back(strokes[i]);
   std::vector<PlateTile> out;
   for (int row = 0; row < plateTileRows; ++row) {
     for (int col = 0; col < plateTileColumns; ++col) {
