@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "fixtures.hpp"
 #include "ostmere/ostmere.hpp"
 #include "ostmere/scenes.hpp"
 
@@ -210,4 +211,30 @@ TEST(SceneRequests, ArtifactRequestRoundTripsAndErrorsAreValues) {
     EXPECT_FALSE(bad.ok()) << entry << " " << request;
     EXPECT_FALSE(bad.rawText().empty());
   }
+}
+
+// The fixture's requests drawn natively must match its digest, which the site's test checks
+// against the WebAssembly module: both builds draw the same paths.
+TEST(SceneRequests, NativeDrawingsMatchTheSharedDigest) {
+  const nlohmann::json fx = loadFixture("scenes.json");
+  std::string text;
+  for (const nlohmann::json& request : fx["artifacts"]) {
+    ResultReader r(handleSceneRequest("artifact", request.dump()));
+    ASSERT_TRUE(r.ok()) << r.rawText();
+    for (const Stroke& s : r.strokes()) text += s.d + "\n";
+  }
+  nlohmann::json overlays = {{"revealed", fx["revealed"]}, {"ship", true}, {"wormhole", {{"step", 5}, {"ladder", {300, 1980}}}}};
+  ResultReader o(handleSceneRequest("overlays", overlays.dump()));
+  ASSERT_TRUE(o.ok()) << o.rawText();
+  for (int k = 0; k < 5; ++k) o.flag();
+  for (const Stroke& s : o.strokes()) text += s.d + "\n";
+  ASSERT_FALSE(o.flag());
+  ASSERT_TRUE(o.flag());
+  o.number();
+  o.number();
+  for (const Stroke& s : o.strokes()) text += s.d + "\n";
+  ASSERT_TRUE(o.flag());
+  for (int k = 0; k < 2; ++k)
+    for (const Stroke& s : o.strokes()) text += s.d + "\n";
+  EXPECT_EQ(sha256Hex(text), fx["digest"].get<std::string>());
 }

@@ -1,9 +1,18 @@
 // Every scene drawing entry point decoded through the WebAssembly module, in Node.
+import { createHash } from 'node:crypto';
 import { existsSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { Engine } from './engine';
-import { artifactDrawing, cardDrawings, cursorDrawings, plateOverlays, tomeDrawing, type DrawnPath } from './drawings';
+import {
+  artifactDrawing,
+  cardDrawings,
+  cursorDrawings,
+  plateOverlays,
+  tomeDrawing,
+  type ArtifactDrawingRequest,
+  type DrawnPath,
+} from './drawings';
 
 const buildDir = resolve(import.meta.dirname, 'build');
 const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
@@ -94,6 +103,18 @@ describe.skipIf(!built)('scene drawings (WebAssembly)', () => {
     expect(card.seal.endsWith(' Z')).toBe(true);
     expect(card.sealMark).toBe('M -5 -1 L 0 -5 L 5 -1 L 0 4 Z');
     expect(cardDrawings(engine, { id: 'd-other', kind: 'tower' }).edge).not.toBe(card.edge);
+  });
+
+  it('draws the shared fixture exactly as the native engine does', () => {
+    const fixture = JSON.parse(
+      readFileSync(resolve(import.meta.dirname, '../../engine/tests/fixtures/scenes.json'), 'utf8'),
+    ) as { artifacts: ArtifactDrawingRequest[]; revealed: { id: string; realmSlug: string }[]; digest: string };
+    const paths: string[] = [];
+    for (const request of fixture.artifacts) for (const p of artifactDrawing(engine, request)) paths.push(p.d);
+    const o = plateOverlays(engine, { revealed: fixture.revealed, ship: true, wormhole: { step: 5, ladder: { x: 300, y: 1980 } } });
+    for (const p of [...o.revealed!, ...o.wormhole!.paths, ...o.ship!.mark, ...o.ship!.full]) paths.push(p.d);
+    const digest = createHash('sha256').update(paths.map((d) => `${d}\n`).join('')).digest('hex');
+    expect(digest).toBe(fixture.digest);
   });
 
   it('reports a bad request as an engine error', () => {
