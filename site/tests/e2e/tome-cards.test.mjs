@@ -2,6 +2,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage, startServer } from './harness.mjs';
+import { recordWatchtower } from './walking.mjs';
 
 let server;
 let browser;
@@ -30,20 +31,6 @@ async function worldPage(errors, query = 'at=world') {
   const page = await openPage(browser, `${server.url}?${query}`);
   page.on('pageerror', (err) => errors.push(String(err)));
   return page;
-}
-
-const START = { x: 1434, y: 1549 };
-const WATCHTOWER = { x: 896, y: 1510 };
-
-/** Walks to the abandoned tower by a tap on it, and examines it once the prompt names it. */
-async function recordWatchtower(page) {
-  await page.waitForFunction(() => document.querySelector('.sv-atlas-walker')?.style.transform.includes('translate3d'));
-  const t = await page.evaluate(() => document.querySelector('.sv-atlas-walker').style.transform);
-  const [, x, y, s] = /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0px?\) scale\(([-\d.]+)\)/.exec(t).map(Number);
-  await page.mouse.click(x + (WATCHTOWER.x - START.x) * s, y + (WATCHTOWER.y - START.y) * s);
-  await page.getByText('Tower, abandoned. Press E to examine').waitFor({ timeout: 20_000 });
-  await page.keyboard.press('e');
-  return page.getByRole('dialog', { name: 'Tower, abandoned' });
 }
 
 test('clicking the tome opens it and shows the plate once the opening has run', async () => {

@@ -3,6 +3,7 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, openPage, startServer } from './harness.mjs';
+import { recordWatchtower } from './walking.mjs';
 
 const webKey = 'ostmere.scroll.v1';
 
@@ -29,16 +30,11 @@ test('open the tome, record a finding, and find it in the stored scroll', async 
     await phaseIs(page, 'tome');
     assert.equal(await page.evaluate((key) => localStorage.getItem(key), webKey), null);
 
-    await page.getByRole('button', { name: 'Open the tome' }).click();
+    await page.getByRole('button', { name: 'Open the tome and enter the Ostmere' }).click();
     await phaseIs(page, 'opening');
     await phaseIs(page, 'world');
 
-    const finding = page.getByRole('button', { name: 'Tower, abandoned', exact: true });
-    await finding.hover();
-    await page.getByRole('status').getByText('Tower, abandoned. Press E to examine').waitFor();
-    await finding.click();
-
-    const card = page.getByRole('dialog', { name: 'Tower, abandoned' });
+    const card = await recordWatchtower(page);
     await card.waitFor();
     const stored = JSON.parse(await page.evaluate((key) => localStorage.getItem(key), webKey));
     assert.deepEqual(stored.discoveryIds, ['d-watchtower']);
