@@ -19,6 +19,11 @@ export interface EngineModule {
   _ostmere_sample: Export;
   _ostmere_plate: Export;
   _ostmere_wanderer: Export;
+  _ostmere_artifact: Export;
+  _ostmere_overlays: Export;
+  _ostmere_tome: Export;
+  _ostmere_cursors: Export;
+  _ostmere_cards: Export;
 }
 
 export interface EngineModuleOptions {
