@@ -334,8 +334,9 @@ void brokenGrid(Region& r) {
     for (int col = 0; col < 6; ++col) {
       if (r.g() < 0.3) continue;
       const double x0 = left + col * 34 + 3, y0 = top + row * 26 + 3, x1 = x0 + 28, y1 = y0 + 20;
-      r.far(curve({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, r.g, 0.5, 0.9, 0.8, true));
-      if (r.g() < 0.35) r.far(curve({{x0, y0}, {x1, y1}}, r.g, 0.4, 0.6, 0.6));
+      // Ruled, not swept: the grid is the one hard-edged thing on the plate.
+      r.far(detail::line({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, r.g, 0.5, 0.9, 0.8, true));
+      if (r.g() < 0.35) r.far(detail::line({{x0, y0}, {x1, y1}}, r.g, 0.4, 0.6, 0.6));
     }
   }
   for (int i = 0; i < 4; ++i) {
