@@ -317,6 +317,54 @@ TEST(Plate, TheRequestCarriesBucketsTilesAndTerritories) {
   EXPECT_FALSE(bad.ok());
 }
 
+// Walks a plate result to its cost and detail flag.
+static std::pair<double, bool> costAndDetail(ResultReader& r) {
+  r.points();
+  r.text();
+  auto skipBuckets = [&r] {
+    for (auto n = static_cast<std::size_t>(r.number()); n > 0; --n) {
+      r.text();
+      r.text();
+      r.number();
+      r.number();
+      r.number();
+    }
+  };
+  for (int i = 0; i < 4; ++i) skipBuckets();
+  for (int i = 0; i < 3; ++i)
+    for (auto n = static_cast<std::size_t>(r.number()); n > 0; --n) {
+      r.text();
+      for (int k = 0; k < 4; ++k) r.number();
+      skipBuckets();
+    }
+  for (auto n = static_cast<std::size_t>(r.number()); n > 0; --n) {
+    r.text();
+    r.points();
+    for (int k = 0; k < 4; ++k) r.number();
+  }
+  const double cost = r.number();
+  return {cost, r.flag()};
+}
+
+TEST(Plate, TheDetailPassRunsUnlessTurnedOffExactly) {
+  struct Case {
+    const char* request;
+    bool detail;
+  } cases[] = {{R"({"density":0.05})", true},
+               {R"({"density":0.05,"detailPass":0})", true},
+               {R"({"density":0.05,"detailPass":null})", true},
+               {R"({"density":0.05,"detailPass":false})", false}};
+  for (const Case& c : cases) {
+    ResultReader r(handlePlateRequest("plate", c.request));
+    ASSERT_TRUE(r.ok()) << c.request;
+    EXPECT_EQ(costAndDetail(r).second, c.detail) << c.request;
+  }
+  // An absurd density is held to the largest sane one rather than exhausting memory.
+  ResultReader huge(handlePlateRequest("plate", R"({"density":1e12,"detailPass":false})"));
+  ResultReader four(handlePlateRequest("plate", R"({"density":4,"detailPass":false})"));
+  EXPECT_EQ(costAndDetail(huge).first, costAndDetail(four).first);
+}
+
 TEST(Wanderer, ShapesAreFixedPerHeight) {
   const WandererShapes a = wandererShapes(30), b = wandererShapes(30), c = wandererShapes(60);
   const std::string* shapes[] = {&a.cloak, &a.hood, &a.folds[0], &a.folds[1], &a.hem, &a.staff, &a.arms[0], &a.arms[1]};

@@ -153,8 +153,12 @@ int plateCommand(int argc, char** argv) {
                               scene.near.size() + scene.micro.size();
   std::cout << "strokes " << strokes << " (far " << scene.far.size() << ", mid " << scene.mid.size() << ", near "
             << scene.near.size() << ", micro " << scene.micro.size() << "), cost " << scene.cost << "\n";
-  std::cout << "buckets " << bucketCount << " (far " << far.size() << ", mid tiles " << scene.midTiles.size()
-            << ", near tiles " << scene.nearTiles.size() << ", micro tiles " << scene.microTiles.size() << ")\n";
+  std::size_t tileBucketCount = 0;
+  for (const auto& list : tileLists) tileBucketCount += list.size();
+  std::cout << "buckets " << bucketCount << " (shore " << shore.size() << ", sea " << sea.size() << ", far " << far.size()
+            << ", in " << tileLists.size() << " tiles " << tileBucketCount << " [mid " << scene.midTiles.size()
+            << ", near " << scene.nearTiles.size() << ", micro " << scene.microTiles.size()
+            << " tiles]); the untiled mid list makes " << buckets(scene.mid).size() << "\n";
   if (digest) {
     std::cout << "digest " << strokeDigest(allStrokes(scene)) << "\n";
   }
