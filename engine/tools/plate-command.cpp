@@ -2,6 +2,7 @@
 //
 //   ostmere-draw plate [--density D] [--seed N] [--detail] [--no-realms] [--data DIR]
 //                      [--weight W] [--tone T] [--digest] [--realms SLUG,SLUG] [-o FILE]
+//   ostmere-draw plate --wanderer HEIGHT -o FILE   the walker's figure (arms drawn as when climbing)
 //
 // The realm list and the environment table are read from the site's data folder (DIR, by default
 // the one beside the engine's sources), in catalogue order, as the page passes them.
@@ -68,6 +69,7 @@ int plateCommand(int argc, char** argv) {
   std::uint32_t seed = 20260912;
   bool detail = false, realmsOn = true, digest = false;
   std::string only;  // comma-separated slugs instead of the catalogue's realms
+  double wanderer = 0;  // draw the walker's figure of this height instead of the plate
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -91,11 +93,37 @@ int plateCommand(int argc, char** argv) {
       digest = true;
     else if (arg == "--realms" && hasValue)
       only = argv[++i];
+    else if (arg == "--wanderer" && hasValue)
+      wanderer = std::strtod(argv[++i], nullptr);
     else {
       std::cerr << "usage: ostmere-draw plate [--density D] [--seed N] [--detail] [--no-realms] [--data DIR] "
-                   "[--weight W] [--tone T] [--digest] [--realms A,B] [-o FILE]\n";
+                   "[--weight W] [--tone T] [--digest] [--realms A,B] [--wanderer HEIGHT] [-o FILE]\n";
       return 2;
     }
+  }
+
+  if (wanderer > 0) {
+    // The figure as the plate view lays it out: staff, cloak in paper, folds, hem, hood, eye.
+    const WandererShapes w = wandererShapes(wanderer);
+    std::ostringstream body;
+    auto path = [&body](const std::string& d, const char* fill, double width, double opacity) {
+      body << "<path d=\"" << d << "\" fill=\"" << fill << "\" stroke=\"" << kInk << "\" stroke-width=\"" << width
+           << "\" stroke-opacity=\"" << opacity << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
+    };
+    path(w.staff, "none", 1.1, 0.9);
+    path(w.cloak, kPaper, 1.5, 1);
+    path(w.folds[0], "none", 0.7, 0.55);
+    path(w.folds[1], "none", 0.7, 0.5);
+    path(w.hem, "none", 0.9, 0.7);
+    path(w.hood, kPaper, 1.3, 1);
+    const double h = wanderer;
+    body << "<circle cx=\"" << 0.05 * h << "\" cy=\"" << -0.74 * h << "\" r=\"" << 0.035 * h << "\" fill=\"" << kInk << "\"/>\n";
+    path(w.arms[0], "none", 1.2, 0.9);
+    path(w.arms[1], "none", 1.2, 0.9);
+    if (output.empty()) return 2;
+    std::ofstream file(output, std::ios::binary);
+    file << svgDocument({-0.6 * h, -1.1 * h, 1.2 * h, 1.25 * h}, body.str());
+    return file ? 0 : 1;
   }
 
   PlateOptions options;
