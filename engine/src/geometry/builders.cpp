@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/coord.hpp"
 #include "ostmere/geometry.hpp"
 
 namespace ostmere {
@@ -87,7 +88,7 @@ std::string smoothPath(const std::vector<Point>& points, bool closed) {
   }
   const std::size_t count = list.size();
   std::string d;
-  d.reserve(8 + (last - first + 1) * 40);
+  d.reserve(24 + (last - first + 1) * 56);
   d += "M ";
   appendPoint(d, points[0]);
   for (std::size_t i = first; i <= last; ++i) {
@@ -95,10 +96,36 @@ std::string smoothPath(const std::vector<Point>& points, bool closed) {
     const Point p1 = list[i];
     const Point p2 = list[i + 1];
     const Point p3 = list[std::min(count - 1, i + 2)];
+    const Point c1{p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6};
+    const Point c2{p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6};
+    if (fastCoord(c1.x) && fastCoord(c1.y) && fastCoord(c2.x) && fastCoord(c2.y) && fastCoord(p2.x) &&
+        fastCoord(p2.y)) {
+      // The common case: one segment formatted on the stack and appended once.
+      char buf[6 * kCoordChars + 16];
+      char* e = buf;
+      *e++ = ' ';
+      *e++ = 'C';
+      *e++ = ' ';
+      e = detail::writeCoord(e, c1.x);
+      *e++ = ' ';
+      e = detail::writeCoord(e, c1.y);
+      *e++ = ',';
+      *e++ = ' ';
+      e = detail::writeCoord(e, c2.x);
+      *e++ = ' ';
+      e = detail::writeCoord(e, c2.y);
+      *e++ = ',';
+      *e++ = ' ';
+      e = detail::writeCoord(e, p2.x);
+      *e++ = ' ';
+      e = detail::writeCoord(e, p2.y);
+      d.append(buf, e);
+      continue;
+    }
     d += " C ";
-    appendPoint(d, {p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6});
+    appendPoint(d, c1);
     d += ", ";
-    appendPoint(d, {p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6});
+    appendPoint(d, c2);
     d += ", ";
     appendPoint(d, p2);
   }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "geometry/coord.hpp"
 #include "ostmere/geometry.hpp"
 
 namespace ostmere {
@@ -49,25 +50,15 @@ void appendJsNumber(std::string& out, double v) {
 
 }  // namespace
 
-void appendCoord(std::string& out, double value) {
-  if (!(std::fabs(value) < 1e21)) {
-    appendJsNumber(out, value);
-    return;
-  }
-  // toFixed tests the sign with x < 0, so -0 prints without a minus and -0.01 prints "-0.0".
-  const bool negative = value < 0;
-  const double a = std::fabs(value);
-  if (a >= 9007199254740992.0) {  // 2^53 and above: an integer, whose exact digits printf gives
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.0f", a);
-    if (negative) out += '-';
-    out += buf;
-    out += ".0";
-    return;
-  }
+namespace detail {
+
+char* writeCoord(char* p, double value) {
   // a = m * 2^-shift exactly, with m < 2^53, so 10a = 10m * 2^-shift fits 57 bits and the tie
   // test on the discarded bits is exact (half of 2^shift or more rounds away from zero). The
   // fields are read from the bits directly: this runs for every coordinate of every drawing.
+  // toFixed tests the sign with x < 0, so -0 prints without a minus and -0.01 prints "-0.0".
+  if (value < 0) *p++ = '-';
+  const double a = std::fabs(value);
   std::uint64_t bits = 0;
   std::memcpy(&bits, &a, sizeof bits);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
@@ -84,18 +75,50 @@ void appendCoord(std::string& out, double value) {
       if (rest >= (std::uint64_t{1} << (shift - 1))) ++tenths;
     }
   }
-  char buf[24];
-  char* end = buf + sizeof buf;
-  char* p = end;
-  *--p = static_cast<char>('0' + tenths % 10);
-  *--p = '.';
-  std::uint64_t whole = tenths / 10;
-  do {
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole);
-  if (negative) *--p = '-';
-  out.append(p, end);
+  char digits[24];
+  char* d = digits + sizeof digits;
+  if (tenths <= 0xFFFFFFFFu) {
+    // 32-bit digits: WebAssembly has no 64-bit multiply-high, so a 64-bit division by ten stays a
+    // real division there, while a 32-bit one becomes a multiply.
+    auto small = static_cast<std::uint32_t>(tenths);
+    *--d = static_cast<char>('0' + small % 10);
+    *--d = '.';
+    small /= 10;
+    do {
+      *--d = static_cast<char>('0' + small % 10);
+      small /= 10;
+    } while (small);
+  } else {
+    *--d = static_cast<char>('0' + tenths % 10);
+    *--d = '.';
+    std::uint64_t whole = tenths / 10;
+    do {
+      *--d = static_cast<char>('0' + whole % 10);
+      whole /= 10;
+    } while (whole);
+  }
+  const char* e = digits + sizeof digits;
+  while (d < e) *p++ = *d++;
+  return p;
+}
+
+}  // namespace detail
+
+void appendCoord(std::string& out, double value) {
+  if (!(std::fabs(value) < 1e21)) {
+    appendJsNumber(out, value);
+    return;
+  }
+  if (std::fabs(value) >= 9007199254740992.0) {  // 2^53 and above: an integer, whose exact digits printf gives
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(value));
+    if (value < 0) out += '-';
+    out += buf;
+    out += ".0";
+    return;
+  }
+  char buf[kCoordChars];
+  out.append(buf, detail::writeCoord(buf, value));
 }
 
 std::string formatCoord(double value) {
@@ -105,6 +128,14 @@ std::string formatCoord(double value) {
 }
 
 void appendPoint(std::string& out, Point p) {
+  if (fastCoord(p.x) && fastCoord(p.y)) {
+    char buf[2 * kCoordChars + 1];
+    char* e = detail::writeCoord(buf, p.x);
+    *e++ = ' ';
+    e = detail::writeCoord(e, p.y);
+    out.append(buf, e);
+    return;
+  }
   appendCoord(out, p.x);
   out += ' ';
   appendCoord(out, p.y);
