@@ -15,15 +15,31 @@ export interface Figures {
   sameOutput: boolean;
   // Of the WebAssembly figure: the call with the text decoded and numbers copied, before records.
   wasmCallMedianMs: number;
+  // A TextDecoder pass over as many bytes of plain text as the result carries, alone.
+  textDecodeMedianMs: number;
 }
 
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+function textDecodeMs(bytes: number, runs: number): number {
+  const text = new Uint8Array(bytes);
+  for (let i = 0; i < bytes; i++) text[i] = 48 + (i % 10);
+  const decoder = new TextDecoder();
+  const times: number[] = [];
+  for (let r = 0; r < runs; r++) {
+    const t0 = performance.now();
+    decoder.decode(text);
+    times.push(performance.now() - t0);
+  }
+  return median(times);
+}
 
 export function runKernel(engine: Engine, count = 60000, runs = 7, seed = 20260912): Figures {
   const wasm: number[] = [];
   const js: number[] = [];
   const call: number[] = [];
   let sameOutput = true;
+  let textBytes = 0;
   for (let r = 0; r <= runs; r++) {
     const t0 = performance.now();
     const fromWasm = engine.sample(seed, count);
@@ -36,6 +52,7 @@ export function runKernel(engine: Engine, count = 60000, runs = 7, seed = 202609
     if (r === 0) {
       // The first run warms both up; it also checks that they drew the same thing.
       sameOutput = fromWasm.length === fromJs.length && fromWasm.every((s, i) => s.d === fromJs[i].d);
+      textBytes = fromWasm.reduce((n, s) => n + s.d.length, 0);
       continue;
     }
     wasm.push(t1 - t0);
@@ -50,5 +67,6 @@ export function runKernel(engine: Engine, count = 60000, runs = 7, seed = 202609
     jsBestMs: Math.min(...js),
     sameOutput,
     wasmCallMedianMs: median(call.slice(1)),
+    textDecodeMedianMs: textDecodeMs(textBytes, runs),
   };
 }

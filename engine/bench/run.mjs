@@ -125,7 +125,7 @@ if (!args.includes('--no-chromium')) {
 for (const [where, f] of lines) {
   console.log(
     `${where}: ${f.count} strokes, WebAssembly median ${fmt(f.wasmMedianMs)} (best ${fmt(f.wasmBestMs)}; ` +
-      `of which call and text decode ${fmt(f.wasmCallMedianMs)}), ` +
+      `of which call and text decode ${fmt(f.wasmCallMedianMs)}; a bare decode of that much text ${fmt(f.textDecodeMedianMs)}), ` +
       `JavaScript median ${fmt(f.jsMedianMs)} (best ${fmt(f.jsBestMs)}), ` +
       `JavaScript/WebAssembly ${(f.jsMedianMs / f.wasmMedianMs).toFixed(2)}x (best to best ${(f.jsBestMs / f.wasmBestMs).toFixed(2)}x)` +
       (Number.isFinite(nativeMs)
