@@ -18,6 +18,7 @@ import { touchQuery } from '../journal/PromptLine';
 import { setEyeRegion } from '../scenes/eye-region';
 import { clampCentre, clampScale, doubleTap, fitScale, wheelFactor, zoomAbout, type TapState, type ViewSize } from './camera';
 import { countNodes, NO_HATCH, PlateLayers, type LayerGroups } from './layers';
+import { PlateOverlays } from './PlateOverlays';
 import { wormholeAt } from './overlays';
 import { plateWandererShapes, watchScene } from './plate-client';
 import { drawnScene, sceneKey, type DrawnScene, type SceneRealm } from './scene';
@@ -623,14 +624,19 @@ export function AtlasMap(props: AtlasMapProps) {
           {scene ? (
             <Layers scene={scene} hatch={NO_HATCH} style={plateStyle} realms={props.realms} mount={mount} onLayers={onLayers} />
           ) : null}
-          <g data-layer="ship" ref={shipRef} opacity={0} />
-          <g data-layer="portals-mid" ref={midPortalsRef} />
-          <g data-layer="portals-near" ref={nearPortalsRef} />
-          <g data-layer="revealed" />
-          <g data-layer="pieces" />
-          <g data-layer="wormhole" pointer-events="none" data-at={wormhole ? `${wormhole.x.toFixed(1)},${wormhole.y.toFixed(1)}` : undefined} />
-          <g data-layer="finding-marks" />
-          <g data-layer="found-rings" />
+          <PlateOverlays
+            foundIds={props.foundIds}
+            granted={props.granted}
+            held={props.held}
+            completed={props.completed}
+            innerVisited={props.innerVisited}
+            wormholeStep={props.wormholeStep}
+            outline={scene?.land.outline ?? null}
+            accent={reported.accent}
+            shipRef={shipRef}
+            midPortalsRef={midPortalsRef}
+            nearPortalsRef={nearPortalsRef}
+          />
         </svg>
       </div>
       <svg ref={pulseRef} class="sv-atlas-pulse" width={80} height={80} viewBox="-40 -40 80 80" aria-hidden="true">

@@ -163,9 +163,14 @@ test('zooming back out to the whole plate re-centres on its middle, not on the w
   const { page, errors } = await openPlate();
   try {
     await settle(page, 200);
-    // Walk away from the middle first, then zoom in: the camera follows the walker once the hold ends.
+    // Walk away from the middle first (some 200 units), then zoom in: the camera follows the walker once
+    // the hold ends.
+    const from = await walkerOnScreen(page);
     await page.keyboard.down('a');
-    await settle(page, 600);
+    await page.waitForFunction((x) => {
+      const m = /translate3d\(([-\d.]+)px/.exec(document.querySelector('.sv-atlas-walker').style.transform);
+      return Number(m[1]) < x;
+    }, from.x - 200 * from.s);
     await page.keyboard.up('a');
     await zoomBy(page, 3);
     await settle(page, 3200);
