@@ -129,11 +129,8 @@ export interface FindingCardDrawings {
 }
 
 type SceneEntry = 'artifact' | 'overlays' | 'tome' | 'cursors' | 'cards';
-type AnyCall = (entry: string, request: object) => ResultReader;
-
 function call(engine: Engine, entry: SceneEntry, request: object): ResultReader {
-  // The engine's call path reaches any export by name; these entries live beside the core ones.
-  return (engine.call as unknown as AnyCall).call(engine, entry, request);
+  return engine.call(entry, request);
 }
 
 function readPaths(r: ResultReader): DrawnPath[] {

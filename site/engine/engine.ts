@@ -18,7 +18,10 @@ import type {
 // Must equal ostmere_version() in the module; a stale build is refused rather than misread.
 export const ENGINE_VERSION = 1;
 
-type Entry = 'random' | 'hash' | 'format' | 'builder' | 'glyph' | 'terrain' | 'coast' | 'geography' | 'sample';
+export type Entry =
+  | 'random' | 'hash' | 'format' | 'builder' | 'glyph' | 'terrain' | 'coast' | 'geography' | 'sample'
+  | 'plate' | 'wanderer'
+  | 'artifact' | 'overlays' | 'tome' | 'cursors' | 'cards';
 
 const encoder = new TextEncoder();
 

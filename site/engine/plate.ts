@@ -180,11 +180,7 @@ export function readPlate(r: ResultReader): PlateScene {
   };
 }
 
-// The engine's call path typed for this module's two entry points (the shared entry list does not
-// name them; the module exports them beside the others).
-type Call = (entry: 'plate' | 'wanderer', request: object) => ResultReader;
-const call = (engine: Engine, entry: 'plate' | 'wanderer', body: object): ResultReader =>
-  (engine.call as unknown as Call).call(engine, entry, body);
+const call = (engine: Engine, entry: 'plate' | 'wanderer', body: object): ResultReader => engine.call(entry, body);
 
 function request(realms: readonly PlateRealm[], options: PlateOptions, digest: boolean): object {
   return {
