@@ -103,6 +103,8 @@ double roundHalfUp(double x);
 // Engine trigonometry: identical results natively and in WebAssembly, independent of the C library.
 double sin(double x);
 double cos(double x);
+// x to the power a for x >= 0, from plain arithmetic: the C libraries' pow may differ in the last bit.
+double pow(double x, double a);
 
 // Path text. A coordinate is written exactly as JavaScript's Number.prototype.toFixed(1) writes it:
 // the exact binary value rounded to the nearest tenth, ties away from zero, "-0.0" kept for small

@@ -2,6 +2,7 @@
 // differ in the last bit) draw identical coordinates. Quadrant reduction by pi/2 in three parts
 // (about 118 bits of pi/2), then minimax polynomials on [-pi/4, pi/4].
 #include <cmath>
+#include <limits>
 
 #include "ostmere/geometry.hpp"
 
@@ -85,6 +86,34 @@ double cos(double x) {
     case 2: return -kernelCos(y0, y1);
     default: return kernelSin(y0, y1);
   }
+}
+
+double pow(double x, double a) {
+  if (!(x > 0)) return x == 0 ? 0 : std::numeric_limits<double>::quiet_NaN();
+  constexpr double ln2 = 0.6931471805599453;
+  // ln x = e ln 2 + ln m with m in [sqrt(1/2), sqrt(2)), by the series of artanh.
+  int e = 0;
+  double m = std::frexp(x, &e);
+  if (m < 0.7071067811865476) {
+    m *= 2;
+    --e;
+  }
+  const double s = (m - 1) / (m + 1), s2 = s * s;
+  double term = s, series = 0;
+  for (int k = 1; k < 40; k += 2) {
+    series += term / k;
+    term *= s2;
+  }
+  const double y = a * (e * ln2 + 2 * series);
+  // exp y = 2^k exp r with |r| <= ln 2 / 2, by its Taylor series.
+  const double k = std::floor(y / ln2 + 0.5);
+  const double r = y - k * ln2;
+  double sum = 1, t = 1;
+  for (int n = 1; n < 24; ++n) {
+    t *= r / n;
+    sum += t;
+  }
+  return std::ldexp(sum, static_cast<int>(k));
 }
 
 }  // namespace ostmere

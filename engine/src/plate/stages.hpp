@@ -39,7 +39,6 @@ inline Point tilted(Point centre, double u, double v, double tilt) {
 
 // x to the power a for x > 0 from basic arithmetic only, so that the native build and WebAssembly
 // agree to the bit (the C libraries' pow differ in the last place).
-double portablePow(double x, double a);
 
 void drawRanges(Layers& out);
 void drawForests(Layers& out);

@@ -43,33 +43,6 @@ Stroke tick(Point at, double dx, double dy, double w, double o) {
 
 }  // namespace
 
-double portablePow(double x, double a) {
-  if (!(x > 0)) return x == 0 ? 0 : std::numeric_limits<double>::quiet_NaN();
-  constexpr double ln2 = 0.6931471805599453;
-  // ln x = e ln 2 + ln m with m in [sqrt(1/2), sqrt(2)), by the series of artanh.
-  int e = 0;
-  double m = std::frexp(x, &e);
-  if (m < 0.7071067811865476) {
-    m *= 2;
-    --e;
-  }
-  const double s = (m - 1) / (m + 1), s2 = s * s;
-  double term = s, series = 0;
-  for (int k = 1; k < 40; k += 2) {
-    series += term / k;
-    term *= s2;
-  }
-  const double y = a * (e * ln2 + 2 * series);
-  // exp y = 2^k exp r with |r| <= ln 2 / 2, by its Taylor series.
-  const double k = std::floor(y / ln2 + 0.5);
-  const double r = y - k * ln2;
-  double sum = 1, t = 1;
-  for (int n = 1; n < 24; ++n) {
-    t *= r / n;
-    sum += t;
-  }
-  return std::ldexp(sum, static_cast<int>(k));
-}
 
 void drawRanges(Layers& out) {
   for (const Range& range : ranges()) {
@@ -93,7 +66,7 @@ void drawRanges(Layers& out) {
       if (len == 0) len = 1;
       const Point normal{-dy / len, dx / len};
       const double side = g() < 0.5 ? -1 : 1;
-      const double offset = side * portablePow(g(), 1.7) * 0.85 * range.reach;
+      const double offset = side * ostmere::pow(g(), 1.7) * 0.85 * range.reach;
       const double f = 0.5 + 0.5 * (ostmere::sin(5.7 * t + 1.3) + 0.55 * ostmere::sin(13.1 * t)) / 1.55;
       const double p = 1 - std::min(1.0, std::fabs(offset) / (0.9 * range.reach));
       const double m = range.scale * (0.58 + 0.62 * f) * (0.46 + 0.78 * p);

@@ -145,7 +145,7 @@ PieceDrawing leafBlade(double s, int i, int n, Random& g) {
   Points outerEdge, innerEdge;
   for (int k = 0; k <= 8; ++k) {
     const double f = k / 8.0, x = -L / 2 + L * f;
-    const double bulge = ostmere::sin(kPi * std::pow(f, 0.8));
+    const double bulge = ostmere::sin(kPi * ostmere::pow(f, 0.8));
     outerEdge.push_back({x, -W / 2 * bulge * (1 - 0.25 * f)});
   }
   innerEdge.push_back({L / 2, 0});
@@ -262,7 +262,7 @@ PieceDrawing maskFragment(double s, int i, int, Random& g) {
   const double H = 0.56 * s;
   const int band = i % 4;
   const double y0 = kBands[band][0] * H, y1 = kBands[band][1] * H;
-  auto half = [&](double y) { return 0.42 * s * (1 - 0.55 * std::pow(std::abs(y / (0.28 * s)), 2.2)); };
+  auto half = [&](double y) { return 0.42 * s * (1 - 0.55 * ostmere::pow(std::abs(y / (0.28 * s)), 2.2)); };
   Points outline;
   for (int k = 0; k <= 4; ++k) {
     const double y = y0 + (y1 - y0) * k / 4;
