@@ -37,9 +37,6 @@ inline Point tilted(Point centre, double u, double v, double tilt) {
   return {centre.x + u * c - v * s, centre.y + u * s + v * c};
 }
 
-// x to the power a for x > 0 from basic arithmetic only, so that the native build and WebAssembly
-// agree to the bit (the C libraries' pow differ in the last place).
-
 void drawRanges(Layers& out);
 void drawForests(Layers& out);
 void drawWaters(Layers& out);
