@@ -7,20 +7,21 @@ import type { Finding } from '../content/findings';
 import type { Piece } from '../content/artifacts';
 import { contains, type IdCollection } from '../content/artifacts';
 import type { Portal } from '../content/portals';
-import { realmAccents } from '../content/realms';
+import { pageRealms, realmAccents } from '../content/realms';
 import { canBoard, inSightOfShip, shipAt, type ShipState } from '../content/sea';
 import type { PlateScene, WandererShapes } from '../engine/plate';
 import type { SceneContext } from '../expedition/Expedition';
 import {
   bumpCounter, countRender, loopStarted, loopStopped, recordFrame, setActivity, setSceneStats,
 } from '../expedition/perf';
+import { quality, tierSettings } from '../expedition/quality';
 import { touchQuery } from '../journal/PromptLine';
 import { setEyeRegion } from '../scenes/eye-region';
 import { clampCentre, clampScale, doubleTap, fitScale, wheelFactor, zoomAbout, type TapState, type ViewSize } from './camera';
 import { countNodes, NO_HATCH, PlateLayers, type LayerGroups } from './layers';
 import { PlateOverlays } from './PlateOverlays';
 import { wormholeAt } from './overlays';
-import { plateWandererShapes, watchScene } from './plate-client';
+import { plateWandererShapes, prepareScene, watchScene } from './plate-client';
 import { drawnScene, sceneKey, type DrawnScene, type SceneRealm } from './scene';
 import { plateStyle } from './style';
 import { INITIAL_SURFACE, placeSurface, surfaceBox, type SurfaceState } from './surface';
@@ -694,14 +695,42 @@ export function sceneRealms(realms: SceneContext['realms']): SceneRealm[] {
 
 const realmMemo = new WeakMap<object, SceneRealm[]>();
 
+function memoRealms(realms: SceneContext['realms']): SceneRealm[] {
+  let list = realmMemo.get(realms);
+  if (!list) {
+    list = sceneRealms(realms);
+    realmMemo.set(realms, list);
+  }
+  return list;
+}
+
+/**
+ * Starts the page's plate in the worker as soon as the page has started, for the tier's density (again if
+ * the tier's measurement settles on another one), so that it is built while the tome is shown and opening
+ * rather than after. The plate view takes the same build from the client's cache.
+ */
+export function preparePagePlate(realms: SceneContext['realms'] = pageRealms): () => void {
+  const list = memoRealms(realms);
+  const prepare = () => {
+    const density = tierSettings[quality.current().tier].density;
+    prepareScene(sceneKey(density, list), list, density);
+    plateWandererShapes(WANDERER_HEIGHT).catch(() => {});
+  };
+  // After the first draw: the root view reads (and so settles) the tier before the plate is asked for.
+  const timer = setTimeout(prepare, 0);
+  const unsubscribe = quality.subscribe(prepare);
+  return () => {
+    clearTimeout(timer);
+    unsubscribe();
+  };
+}
+
+if (typeof window !== 'undefined' && typeof Worker === 'function') preparePagePlate();
+
 /** The plate in the controller's scene slot: the phases "world", "entering" and "threshold" share it. */
 export function AtlasScene(ctx: SceneContext) {
   const { controller, scroll, holdings } = ctx;
-  let realms = realmMemo.get(ctx.realms);
-  if (!realms) {
-    realms = sceneRealms(ctx.realms);
-    realmMemo.set(ctx.realms, realms);
-  }
+  const realms = memoRealms(ctx.realms);
   return (
     <AtlasMap
       density={ctx.density}

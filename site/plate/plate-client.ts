@@ -108,6 +108,27 @@ function store(key: string, scene: PlateScene): PlateScene {
   return scene;
 }
 
+function quickBuild(key: string, realms: readonly PlateRealm[], density: number): Promise<PlateScene> {
+  let build = quickBuilds.get(key);
+  if (!build) {
+    build = buildPlate(realms, density, false).then((s) => store(key, s));
+    quickBuilds.set(key, build);
+    build.catch(() => quickBuilds.delete(key));
+  }
+  return build;
+}
+
+/**
+ * Starts the quick plate of this key before the view asks for it (while the tome is still shown), so the
+ * worker has loaded the engine, paid its first-call cost and finished the pass by the time the plate is
+ * shown; the view then takes the same build. The detail pass still waits for the view.
+ */
+export function prepareScene(key: string, realms: readonly PlateRealm[], density: number): void {
+  if (sceneCache.has(key)) return;
+  // A failure here is only a missed head start: the view asks again and reports its own error.
+  quickBuild(key, realms, density).catch(() => {});
+}
+
 type Idle = { cancel(): void };
 function whenIdle(run: () => void): Idle {
   const w = globalThis as typeof globalThis & {
@@ -155,13 +176,7 @@ export function watchScene(
   if (cached) {
     deliver(cached);
   } else {
-    let build = quickBuilds.get(key);
-    if (!build) {
-      build = buildPlate(realms, density, false).then((s) => store(key, s));
-      quickBuilds.set(key, build);
-      build.catch(() => quickBuilds.delete(key));
-    }
-    build.then(() => deliver(sceneCache.get(key)!), (e: Error) => live && onError(e));
+    quickBuild(key, realms, density).then(() => deliver(sceneCache.get(key)!), (e: Error) => live && onError(e));
   }
   return () => {
     live = false;
