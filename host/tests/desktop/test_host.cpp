@@ -2,12 +2,18 @@
 // bridge and report here; the host prints the report and quits with its verdict.
 #include "test_host.hpp"
 
-#include <glib.h>
+#include <gtk/gtk.h>
+#include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
+// Xlib names its result type with a macro that would shadow ours.
+#undef Status
 
 #include <cstdio>
 #include <iostream>
 
 #include "commands.hpp"
+#include "embedded_site.hpp"
+#include "serving.hpp"
 
 namespace ostmere::test_host {
 namespace {
@@ -62,12 +68,61 @@ void print(const std::string& line) {
   std::cout << line << std::endl;
 }
 
+double epoch_ms() { return g_get_real_time() / 1000.0; }
+
+// Real input for driven pages: XTest events at the X server, so the page sees trusted pointer and key
+// events exactly as from a player (GDK's own simulated events are sent events, which the web view drops).
+// Coordinates are the page's CSS pixels (scale 1) inside the web view.
+Status simulate_input(const nlohmann::json& args) {
+  GtkWidget* view = nullptr;
+  GList* tops = gtk_window_list_toplevels();
+  for (GList* t = tops; t; t = t->next) {
+    GtkWidget* w = GTK_WIDGET(t->data);
+    if (gtk_widget_get_mapped(w) && gtk_window_get_window_type(GTK_WINDOW(w)) == GTK_WINDOW_TOPLEVEL)
+      view = gtk_bin_get_child(GTK_BIN(w));
+  }
+  g_list_free(tops);
+  if (!view || !gtk_widget_get_window(view)) return std::string("no shown window");
+  GdkDisplay* display = gtk_widget_get_display(view);
+  if (!GDK_IS_X11_DISPLAY(display)) return std::string("real input needs an X display");
+  Display* x = gdk_x11_display_get_xdisplay(display);
+  int event_base, error_base, major, minor;
+  if (!XTestQueryExtension(x, &event_base, &error_base, &major, &minor)) return std::string("no XTest extension");
+
+  std::string type = args.value("type", std::string());
+  if (type == "click") {
+    GtkAllocation a;
+    gtk_widget_get_allocation(view, &a);
+    int ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(view), &ox, &oy);
+    int px = ox + a.x + args.at("x").get<int>(), py = oy + a.y + args.at("y").get<int>();
+    XTestFakeMotionEvent(x, -1, px, py, CurrentTime);
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    XFlush(x);
+    return std::nullopt;
+  }
+  if (type == "key") {
+    std::string key = args.value("key", std::string());
+    KeySym sym = XStringToKeysym(key.c_str());
+    KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x, sym);
+    if (code == 0) return std::string("unknown key " + key);
+    std::string phase = args.value("phase", std::string("tap"));
+    if (phase != "up") XTestFakeKeyEvent(x, code, True, CurrentTime);
+    if (phase != "down") XTestFakeKeyEvent(x, code, False, CurrentTime);
+    XFlush(x);
+    return std::nullopt;
+  }
+  return std::string("unknown input type " + type);
+}
+
 }  // namespace
 
 int exit_code() { return verdict; }
 
 Status configure(std::vector<std::string>& args, app::Extras& extras) {
   bool first_paint = false;
+  std::string drive, drive_arg = "{}";
   for (std::size_t i = 0; i < args.size();) {
     if (args[i] == "--start" && i + 1 < args.size()) {
       extras.start_path = args[i + 1];
@@ -75,6 +130,12 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
     } else if (args[i] == "--check-page") {
       extras.scripts.push_back(start_page_script);
       args.erase(args.begin() + i);
+    } else if (args[i] == "--drive" && i + 1 < args.size()) {
+      drive = args[i + 1];
+      args.erase(args.begin() + i, args.begin() + i + 2);
+    } else if (args[i] == "--drive-arg" && i + 1 < args.size()) {
+      drive_arg = args[i + 1];
+      args.erase(args.begin() + i, args.begin() + i + 2);
     } else if (args[i] == "--first-paint") {
       first_paint = true;
       args.erase(args.begin() + i);
@@ -83,14 +144,55 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
     }
   }
   if (first_paint) extras.scripts.push_back(first_paint_script);
+  const bool driving = !drive.empty();
+  if (driving) {
+    // A driver is one of the embedded test pages' scripts, run at document start of every page with its
+    // argument beside it, so that it can seed storage and watch it before the site's own script runs.
+    auto file = serving::respond(embedded_site(), drive);
+    if (file.status != 200 || file.content_type.find("javascript") == std::string::npos)
+      return std::string("--drive needs an embedded script, not " + drive);
+    nlohmann::json parsed = nlohmann::json::parse(drive_arg, nullptr, false);
+    if (parsed.is_discarded()) return std::string("--drive-arg is not JSON");
+    extras.scripts.push_back("window.__ostmereDriveArg = " + parsed.dump() + ";\n" + file.body);
+  }
 
   extras.open_url = [](const std::string& url, std::function<void(Status)> done) {
     print("opened " + url);
     done(std::nullopt);
   };
 
-  extras.commands = [](platform::Shell& shell, std::string_view cmd, const nlohmann::json& args,
-                       bridge::Done done) -> bool {
+  extras.commands = [driving](platform::Shell& shell, std::string_view cmd, const nlohmann::json& args,
+                              bridge::Done done) -> bool {
+    // With a driver, the page's own scroll commands are run here exactly as the bridge would run them, and
+    // logged in arrival order (the driver's own log lines share the channel, so the order is the page's).
+    if (driving && (cmd == "save_scroll" || cmd == "load_scroll")) {
+      auto answer = commands::run(cmd, args, scroll::Environment::system());
+      if (cmd == "save_scroll") {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.3f", epoch_ms());
+        std::string contents = args.contains("contents") && args["contents"].is_string()
+                                   ? args["contents"].get<std::string>() : std::string("(refused)");
+        print(std::string("host save_scroll ") + (answer.ok ? "done" : "failed") + " at " + at + " " + contents);
+      } else {
+        print(std::string("host load_scroll ") +
+              (!answer.ok ? "failed" : answer.value.is_null() ? "null" : answer.value.get<std::string>()));
+      }
+      done(answer);
+      return true;
+    }
+    if (cmd == "test.log") {
+      for (const auto& line : args.value("lines", nlohmann::json::array())) print(line.get<std::string>());
+      done(commands::Answer::success(nullptr));
+      return true;
+    }
+    if (cmd == "test.input") {
+      char at[32];
+      std::snprintf(at, sizeof at, "%.3f", epoch_ms());
+      auto error = simulate_input(args);
+      if (args.value("log", false)) print(std::string("input ") + args.dump() + " at " + at);
+      done(error ? commands::Answer::failure(*error) : commands::Answer::success(nullptr));
+      return true;
+    }
     if (cmd == "test.report") {
       for (const auto& line : args.value("lines", nlohmann::json::array())) print(line.get<std::string>());
       verdict = args.value("ok", false) ? 0 : 1;

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Time from an act in the window to the renamed scroll file on disk. Prints figures only.
+#   host/bench/scroll-write.sh [BUILD_DIR] [RUNS] [WRITES]   (defaults build/native, 5, 200; starts its own
+#   Xvfb when there is no display)
+# 1. The real act: RUNS fresh starts of the world page, each walking to the abandoned tower and pressing E;
+#    from the page's keydown event (and from the moment the key was sent into the window) to the host having
+#    renamed scroll.json.tmp over scroll.json.
+# 2. The write path alone, WRITES times in one window: the mirror key, then save_scroll through __HOST__,
+#    with a 2 kB scroll; from the start of the write to the file in place, and to the page seeing the answer.
+# Page and host stamps are both wall-clock milliseconds on this machine.
+set -euo pipefail
+
+build=${1:-build/native}
+runs=${2:-5}
+writes=${3:-200}
+build=$(cd "$build" && pwd)
+if [ -z "${DISPLAY:-}" ] && [ -z "${OSTMERE_BENCH_UNDER_XVFB:-}" ]; then
+  exec env OSTMERE_BENCH_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$build" "$runs" "$writes"
+fi
+testhost=$build/host/ostmere-testhost
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "scroll write benchmark ($(date -u +%FT%TZ), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+
+stats() {  # reads numbers, prints "median M ms, mean A ms, min L ms, max H ms (n N)"
+  sort -n | awk '{ v[NR] = $1; s += $1 } END {
+    if (NR == 0) { print "no samples"; exit }
+    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "median %.2f ms, mean %.2f ms, min %.2f ms, max %.2f ms (n %d)\n", m, s / NR, v[1], v[NR], NR }'
+}
+
+: >"$work/act-page"; : >"$work/act-sent"
+for r in $(seq 1 "$runs"); do
+  data=$work/act-$r
+  mkdir -p "$data"
+  env -u APPDATA XDG_DATA_HOME="$data" timeout 400 "$testhost" --drive /__desktop-test/world-driver.js \
+    --drive-arg '{"prompt": "Tower, abandoned. Press E to examine", "press": true, "logKey": true}' \
+    >"$work/act-$r.out" 2>/dev/null || { echo "run $r failed:"; grep -E '^FAIL' "$work/act-$r.out" || true; continue; }
+  saved=$(grep -m1 '^host save_scroll done at ' "$work/act-$r.out" | awk '{ print $5 }')
+  key=$(grep -m1 '^page keydown e at ' "$work/act-$r.out" | awk '{ print $5 }')
+  sent=$(grep -m1 '^input .*"key":"e"' "$work/act-$r.out" | awk '{ print $NF }')
+  [ -n "$saved" ] && [ -n "$key" ] && echo "$saved - $key" | bc -l >>"$work/act-page"
+  [ -n "$saved" ] && [ -n "$sent" ] && echo "$saved - $sent" | bc -l >>"$work/act-sent"
+done
+echo "E pressed at the abandoned tower -> scroll.json renamed on disk ($runs fresh starts):"
+echo "  from the page's keydown:        $(stats <"$work/act-page")"
+echo "  from the key sent to the window: $(stats <"$work/act-sent")"
+
+data=$work/writes
+mkdir -p "$data"
+env -u APPDATA XDG_DATA_HOME="$data" timeout 400 "$testhost" --start /__desktop-test/blank.html \
+  --drive /__desktop-test/scroll-write-bench.js --drive-arg "{\"count\": $writes}" >"$work/writes.out" 2>/dev/null ||
+  echo "the write-path run failed: $(grep -E '^FAIL' "$work/writes.out")"
+grep '^bench write ' "$work/writes.out" | awk '{ print $5 }' >"$work/starts"
+grep '^bench write ' "$work/writes.out" | awk '{ print $7 - $5 }' >"$work/answered"
+grep '^host save_scroll done at ' "$work/writes.out" | awk '{ print $5 }' >"$work/saved"
+bytes=$(grep -m1 '^bench write ' "$work/writes.out" | awk '{ print $9 }')
+echo "mirror + save_scroll of a ${bytes:-?}-byte scroll, $writes times in one window:"
+echo "  start -> scroll.json renamed:    $(paste "$work/saved" "$work/starts" | awk '{ print $1 - $2 }' | stats)"
+echo "  start -> answer in the page:     $(stats <"$work/answered")"

@@ -1,0 +1,50 @@
+// Times the desktop write path in the real window, many times: what the page's adapter does for every
+// change (the mirror key, then `save_scroll` through __HOST__) with a scroll of realistic size. Injected by
+// `--drive` on the blank test page; the host logs when each renamed file was in place.
+// Argument: { count } (default 200).
+(function () {
+  'use strict';
+  if (location.protocol !== 'ostmere:' || location.pathname !== '/__desktop-test/blank.html') return;
+  var arg = window.__ostmereDriveArg || {};
+  var count = arg.count || 200;
+  var channel = window.webkit.messageHandlers.ostmere;
+  var nextId = 1e6;
+  function send(cmd, args) {
+    return channel.postMessage(JSON.stringify({ id: nextId++, cmd: cmd, args: args || {} }));
+  }
+  function now() { return performance.timeOrigin + performance.now(); }
+
+  // A well-travelled scroll: every list with a few dozen entries, about 2 kB of compact JSON.
+  function scrollText(i) {
+    var list = function (prefix, n) {
+      var out = [];
+      for (var k = 0; k < n; k++) out.push(prefix + '-entry-' + k);
+      return out;
+    };
+    return JSON.stringify({
+      version: 6, discoveredRealms: list('realm', 13), metArtists: list('artist', 13), heldPieceIds: list('piece', 20),
+      completedArtifactIds: list('art', 5), innerVisited: list('inner', 4), heardFrom: list('npc', 12),
+      openedPortalIds: list('portal', 4), discoveryIds: list('d', 16), celestialSeen: list('space', 6),
+      seaSighted: ['sea-ghost-ship-seen'], wormholeStep: i, lastRealmSlug: null, updatedAt: 1700000000000 + i,
+    });
+  }
+
+  window.addEventListener('load', async function () {
+    var lines = [];
+    var failed = 0;
+    for (var i = 0; i < count; i++) {
+      var text = scrollText(i);
+      var t0 = now();
+      try { localStorage.setItem('ostmere.scroll.mirror', text); } catch (e) { /* as the adapter: ignored */ }
+      try {
+        var reply = JSON.parse(await window.__HOST__.core.invoke('save_scroll', { contents: text }).then(
+          function () { return '{"ok":true}'; }, function (e) { return JSON.stringify({ ok: false, error: String(e) }); }));
+        if (!reply.ok) failed++;
+      } catch (e) { failed++; }
+      var t1 = now();
+      lines.push('bench write ' + i + ' start ' + t0.toFixed(3) + ' answered ' + t1.toFixed(3) + ' bytes ' + text.length);
+    }
+    await send('test.log', { lines: lines });
+    send('test.report', { ok: failed === 0, lines: [(failed === 0 ? 'PASS ' : 'FAIL ') + count + ' writes, ' + failed + ' failed'] });
+  });
+})();

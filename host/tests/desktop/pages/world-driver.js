@@ -1,0 +1,157 @@
+// Drives the real world page in the test host as a player would, with real pointer and key events
+// (test.input), and reports what it saw. Injected at document start by `--drive`, with its argument in
+// window.__ostmereDriveArg:
+//   seedMirror  text to put under the mirror key before the site's script runs (storage is fresh)
+//   prompt      the prompt line to wait for at the abandoned tower
+//   press       press E there and wait for the tower's card
+//   logKey      log the E key's input time (for the write benchmark)
+// Every write to the mirror key is logged ("mirror-set TEXT"); the host logs the scroll commands it runs
+// on the same channel, so stdout shows the page's order of mirror writes and file saves.
+(function () {
+  'use strict';
+  if (location.protocol !== 'ostmere:') return;
+  if (location.pathname !== '/' && location.pathname !== '/index.html') return;
+  var arg = window.__ostmereDriveArg || {};
+  var channel = window.webkit.messageHandlers.ostmere;
+  var nextId = 1e6;
+  var mirrorKey = 'ostmere.scroll.mirror';
+  var lines = [];
+  var ok = true;
+  var finished = false;
+
+  function send(cmd, args) {
+    return channel.postMessage(JSON.stringify({ id: nextId++, cmd: cmd, args: args || {} })).then(function (text) {
+      var reply = JSON.parse(text);
+      if (!reply.ok) throw new Error(cmd + ': ' + reply.error);
+      return reply.value;
+    });
+  }
+  function log(line) { send('test.log', { lines: [line] }); }
+  var began = Date.now();
+  function step(what) { log('step ' + ((Date.now() - began) / 1000).toFixed(1) + ' s: ' + what); }
+  function check(pass, what) {
+    lines.push((pass ? 'PASS ' : 'FAIL ') + what);
+    if (!pass) ok = false;
+  }
+  function finish() {
+    if (finished) return;
+    finished = true;
+    send('test.report', { ok: ok, lines: lines });
+  }
+  function fail(what) {
+    check(false, what);
+    finish();
+    throw new Error(what);
+  }
+
+  if (typeof arg.seedMirror === 'string') localStorage.setItem(mirrorKey, arg.seedMirror);
+  var atStart = localStorage.getItem(mirrorKey);
+  log('mirror-at-start ' + (atStart === null ? '(none)' : atStart));
+  var setItem = Storage.prototype.setItem;
+  Storage.prototype.setItem = function (key, value) {
+    setItem.call(this, key, value);
+    if (key === mirrorKey) log('mirror-set ' + value);
+    else if (key === 'ostmere.scroll.v1') log('web-key-set ' + value);
+  };
+  window.addEventListener('error', function (e) { log('script error: ' + e.message); });
+  ['pointerdown', 'click', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, function (e) {
+      step(type + (e.key ? ' ' + e.key : ' at ' + e.clientX + ', ' + e.clientY) + (e.isTrusted ? '' : ' (untrusted)'));
+    }, true);
+  });
+
+  // Waits for `probe` to give a truthy value, polling; the limits are generous for a loaded machine.
+  function until(probe, what, limitMs) {
+    var deadline = Date.now() + (limitMs || 90000);
+    return new Promise(function (resolve, reject) {
+      (function poll() {
+        var v;
+        try { v = probe(); } catch (e) { v = null; }
+        if (v) return resolve(v);
+        if (Date.now() > deadline) return reject(new Error('timed out waiting for ' + what));
+        setTimeout(poll, 50);
+      })();
+    });
+  }
+  function centre(el) {
+    var r = el.getBoundingClientRect();
+    return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
+  }
+  function click(p) { return send('test.input', { type: 'click', x: p.x, y: p.y }); }
+  function walkerAt() {
+    var w = document.querySelector('.sv-atlas-walker');
+    var m = w && /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0(?:px)?\) scale\(([-\d.]+)\)/.exec(w.style.transform);
+    return m ? { x: Number(m[1]), y: Number(m[2]), s: Number(m[3]) } : null;
+  }
+  function promptText() {
+    var t = document.querySelector('.sv-prompt-text');
+    return t ? t.textContent : '';
+  }
+  function towerCard() {
+    var cards = document.querySelectorAll('[role="dialog"]');
+    for (var i = 0; i < cards.length; i++) if ((cards[i].textContent || '').indexOf('Tower, abandoned') >= 0) return cards[i];
+    return null;
+  }
+
+  var walkerStart = { x: 1434, y: 1549 };
+  var watchtower = { x: 896, y: 1510 };
+
+  async function drive() {
+    var tome = await until(function () {
+      var b = document.querySelector('button[aria-label="Open the tome and enter the Ostmere"]');
+      return b && b.getBoundingClientRect().width > 0 ? b : null;
+    }, 'the tome');
+    check(true, 'the world page shows the tome');
+    step('tome shown');
+    // A click that lands while the page is still settling may be lost; try a few times.
+    var walker = null;
+    for (var attempt = 0; attempt < 3 && !walker; attempt++) {
+      if (document.contains(tome)) { step('clicking the tome'); await click(centre(tome)); }
+      try { walker = await until(walkerAt, 'the walker on the plate', 40000); } catch (e) { walker = null; }
+    }
+    if (!walker) {
+      var w = document.querySelector('.sv-atlas-walker');
+      fail('the plate with its walker appears after clicking the tome (tome ' +
+        (document.contains(tome) ? 'still shown' : 'gone') + ', walker ' + (w ? '"' + w.style.transform + '"' : 'absent') + ')');
+    }
+    check(true, 'clicking the tome opens the plate (walker at ' + walker.x + ', ' + walker.y + ' px, scale ' + walker.s + ')');
+
+    var target = {
+      x: Math.round(walker.x + (watchtower.x - walkerStart.x) * walker.s),
+      y: Math.round(walker.y + (watchtower.y - walkerStart.y) * walker.s),
+    };
+    step('tapping the plate at ' + target.x + ', ' + target.y);
+    await click(target);
+    try {
+      await until(function () { return promptText() === arg.prompt; }, 'the prompt', 60000);
+    } catch (e) {
+      fail('walking to the abandoned tower shows "' + arg.prompt + '" (prompt: "' + promptText() + '")');
+    }
+    check(true, 'a tap walks to the abandoned tower and the prompt reads "' + arg.prompt + '"');
+    if (!arg.press) return finish();
+
+    var pressed = null;
+    window.addEventListener('keydown', function (e) {
+      if (e.key === 'e' && pressed === null) pressed = performance.timeOrigin + e.timeStamp;
+    }, true);
+    step('pressing E');
+    await send('test.input', { type: 'key', key: 'e', log: !!arg.logKey });
+    try {
+      await until(towerCard, 'the tower card', 30000);
+    } catch (e) {
+      fail('pressing E opens the card of the abandoned tower (prompt: "' + promptText() + '")');
+    }
+    if (arg.logKey && pressed !== null) log('page keydown e at ' + pressed.toFixed(3));
+    check(true, 'pressing E opens the card of the abandoned tower');
+    finish();
+  }
+
+  function start() {
+    step('document ready');
+    drive().catch(function (e) {
+      if (!finished) { check(false, String(e && e.message || e)); finish(); }
+    });
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+  else start();
+})();
