@@ -19,9 +19,9 @@ import { touchQuery } from '../journal/PromptLine';
 import { setEyeRegion } from '../scenes/eye-region';
 import { clampCentre, clampScale, doubleTap, fitScale, wheelFactor, zoomAbout, type TapState, type ViewSize } from './camera';
 import { countNodes, NO_HATCH, PlateLayers, type LayerGroups } from './layers';
-import { PlateOverlays } from './PlateOverlays';
+import { PlateOverlays, prepareOverlays } from './PlateOverlays';
 import { wormholeAt } from './overlays';
-import { plateWandererShapes, prepareScene, watchScene } from './plate-client';
+import { plateWandererShapes, prepareScene, watchScene, workerOverlays } from './plate-client';
 import { drawnScene, sceneKey, type DrawnScene, type SceneRealm } from './scene';
 import { plateStyle } from './style';
 import { INITIAL_SURFACE, placeSurface, surfaceBox, type SurfaceState } from './surface';
@@ -717,7 +717,11 @@ export function preparePagePlate(realms: SceneContext['realms'] = pageRealms): (
     plateWandererShapes(WANDERER_HEIGHT).catch(() => {});
   };
   // After the first draw: the root view reads (and so settles) the tier before the plate is asked for.
-  const timer = setTimeout(prepare, 0);
+  // The fixed overlays follow the quick pass in the worker's queue.
+  const timer = setTimeout(() => {
+    prepare();
+    prepareOverlays(workerOverlays);
+  }, 0);
   const unsubscribe = quality.subscribe(prepare);
   return () => {
     clearTimeout(timer);

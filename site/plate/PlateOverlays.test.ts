@@ -1,7 +1,7 @@
 import { expect, test } from 'vitest';
 import { worldPieces } from '../content/artifacts';
 import type { OverlayRequest, PlateOverlays } from '../engine/drawings';
-import { groundPieceIds, grantedPortalIds, overlayCache, showFullShip } from './PlateOverlays';
+import { aheadOr, groundPieceIds, grantedPortalIds, overlayCache, prepareOverlays, showFullShip } from './PlateOverlays';
 
 /** A source that answers every section with one path naming what it was asked, and logs the sections. */
 function fakeSource() {
@@ -73,4 +73,30 @@ test.each([
   { visible: false, scale: 9, fit: 1, full: false },
 ])('full ship at $scale × fit while visible $visible', ({ visible, scale, fit, full }) => {
   expect(showFullShip(visible, scale, fit)).toBe(full);
+});
+
+test('sections drawn ahead are served without the source; the rest still ask it', async () => {
+  const ahead = fakeSource();
+  let batch: OverlayRequest[] = [];
+  await prepareOverlays(async (requests) => {
+    batch = requests;
+    return requests.map(ahead.source);
+  });
+  expect(ahead.asked).toEqual(['findings', 'portals:']);
+  expect(batch).toHaveLength(4);
+
+  const page = fakeSource();
+  const cache = overlayCache(aheadOr(page.source));
+  expect(cache.findingMarks()).toEqual([{ d: 'marks', w: 1, o: 1, fill: false, occlude: false }]);
+  cache.portals('');
+  cache.portals('portal-cave-mouth');
+  cache.foundRings('d-watchtower');
+  expect(page.asked).toEqual(['portals:portal-cave-mouth', 'found:d-watchtower']);
+});
+
+test('a failed drawing ahead leaves every section to the source', async () => {
+  await prepareOverlays(async () => { throw new Error('no worker'); });
+  const page = fakeSource();
+  overlayCache(aheadOr(page.source)).foundRings('d-standing-stone');
+  expect(page.asked).toEqual(['found:d-standing-stone']);
 });

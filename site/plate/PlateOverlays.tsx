@@ -124,6 +124,41 @@ export function overlayCache(source: OverlaySource) {
 
 export type OverlayCache = ReturnType<typeof overlayCache>;
 
+// Sections drawn ahead in the plate worker, by the text of their whole request; the page's cache takes them
+// from here, so the first showing of the plate calls the engine on the page thread only for what the
+// player's progress adds.
+const drawnAhead = new Map<string, Drawn>();
+let ahead: Promise<void> = Promise.resolve();
+
+/**
+ * Draws the sections that do not depend on the player's progress (finding marks, the ship, the wormhole,
+ * the portals before any is opened) through `draw`, before the plate is shown. The requests are exactly
+ * those the overlay cache will make, so a section found here is the same drawing the engine would give.
+ */
+export function prepareOverlays(draw: (requests: OverlayRequest[]) => Promise<Drawn[]>): Promise<void> {
+  const requests: OverlayRequest[] = [];
+  const record = overlayCache((request) => {
+    requests.push(request);
+    return {};
+  });
+  record.findingMarks();
+  record.ship();
+  record.wormhole();
+  record.portals('');
+  ahead = draw(requests).then(
+    (drawn) => {
+      requests.forEach((r, i) => { if (drawn[i]) drawnAhead.set(JSON.stringify(r), drawn[i]); });
+    },
+    () => {},
+  );
+  return ahead;
+}
+
+/** The engine's drawing of a request, taken from the sections drawn ahead when it is one of them. */
+export function aheadOr(source: OverlaySource): OverlaySource {
+  return (request) => drawnAhead.get(JSON.stringify(request)) ?? source(request);
+}
+
 let pageCache: Promise<OverlayCache> | null = null;
 
 /** The page's one cache, made once the engine has loaded; null until then. */
@@ -132,7 +167,7 @@ function useEngineCache(given?: OverlayCache): OverlayCache | null {
   useEffect(() => {
     if (given) return;
     let live = true;
-    pageCache ??= engine().then((e: Engine) => overlayCache((request) => plateOverlays(e, request)));
+    pageCache ??= Promise.all([engine(), ahead]).then(([e]: [Engine, void]) => overlayCache(aheadOr((request) => plateOverlays(e, request))));
     pageCache.then((c) => { if (live) setCache(c); }, () => { pageCache = null; });
     return () => { live = false; };
   }, [given]);

@@ -1,15 +1,18 @@
 // The page's side of the plate worker, and the scene cache: a quick plate first, the detailed one when the
 // page is idle, both kept per density and realm list for the life of the page.
+import type { OverlayRequest, PlateOverlays } from '../engine/drawings';
 import type { PlateRealm, PlateScene, WandererShapes } from '../engine/plate';
 import { sceneCache } from './scene';
 
 export type WorkerRequest =
   | { id: number; kind: 'plate'; realms: PlateRealm[]; density: number; detailPass: boolean }
-  | { id: number; kind: 'wanderer'; height: number };
+  | { id: number; kind: 'wanderer'; height: number }
+  | { id: number; kind: 'overlays'; requests: OverlayRequest[] };
 
 export type WorkerReply =
   | { id: number; ok: true; kind: 'plate'; scene: PlateScene; ms: number; sentAt: number }
   | { id: number; ok: true; kind: 'wanderer'; shapes: WandererShapes; ms: number; sentAt: number }
+  | { id: number; ok: true; kind: 'overlays'; drawn: PlateOverlays[]; ms: number; sentAt: number }
   | { id: number; ok: false; error: string };
 
 /** Timings of the last passes, for the benchmark: generation in the worker and the hop back. */
@@ -194,4 +197,11 @@ export function plateWandererShapes(height: number): Promise<WandererShapes> {
   });
   shapes.catch(() => { shapes = null; });
   return shapes;
+}
+
+/** Overlay sections drawn by the engine in the worker, one answer per request in order. */
+export async function workerOverlays(requests: OverlayRequest[]): Promise<PlateOverlays[]> {
+  const r = await ask({ kind: 'overlays', requests });
+  if (!r.ok || r.kind !== 'overlays') throw new Error('unexpected reply');
+  return r.drawn;
 }
