@@ -21,7 +21,7 @@ const OPENING_MS = 1650;
 // Installed before any page script: every animation frame's time, long tasks, the click, and the first
 // frame in which the world phase and the plate's far layer are in the page.
 function instrument() {
-  const b = { frames: [], long: [], clickAt: null, worldAt: null, plateAt: null };
+  const b = { frames: [], long: [], clickAt: null, worldAt: null, plateSeen: null, plateAt: null };
   window.__bench = b;
   try {
     new PerformanceObserver((list) => {
@@ -38,7 +38,10 @@ function instrument() {
   const frame = (t) => {
     b.frames.push(t);
     if (b.worldAt === null && document.querySelector('[data-sv-phase="world"]')) b.worldAt = t;
-    if (b.plateAt === null && document.querySelector('svg[data-plate] [data-layer="far"] path')) b.plateAt = t;
+    // The frame that first holds the plate is presented once its paint is done, which is when the next
+    // frame begins.
+    if (b.plateSeen && b.plateAt === null) b.plateAt = t;
+    if (!b.plateSeen && document.querySelector('svg[data-plate] [data-layer="far"] path')) b.plateSeen = t;
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
@@ -83,6 +86,8 @@ try {
     await tome.click();
     await page.waitForSelector('svg[data-plate] [data-layer="far"] path', { timeout: 60_000 });
     await page.waitForTimeout(1500);
+    await page.waitForFunction(() => performance.getEntriesByName('sv-plate-detail').length > 0, null, { timeout: 60_000 }).catch(() => {});
+    await page.waitForTimeout(500);
 
     const o = await page.evaluate(() => {
       const b = window.__bench;
@@ -93,6 +98,10 @@ try {
         plateAt: b.plateAt,
         quickEnd: quick ? quick.startTime + quick.duration : null,
         quick: quick?.detail ?? null,
+        detail: (() => {
+          const d = performance.getEntriesByName('sv-plate-detail')[0];
+          return d ? { start: d.startTime, end: d.startTime + d.duration } : null;
+        })(),
         long: b.long,
         frames: b.frames,
       };
@@ -111,6 +120,10 @@ try {
     row('long tasks, first 1.5 s of the plate', longText(longIn(openingEnd, openingEnd + 1500)));
     row('frames during the opening', fmt(stats(between(o.clickAt, o.worldAt))));
     row('frames, first 1.5 s of the plate', fmt(stats(between(o.worldAt, o.worldAt + 1500))));
+    if (o.detail) {
+      row('detail pass asked, ready (after the plate)', `${(o.detail.start - o.worldAt).toFixed(0)} ms, ${(o.detail.end - o.worldAt).toFixed(0)} ms`);
+      row('frames while the detail pass is built', fmt(stats(between(o.detail.start, o.detail.end + 500))));
+    }
 
     // The discovery card opening and closing, while the detail pass may still be arriving.
     const cardFrames = [];
