@@ -84,5 +84,9 @@ kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
 if grep -a -q -e '__desktop-test' -e 'test.report' "$player"; then fail "the player carries test-only code or pages"; else
   pass "the player carries nothing test-only"; fi
 
+# 4. The world page driven with real input: the scroll store against its file and mirror, and the first
+#    playable path from the tome to a recorded finding that survives a restart.
+"$(dirname "$0")/world.sh" "$build" || fail "the world page (see above)"
+
 echo "desktop: $failures failure(s)"
 [ $failures -eq 0 ]

@@ -89,8 +89,8 @@ check "every change writes the mirror, then the file, with the same text" first 
 # 2. A restart with the same data folder and a fresh web-view storage: only the file can carry the record.
 saved=$(cat "$scroll" 2>/dev/null)
 rm -rf "$data/com.ostmere.quillon"
-drive restart "$data" "{\"prompt\": \"$recorded_prompt\", \"press\": true}"
-check "restart: fresh storage, the file is loaded and the tower shows as already recorded without a write" restart "$scroll" '
+drive restart "$data" "{\"prompt\": \"$recorded_prompt\", \"press\": true, \"noCard\": true}"
+check "restart: fresh storage, the file is loaded, the tower shows as already recorded and E there writes nothing" restart "$scroll" '
   if (!log.includes("mirror-at-start (none)")) return "the web view kept its storage: " + log.find((l) => l.startsWith("mirror-at-start"));
   if (!log.includes("host load_scroll " + file)) return "load_scroll did not answer the file";
   if (saves.length) return "examining a recorded finding wrote " + saves.length + " time(s)";

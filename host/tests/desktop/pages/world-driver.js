@@ -4,6 +4,7 @@
 //   seedMirror  text to put under the mirror key before the site's script runs (storage is fresh)
 //   prompt      the prompt line to wait for at the abandoned tower
 //   press       press E there and wait for the tower's card
+//   noCard      with press: the finding is already recorded, so E is no act there: no card, no write
 //   logKey      log the E key's input time (for the write benchmark)
 // Every write to the mirror key is logged ("mirror-set TEXT"); the host logs the scroll commands it runs
 // on the same channel, so stdout shows the page's order of mirror writes and file saves.
@@ -136,6 +137,15 @@
     }, true);
     step('pressing E');
     await send('test.input', { type: 'key', key: 'e', log: !!arg.logKey });
+    if (arg.noCard) {
+      // The plate acts on the key in its own listener, after this capture-phase one and within the same
+      // dispatch; once the key has been seen and a task has passed, any write would already be on its way
+      // to the host ahead of the report.
+      await until(function () { return pressed !== null; }, 'the E key', 30000);
+      await new Promise(function (resolve) { setTimeout(resolve, 0); });
+      check(!towerCard(), 'pressing E at the recorded tower opens no card');
+      return finish();
+    }
     try {
       await until(towerCard, 'the tower card', 30000);
     } catch (e) {
