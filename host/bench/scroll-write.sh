@@ -2,9 +2,10 @@
 # Time from an act in the window to the renamed scroll file on disk. Prints figures only.
 #   host/bench/scroll-write.sh [BUILD_DIR] [RUNS] [WRITES]   (defaults build/native, 5, 200; starts its own
 #   Xvfb when there is no display)
-# 1. The real act: RUNS fresh starts of the world page, each walking to the abandoned tower and pressing E;
-#    from the page's keydown event (and from the moment the key was sent into the window) to the host having
-#    renamed scroll.json.tmp over scroll.json.
+# 1. The real act: RUNS fresh starts of the world page over an existing scroll file, each walking to the
+#    abandoned tower and pressing E; from the page's keydown event (and from the moment the key was sent
+#    into the window) to the host having renamed scroll.json.tmp over scroll.json, split at the mirror write
+#    and at the moment the host's window thread takes the command up.
 # 2. The write path alone, WRITES times in one window: the mirror key, then save_scroll through __HOST__,
 #    with a 2 kB scroll; from the start of the write to the file in place, and to the page seeing the answer.
 # Page and host stamps are both wall-clock milliseconds on this machine.
@@ -30,10 +31,14 @@ stats() {  # reads numbers, prints "median M ms, mean A ms, min L ms, max H ms (
     printf "median %.2f ms, mean %.2f ms, min %.2f ms, max %.2f ms (n %d)\n", m, s / NR, v[1], v[NR], NR }'
 }
 
-: >"$work/act-page"; : >"$work/act-sent"
+: >"$work/act-page"; : >"$work/act-sent"; : >"$work/act-mirror"; : >"$work/act-file"; : >"$work/act-queue"; : >"$work/act-disk"
 for r in $(seq 1 "$runs"); do
   data=$work/act-$r
-  mkdir -p "$data"
+  # A player who has played before: the save folder and a scroll file already exist, so the act's save
+  # replaces a file, as almost every save does.
+  mkdir -p "$data/Ostmere/save"
+  printf '%s' '{"version":6,"discoveredRealms":[],"metArtists":[],"heldPieceIds":[],"completedArtifactIds":[],"innerVisited":[],"heardFrom":[],"openedPortalIds":[],"discoveryIds":["d-standing-stone"],"celestialSeen":[],"seaSighted":[],"wormholeStep":0,"lastRealmSlug":null,"updatedAt":1}' \
+    >"$data/Ostmere/save/scroll.json"
   env -u APPDATA XDG_DATA_HOME="$data" timeout 400 "$testhost" --drive /__desktop-test/world-driver.js \
     --drive-arg '{"prompt": "Tower, abandoned. Press E to examine", "press": true, "logKey": true}' \
     >"$work/act-$r.out" 2>/dev/null || { echo "run $r failed:"; grep -E '^FAIL' "$work/act-$r.out" || true; continue; }
@@ -41,11 +46,21 @@ for r in $(seq 1 "$runs"); do
   key=$(grep -m1 '^page keydown e at ' "$work/act-$r.out" | awk '{ print $5 }')
   sent=$(grep -m1 '^input .*"key":"e"' "$work/act-$r.out" | awk '{ print $NF }')
   [ -n "$saved" ] && [ -n "$key" ] && echo "$saved - $key" | bc -l >>"$work/act-page"
+  mirror=$(grep -m1 '^mirror-set-at ' "$work/act-$r.out" | awk '{ print $2 }')
+  [ -n "$mirror" ] && [ -n "$key" ] && echo "$mirror - $key" | bc -l >>"$work/act-mirror"
+  [ -n "$mirror" ] && [ -n "$saved" ] && echo "$saved - $mirror" | bc -l >>"$work/act-file"
+  received=$(grep -m1 '^host save_scroll received at ' "$work/act-$r.out" | awk '{ print $5 }')
+  [ -n "$mirror" ] && [ -n "$received" ] && echo "$received - $mirror" | bc -l >>"$work/act-queue"
+  [ -n "$received" ] && [ -n "$saved" ] && echo "$saved - $received" | bc -l >>"$work/act-disk"
   [ -n "$saved" ] && [ -n "$sent" ] && echo "$saved - $sent" | bc -l >>"$work/act-sent"
 done
 echo "E pressed at the abandoned tower -> scroll.json renamed on disk ($runs fresh starts):"
 echo "  from the page's keydown:        $(stats <"$work/act-page")"
 echo "  from the key sent to the window: $(stats <"$work/act-sent")"
+echo "  of which keydown -> mirror written (the page's work before the write): $(stats <"$work/act-mirror")"
+echo "  and mirror written -> file renamed (bridge and file):                 $(stats <"$work/act-file")"
+echo "      mirror written -> command taken up by the host's window thread:   $(stats <"$work/act-queue")"
+echo "      command taken up -> file renamed (write, flush, rename):          $(stats <"$work/act-disk")"
 
 data=$work/writes
 mkdir -p "$data"
@@ -55,7 +70,9 @@ env -u APPDATA XDG_DATA_HOME="$data" timeout 400 "$testhost" --start /__desktop-
 grep '^bench write ' "$work/writes.out" | awk '{ print $5 }' >"$work/starts"
 grep '^bench write ' "$work/writes.out" | awk '{ print $7 - $5 }' >"$work/answered"
 grep '^host save_scroll done at ' "$work/writes.out" | awk '{ print $5 }' >"$work/saved"
+grep '^host save_scroll received at ' "$work/writes.out" | awk '{ print $5 }' >"$work/received"
 bytes=$(grep -m1 '^bench write ' "$work/writes.out" | awk '{ print $9 }')
 echo "mirror + save_scroll of a ${bytes:-?}-byte scroll, $writes times in one window:"
 echo "  start -> scroll.json renamed:    $(paste "$work/saved" "$work/starts" | awk '{ print $1 - $2 }' | stats)"
 echo "  start -> answer in the page:     $(stats <"$work/answered")"
+echo "  host: taken up -> renamed:       $(paste "$work/saved" "$work/received" | awk '{ print $1 - $2 }' | stats)"

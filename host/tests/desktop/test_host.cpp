@@ -166,6 +166,11 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
     // With a driver, the page's own scroll commands are run here exactly as the bridge would run them, and
     // logged in arrival order (the driver's own log lines share the channel, so the order is the page's).
     if (driving && (cmd == "save_scroll" || cmd == "load_scroll")) {
+      if (cmd == "save_scroll") {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.3f", epoch_ms());
+        print(std::string("host save_scroll received at ") + at);
+      }
       auto answer = commands::run(cmd, args, scroll::Environment::system());
       if (cmd == "save_scroll") {
         char at[32];

@@ -74,7 +74,7 @@ check "every change writes the mirror, then the file, with the same text" first 
   let mirror = null, n = 0;
   for (const l of log) {
     if (l.startsWith("mirror-set ")) mirror = l.slice(11);
-    else if (l.startsWith("host save_scroll")) {
+    else if (l.startsWith("host save_scroll") && !l.startsWith("host save_scroll received")) {
       n++;
       if (!l.startsWith("host save_scroll done at ")) return "a save failed: " + l;
       const text = l.replace(/^host save_scroll done at \S+ /, "");
@@ -93,7 +93,8 @@ drive restart "$data" "{\"prompt\": \"$recorded_prompt\", \"press\": true, \"noC
 check "restart: fresh storage, the file is loaded, the tower shows as already recorded and E there writes nothing" restart "$scroll" '
   if (!log.includes("mirror-at-start (none)")) return "the web view kept its storage: " + log.find((l) => l.startsWith("mirror-at-start"));
   if (!log.includes("host load_scroll " + file)) return "load_scroll did not answer the file";
-  if (saves.length) return "examining a recorded finding wrote " + saves.length + " time(s)";
+  const sent = log.filter((l) => l.startsWith("host save_scroll received")).length;
+  if (sent) return "examining a recorded finding sent " + sent + " save(s)";
   return "ok";'
 [ "$(cat "$scroll")" = "$saved" ] && pass "restart: the file is unchanged" || fail "restart: the file changed"
 

@@ -5,7 +5,7 @@
 //   prompt      the prompt line to wait for at the abandoned tower
 //   press       press E there and wait for the tower's card
 //   noCard      with press: the finding is already recorded, so E is no act there: no card, no write
-//   logKey      log the E key's input time (for the write benchmark)
+//   logKey      log when the E key arrived and when the mirror was written (for the write benchmark)
 // Every write to the mirror key is logged ("mirror-set TEXT"); the host logs the scroll commands it runs
 // on the same channel, so stdout shows the page's order of mirror writes and file saves.
 (function () {
@@ -51,7 +51,10 @@
   var setItem = Storage.prototype.setItem;
   Storage.prototype.setItem = function (key, value) {
     setItem.call(this, key, value);
-    if (key === mirrorKey) log('mirror-set ' + value);
+    if (key === mirrorKey) {
+      if (arg.logKey) log('mirror-set-at ' + (performance.timeOrigin + performance.now()).toFixed(3));
+      log('mirror-set ' + value);
+    }
     else if (key === 'ostmere.scroll.v1') log('web-key-set ' + value);
   };
   window.addEventListener('error', function (e) { log('script error: ' + e.message); });
