@@ -7,45 +7,19 @@
 #include <nlohmann/json.hpp>
 
 #include "ostmere/ostmere.hpp"
+#include "boundary/request_fields.hpp"
 
 namespace ostmere {
 
 namespace {
 using nlohmann::json;
 
-// Accessors that never throw: the WebAssembly build has no exception handling, so a malformed
-// field reads as its default.
-double num(const json& j, const char* key, double fallback) {
-  const auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
-bool boolean(const json& j, const char* key, bool fallback) {
-  const auto it = j.find(key);
-  return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-std::string str(const json& j, const char* key, const std::string& fallback = {}) {
-  const auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
-}
-std::vector<Point> pointList(const json& j, const char* key) {
-  std::vector<Point> out;
-  const auto it = j.find(key);
-  if (it == j.end() || !it->is_array()) return out;
-  for (const json& p : *it) {
-    if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number())
-      out.push_back({p[0].get<double>(), p[1].get<double>()});
-    else if (p.is_object())
-      out.push_back({num(p, "x", 0), num(p, "y", 0)});
-  }
-  return out;
-}
-// JavaScript's ToUint32, so a seed means the same number on both sides.
-std::uint32_t toUint32(double v) {
-  if (!std::isfinite(v)) return 0;
-  double m = std::fmod(std::trunc(v), 4294967296.0);
-  if (m < 0) m += 4294967296.0;
-  return static_cast<std::uint32_t>(m);
-}
+using detail::boolean;
+using detail::num;
+using detail::pointList;
+using detail::str;
+using detail::toUint32;
+
 // A generator from "key" (hashed) or "seed" (a number).
 Random generatorOf(const json& j, double defaultSeed = 0) {
   const auto key = j.find("key");

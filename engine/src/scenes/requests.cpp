@@ -9,31 +9,17 @@
 #include "ostmere/bucket.hpp"
 #include "ostmere/scenes.hpp"
 #include "ostmere/terrain.hpp"
+#include "boundary/request_fields.hpp"
 
 namespace ostmere {
 namespace {
 using nlohmann::json;
 
-// Accessors that never throw: the WebAssembly build has no exceptions, so a malformed field reads
-// as its default.
-double num(const json& j, const char* key, double fallback) {
-  const auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
-std::string str(const json& j, const char* key) {
-  const auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-Point pointOf(const json& v) {
-  if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number()) return {v[0].get<double>(), v[1].get<double>()};
-  if (v.is_object()) return {num(v, "x", 0), num(v, "y", 0)};
-  return {0, 0};
-}
-const json& listOf(const json& j, const char* key) {
-  static const json empty = json::array();
-  const auto it = j.find(key);
-  return it != j.end() && it->is_array() ? *it : empty;
-}
+using detail::listOf;
+using detail::num;
+using detail::pointOf;
+using detail::str;
+
 int count(double v, int lo, int hi) {
   if (!std::isfinite(v)) return lo;
   return static_cast<int>(std::clamp(std::floor(v), static_cast<double>(lo), static_cast<double>(hi)));
