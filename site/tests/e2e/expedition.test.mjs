@@ -1,30 +1,19 @@
 // The scroll store in a real browser: pages of one site share the web copy, and blocked storage is harmless.
 // The world page offers the store as `window.__svStore` and the instruments as `window.__svPerf`.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, startServer } from './harness.mjs';
+import { useSite } from './harness.mjs';
 
 const webKey = 'ostmere.scroll.v1';
 const viewport = { width: 1440, height: 900 };
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = useSite();
 
 /** Opens the world page and waits until its store is offered; page errors are collected in `errors`. */
 async function openWorld(context, errors) {
   const page = await context.newPage();
   page.on('pageerror', (err) => errors.push(String(err)));
-  await page.goto(server.url);
+  await page.goto(site.server.url);
   await page.waitForFunction(() => typeof window.__svStore?.current === 'function');
   return page;
 }
@@ -32,7 +21,7 @@ async function openWorld(context, errors) {
 const current = (page) => page.evaluate(() => window.__svStore.current());
 
 test('two pages of the site follow one another through the web copy', async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await site.browser.newContext({ viewport });
   const errors = [];
   try {
     const a = await openWorld(context, errors);
@@ -63,7 +52,7 @@ test('two pages of the site follow one another through the web copy', async () =
 });
 
 test('with local storage blocked the world runs on an empty scroll and loses its changes without a word', async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await site.browser.newContext({ viewport });
   // The same refusal Chromium gives when the user blocks site data.
   await context.addInitScript(() => {
     Object.defineProperty(window, 'localStorage', {
@@ -95,7 +84,7 @@ test('with local storage blocked the world runs on an empty scroll and loses its
 });
 
 test('the world page offers the instruments to the console', async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await site.browser.newContext({ viewport });
   const errors = [];
   try {
     const page = await openWorld(context, errors);

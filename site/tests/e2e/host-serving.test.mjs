@@ -1,33 +1,22 @@
 // The host's loopback mode serves the embedded site as the window does: path resolution, content types,
 // the security policy with each page's inline-script hashes, and requests that try to leave the table.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { connect } from 'node:net';
-import { hostBinary, launchBrowser, startServer } from './harness.mjs';
+import { hostBinary, useSite } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = useSite();
 
 const get = async (path) => {
-  const response = await fetch(new URL(path, server.url));
+  const response = await fetch(new URL(path, site.server.url));
   return { status: response.status, headers: response.headers, body: Buffer.from(await response.arrayBuffer()) };
 };
 
 /** One raw request, so that the path reaches the host exactly as written (fetch would normalise it). */
 function rawRequest(text) {
-  const { hostname, port } = new URL(server.url);
+  const { hostname, port } = new URL(site.server.url);
   return new Promise((done, fail) => {
     const socket = connect(Number(port), hostname, () => socket.end(text));
     const chunks = [];
@@ -91,7 +80,7 @@ test('files carry their content type and every response the policy', async () =>
 
 test('each page lists exactly its inline scripts, which run, while an unlisted one is blocked', async () => {
   for (const path of ['/', '/archive/', '/download/']) {
-    const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+    const context = await site.browser.newContext({ viewport: { width: 1440, height: 900 } });
     try {
       const page = await context.newPage();
       // Init scripts run outside the page's policy, so the listener is in place before any page script.
@@ -101,7 +90,7 @@ test('each page lists exactly its inline scripts, which run, while an unlisted o
           window.__violations.push(`${e.violatedDirective} ${e.blockedURI}`);
         });
       });
-      const response = await page.goto(new URL(path, server.url).href);
+      const response = await page.goto(new URL(path, site.server.url).href);
       const policy = response.headers()['content-security-policy'];
       await page.waitForLoadState('load');
 

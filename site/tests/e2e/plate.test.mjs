@@ -1,8 +1,8 @@
 // The plate view in a real browser: the first showing, taps and drags, walking keys, zooming back to the
 // whole plate, and tiles mounting at their thresholds a few at a time.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, startServer } from './harness.mjs';
+import { openPage, useSite } from './harness.mjs';
 
 const START = { x: 1434, y: 1549 };
 const CENTRE = { x: 2944, y: 1920 };
@@ -10,21 +10,10 @@ const W = 1440;
 const H = 900;
 const FIT = Math.min(W / 5888, H / 3840);
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = useSite();
 
 async function openPlate() {
-  const page = await openPage(browser, `${server.url}?at=world`);
+  const page = await openPage(site.browser, `${site.server.url}?at=world`);
   const errors = [];
   page.on('pageerror', (err) => errors.push(String(err)));
   await page.waitForSelector('[role="application"].sv-atlas');
@@ -277,11 +266,11 @@ test('walking into the ladder zone climbs; back on the plate, the ladder asks fo
 });
 
 test('on a narrow screen the margin offers the action; the walker starts beside a piece', async () => {
-  const page = await browser.newPage({ viewport: { width: 600, height: 800 }, hasTouch: true });
+  const page = await site.browser.newPage({ viewport: { width: 600, height: 800 }, hasTouch: true });
   const errors = [];
   page.on('pageerror', (err) => errors.push(String(err)));
   try {
-    await page.goto(`${server.url}?at=world`);
+    await page.goto(`${site.server.url}?at=world`);
     await page.getByText('tap the plate to travel · pinch to zoom · walk to a thing, then tap what the margin offers').waitFor();
     const button = page.getByRole('button', { name: 'Pick it up' });
     await button.click();
@@ -295,13 +284,13 @@ test('on a narrow screen the margin offers the action; the walker starts beside 
 });
 
 test('the walker figure stands still when the user asks for reduced motion', async () => {
-  const page = await browser.newPage({ viewport: { width: W, height: H }, reducedMotion: 'reduce' });
+  const page = await site.browser.newPage({ viewport: { width: W, height: H }, reducedMotion: 'reduce' });
   try {
-    await page.goto(`${server.url}?at=world`);
+    await page.goto(`${site.server.url}?at=world`);
     await page.waitForSelector('.sv-wander-idle path');
     assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('.sv-wander-idle')).animationName), 'none');
-    const moving = await browser.newPage({ viewport: { width: W, height: H } });
-    await moving.goto(`${server.url}?at=world`);
+    const moving = await site.browser.newPage({ viewport: { width: W, height: H } });
+    await moving.goto(`${site.server.url}?at=world`);
     await moving.waitForSelector('.sv-wander-idle path');
     assert.equal(await moving.evaluate(() => getComputedStyle(document.querySelector('.sv-wander-idle')).animationName), 'sv-wander-idle');
     await moving.close();

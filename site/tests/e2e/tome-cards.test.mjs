@@ -1,21 +1,10 @@
 // The tome screen, the record cards and the drawn cursor in a real browser.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, startServer } from './harness.mjs';
+import { openPage, useSite } from './harness.mjs';
 import { recordWatchtower } from './walking.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = useSite();
 
 const phaseIs = (page, phase) => page.waitForSelector(`[data-sv-phase="${phase}"]`);
 
@@ -28,13 +17,13 @@ function recordNumber(id) {
 }
 
 async function worldPage(errors, query = 'at=world') {
-  const page = await openPage(browser, `${server.url}?${query}`);
+  const page = await openPage(site.browser, `${site.server.url}?${query}`);
   page.on('pageerror', (err) => errors.push(String(err)));
   return page;
 }
 
 test('clicking the tome opens it and shows the plate once the opening has run', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(site.browser, site.server.url);
   const errors = [];
   page.on('pageerror', (err) => errors.push(String(err)));
   try {
@@ -106,14 +95,14 @@ test('Space closes the piece card', async () => {
 
 test('the last piece opens the whole-artifact card with what has changed', async () => {
   const errors = [];
-  const page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
+  const page = await site.browser.newPage({ viewport: { width: 1440, height: 900 } });
   page.on('pageerror', (err) => errors.push(String(err)));
   try {
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     await page.evaluate(() => localStorage.setItem('ostmere.scroll.v1', JSON.stringify({
       version: 6, heldPieceIds: ['piece-cc-2', 'piece-cc-3', 'piece-cc-4'], completedArtifactIds: [], updatedAt: 1,
     })));
-    await page.goto(`${server.url}?realm=crystal-caves`);
+    await page.goto(`${site.server.url}?realm=crystal-caves`);
     await phaseIs(page, 'realm');
     await page.getByRole('button', { name: 'Take First tooth', exact: true }).click();
     const card = page.getByRole('dialog', { name: /is whole$/ });
@@ -130,7 +119,7 @@ test('the last piece opens the whole-artifact card with what has changed', async
 });
 
 test('the download link leads to the download page in the same window', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(site.browser, site.server.url);
   try {
     await phaseIs(page, 'tome');
     await page.getByRole('link', { name: 'Download for Windows' }).click();
@@ -142,10 +131,10 @@ test('the download link leads to the download page in the same window', async ()
 });
 
 test('on a touch screen no cursor is drawn and the system pointer stays hidden', async () => {
-  const context = await browser.newContext({ viewport: { width: 820, height: 1180 }, hasTouch: true, isMobile: true });
+  const context = await site.browser.newContext({ viewport: { width: 820, height: 1180 }, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   try {
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     await phaseIs(page, 'tome');
     assert.equal(await page.evaluate(() => matchMedia('(pointer: fine)').matches), false);
     await page.tap('.sv-tome-screen', { position: { x: 40, y: 40 } });

@@ -1,29 +1,18 @@
 // The world page in a real browser: the tome opens onto the plate, and a finding recorded there reaches the
 // scroll in local storage and the transition marks.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, openPage, startServer } from './harness.mjs';
+import { openPage, useSite } from './harness.mjs';
 import { recordWatchtower } from './walking.mjs';
 
 const webKey = 'ostmere.scroll.v1';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = useSite();
 
 const phaseIs = (page, phase) => page.waitForSelector(`[data-sv-phase="${phase}"]`);
 
 test('open the tome, record a finding, and find it in the stored scroll', async () => {
-  const page = await openPage(browser, server.url);
+  const page = await openPage(site.browser, site.server.url);
   const errors = [];
   page.on('pageerror', (err) => errors.push(String(err)));
   try {
@@ -53,7 +42,7 @@ test('open the tome, record a finding, and find it in the stored scroll', async 
 });
 
 test('an address that names an old realm slug opens that realm at once, without noting a visit', async () => {
-  const page = await openPage(browser, `${server.url}?realm=glass-veil`);
+  const page = await openPage(site.browser, `${site.server.url}?realm=glass-veil`);
   try {
     await phaseIs(page, 'realm');
     assert.equal(await page.locator('[data-sv-phase="tome"]').count(), 0);
