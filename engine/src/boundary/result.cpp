@@ -62,14 +62,25 @@ void ResultWriter::append(const void* bytes, std::size_t n) {
 
 void ResultWriter::text(std::string_view s) {
   // UTF-16 length of valid UTF-8: every non-continuation byte is one unit, a four-byte lead two.
+  // Drawings are megabytes of ASCII, so eight bytes are looked at together and only a word with a
+  // high bit set is counted byte by byte.
   std::uint64_t units = s.size();
-  for (const char c : s) {
-    const auto b = static_cast<unsigned char>(c);
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  auto count = [&units](unsigned char b) {
     if ((b & 0xC0) == 0x80)
       --units;
     else if (b >= 0xF0)
       ++units;
+  };
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    if (word & 0x8080808080808080ULL)
+      for (std::size_t k = 0; k < 8; ++k) count(static_cast<unsigned char>(p[i + k]));
   }
+  for (; i < n; ++i) count(static_cast<unsigned char>(p[i]));
   numbers_.push_back(static_cast<double>(textUnits_));
   numbers_.push_back(static_cast<double>(units));
   append(s.data(), s.size());
