@@ -123,10 +123,14 @@ std::vector<std::string> splitPath(const std::string& d) {
       end = to;
     }
   };
+  // Found by their "M", which is far rarer than a space.
   const char* s = d.data();
+  const std::size_t n = d.size();
   std::size_t from = 0;
-  for (std::size_t i = 0; i + 1 < d.size(); ++i) {
-    if (s[i] == ' ' && s[i + 1] == 'M') {
+  for (const char* m = n > 1 ? static_cast<const char*>(std::memchr(s + 1, 'M', n - 1)) : nullptr; m;
+       m = static_cast<const char*>(std::memchr(m + 1, 'M', static_cast<std::size_t>(s + n - m - 1)))) {
+    const std::size_t i = static_cast<std::size_t>(m - s) - 1;
+    if (s[i] == ' ') {
       take(from, i);
       from = i + 1;
     }
