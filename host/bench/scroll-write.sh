@@ -46,7 +46,7 @@ for r in $(seq 1 "$runs"); do
   key=$(grep -m1 '^page keydown e at ' "$work/act-$r.out" | awk '{ print $5 }')
   sent=$(grep -m1 '^input .*"key":"e"' "$work/act-$r.out" | awk '{ print $NF }')
   [ -n "$saved" ] && [ -n "$key" ] && echo "$saved - $key" | bc -l >>"$work/act-page"
-  mirror=$(grep -m1 '^mirror-set-at ' "$work/act-$r.out" | awk '{ print $2 }')
+  mirror=$(grep '^mirror-set-at ' "$work/act-$r.out" | tail -n 1 | awk '{ print $2 }')  # the act's, after the start's refresh
   [ -n "$mirror" ] && [ -n "$key" ] && echo "$mirror - $key" | bc -l >>"$work/act-mirror"
   [ -n "$mirror" ] && [ -n "$saved" ] && echo "$saved - $mirror" | bc -l >>"$work/act-file"
   received=$(grep -m1 '^host save_scroll received at ' "$work/act-$r.out" | awk '{ print $5 }')
