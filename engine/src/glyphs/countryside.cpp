@@ -378,14 +378,8 @@ std::vector<Stroke> landStipple(const std::vector<Point>& outline, Random& g, in
   for (const Point& p : pts) {
     const double dx = rr(g, 0.6, 1.8);
     const double dy = rr(g, -0.5, 0.5);
-    Stroke s;
-    s.d = "M ";
-    appendPoint(s.d, p);
-    s.d += " l ";
-    appendPoint(s.d, {dx, dy});
-    s.w = 0.45;
-    s.o = rr(g, 0.18, 0.4);
-    out.push_back(std::move(s));
+    const double o = rr(g, 0.18, 0.4);
+    out.push_back(tick(p, {dx, dy}, 0.45, o));
   }
   return out;
 }

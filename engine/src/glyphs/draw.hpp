@@ -38,6 +38,22 @@ inline Stroke straight(const Points& pts, double w, double o, bool closed = fals
   s.o = o;
   return s;
 }
+// A finished path stroked at width w and opacity o.
+inline Stroke stroked(std::string d, double w, double o) {
+  Stroke s;
+  s.d = std::move(d);
+  s.w = w;
+  s.o = o;
+  return s;
+}
+// "M x y l dx dy": the short straight mark of grass, reeds, tufts, drips and ticks.
+inline Stroke tick(Point at, Point delta, double w, double o) {
+  std::string d = "M ";
+  appendPoint(d, at);
+  d += " l ";
+  appendPoint(d, delta);
+  return stroked(std::move(d), w, o);
+}
 inline Stroke filled(std::string d, double o) {
   Stroke s;
   s.d = std::move(d);

@@ -8,6 +8,7 @@
 namespace ostmere {
 
 using detail::countOf;
+using detail::stroked;
 
 RealmEnvironment environmentOf(std::string_view slug, const std::vector<RealmEnvironment>& table) {
   const RealmEnvironment* fallback = nullptr;
@@ -39,13 +40,6 @@ class StageClock {
   std::vector<StageTime>& out_;
 };
 
-Stroke plain(std::string d, double w, double o) {
-  Stroke s;
-  s.d = std::move(d);
-  s.w = w;
-  s.o = o;
-  return s;
-}
 
 // What the detail stages read and where they draw.
 struct DetailContext {
@@ -78,9 +72,9 @@ PlateScene generatePlate(const std::vector<PlateRealm>& realms, const PlateOptio
     land.path = smoothPath(land.outline, true);
   });
   stage("shore", [&] {
-    land.shore.push_back(plain(land.path, 2.4, 1));
-    land.shore.push_back(plain(smoothPath(jitterPoints(land.outline, g, 3), true), 1.2, 0.5));
-    land.shore.push_back(plain(smoothPath(jitterPoints(land.outline, g, 5.6), true), 0.6, 0.22));
+    land.shore.push_back(stroked(land.path, 2.4, 1));
+    land.shore.push_back(stroked(smoothPath(jitterPoints(land.outline, g, 3), true), 1.2, 0.5));
+    land.shore.push_back(stroked(smoothPath(jitterPoints(land.outline, g, 5.6), true), 0.6, 0.22));
   });
   stage("sea", [&] { land.sea = shoreRipples(resample(land.outline, 26), g, 2, 13, 34); });
   plate::Layers layers{scene.far, scene.mid, density, &scene.spans};

@@ -18,6 +18,7 @@ using detail::kPi;
 using detail::occluder;
 using detail::rr;
 using detail::straight;
+using detail::tick;
 
 namespace {
 
@@ -68,17 +69,6 @@ struct Region {
       far(curve({{s.x, s.y + 1.5}, {s.x + lean, s.y + 1.5 + len}}, g, 0.3, 0.6, o));
     }
   }
-  Stroke tick(Point p, double dx, double dy, double w, double o) {
-    std::string d = "M ";
-    appendPoint(d, p);
-    d += " l ";
-    appendPoint(d, {dx, dy});
-    Stroke s;
-    s.d = std::move(d);
-    s.w = w;
-    s.o = o;
-    return s;
-  }
 };
 
 void ruinedWood(Region& r) {
@@ -94,7 +84,7 @@ void ruinedWood(Region& r) {
     // Fallen leaves: short slanted dashes.
     const Point p = r.within(170, 100);
     const double a = rr(r.g, -0.9, 0.9), len = rr(r.g, 2.5, 5);
-    r.far(r.tick(p, ostmere::cos(a) * len, ostmere::sin(a) * len, 0.6, rr(r.g, 0.3, 0.55)));
+    r.far(tick(p, {ostmere::cos(a) * len, ostmere::sin(a) * len}, 0.6, rr(r.g, 0.3, 0.55)));
   }
   r.hamlet(r.at(-80, 46), 40, r.count(6), 0.95);
 }
@@ -241,7 +231,7 @@ void marsh(Region& r) {
     for (std::size_t k = 0; k < pool.size(); k += 2) {
       const Point p = pool[k];
       const double dx = jit(r.g, 1.5), dy = rr(r.g, 1.5, 3.5);
-      r.far(r.tick({p.x, p.y + 1}, dx, dy, 0.5, 0.45));
+      r.far(tick({p.x, p.y + 1}, {dx, dy}, 0.5, 0.45));
     }
   }
   for (int i = 0; i < 16; ++i) {
@@ -249,7 +239,7 @@ void marsh(Region& r) {
     for (int k = 0; k < 5; ++k) {
       const double lean = (k - 2) * 1.3 + jit(r.g, 0.6);
       const double rise = rr(r.g, 6, 12), o = rr(r.g, 0.45, 0.75);
-      r.far(r.tick({c.x + (k - 2) * 1.4, c.y}, lean, -rise, 0.6, o));
+      r.far(tick({c.x + (k - 2) * 1.4, c.y}, {lean, -rise}, 0.6, o));
     }
   }
   for (int i = 0; i < 9; ++i) {
@@ -374,7 +364,7 @@ void ashCones(Region& r) {
     }
     for (int k = 0; k < 12; ++k) {
       const double dx = jit(r.g, w * 0.8), dy = -h - rr(r.g, 2, 22);
-      r.far(r.tick({x + dx, y + dy}, 0.8, 0, 0.9, rr(r.g, 0.3, 0.6)));
+      r.far(tick({x + dx, y + dy}, {0.8, 0}, 0.9, rr(r.g, 0.3, 0.6)));
     }
   }
 }
@@ -468,7 +458,7 @@ void hedgeCountry(Region& r) {
       if (r.g() < 0.35) continue;
       const Point p = samples[i];
       const double dx = jit(r.g, 2.5), rise = rr(r.g, 2, 4.5);
-      r.far(r.tick(p, dx, -rise, 0.55, 0.6));
+      r.far(tick(p, {dx, -rise}, 0.55, 0.6));
     }
   }
   for (int h = 0; h < 4; ++h) {

@@ -10,6 +10,7 @@ namespace ostmere {
 
 using detail::countOf;
 using detail::curve;
+using detail::tick;
 using detail::jit;
 using detail::kPi;
 using detail::Points;
@@ -93,15 +94,8 @@ std::vector<Stroke> roadStrokes(const std::vector<Point>& points, std::string_vi
         // Grass pushing through where the road has gone.
         for (int t = 0; t < 2; ++t) {
           const Point at{part.front().x + jit(g, 5), part.front().y + jit(g, 3)};
-          std::string d = "M ";
-          appendPoint(d, at);
-          d += " l ";
-          appendPoint(d, {jit(g, 1.5), -rr(g, 3, 6)});
-          Stroke s;
-          s.d = std::move(d);
-          s.w = 0.5;
-          s.o = 0.4;
-          out.push_back(std::move(s));
+          const Point blade{jit(g, 1.5), -rr(g, 3, 6)};
+          out.push_back(tick(at, blade, 0.5, 0.4));
         }
       }
       i += run + static_cast<std::size_t>(std::max(0, countOf(rr(g, 2, 5))));

@@ -14,6 +14,8 @@ using detail::curve;
 using detail::jit;
 using detail::kPi;
 using detail::rr;
+using detail::stroked;
+using detail::tick;
 
 namespace {
 
@@ -24,22 +26,7 @@ Points closedRing(Points ring) {
 
 std::string num(double v) { return formatCoord(v); }
 
-Stroke mark(std::string d, double w, double o) {
-  Stroke s;
-  s.d = std::move(d);
-  s.w = w;
-  s.o = o;
-  return s;
-}
 
-// "M x y l dx dy": the short upright tick of grass, reeds and tufts.
-Stroke tick(Point at, double dx, double dy, double w, double o) {
-  std::string d = "M ";
-  appendPoint(d, at);
-  d += " l ";
-  appendPoint(d, {dx, dy});
-  return mark(std::move(d), w, o);
-}
 
 }  // namespace
 
@@ -125,7 +112,7 @@ void drawForests(Layers& out) {
           const double a = rr(g, 7, 15);
           const Point s = samples[i];
           std::string d = "M " + num(s.x - a) + " " + num(s.y) + " q " + num(a) + " " + num(-1.15 * a) + " " + num(2 * a) + " 0";
-          out.far.push_back(mark(std::move(d), 0.8, 0.42 * forest.density));
+          out.far.push_back(stroked(std::move(d), 0.8, 0.42 * forest.density));
         }
       }
     }
@@ -177,11 +164,11 @@ void drawWaters(Layers& out) {
         const double px = rr(g, 0, 0.9), py = rr(g, 0, 0.9);
         const Point at{s.x + (water.centre.x - s.x) * px, s.y + (water.centre.y - s.y) * py};
         const double dx = jit(g, 3), dy = -rr(g, 5, 12);
-        out.far.push_back(tick(at, dx, dy, 0.6, rr(g, 0.3, 0.6)));
+        out.far.push_back(tick(at, {dx, dy}, 0.6, rr(g, 0.3, 0.6)));
       }
       return;
     }
-    out.far.push_back(mark(smoothPath(ring, true), 1.8, 0.95));
+    out.far.push_back(stroked(smoothPath(ring, true), 1.8, 0.95));
     const int lines = countOf(water.ry / 11);
     for (int k = 1; k < lines; ++k) {
       const double y = water.centre.y - water.ry + 2 * water.ry * k / lines;
@@ -254,7 +241,7 @@ void drawOpenLands(Layers& out) {
         for (int t = 0; t < tufts; ++t) {
           const double x = at.x + jit(g, 7);
           const double dx = jit(g, 2.5), dy = -rr(g, 3, 8);
-          out.mid.push_back(tick({x, at.y}, dx, dy, 0.55, rr(g, 0.3, 0.6)));
+          out.mid.push_back(tick({x, at.y}, {dx, dy}, 0.55, rr(g, 0.3, 0.6)));
         }
       }
     } else if (land.kind == "ash") {
@@ -265,7 +252,7 @@ void drawOpenLands(Layers& out) {
         std::string d = "M ";
         appendPoint(d, at);
         d += " l " + num(rr(g, 0.6, 1.8)) + " 0";
-        out.mid.push_back(mark(std::move(d), 0.6, rr(g, 0.1, 0.32)));
+        out.mid.push_back(stroked(std::move(d), 0.6, rr(g, 0.1, 0.32)));
       }
     } else {
       const int fields = countOf(area / 42000 * out.density);

@@ -25,14 +25,8 @@ void tickRow(std::vector<Stroke>& out, Point a, Point b, int k, double length, R
     const Point p = lerpPoint(a, b, (j + 0.5) / k);
     const double dx = jit(g, 1.5);
     const double dy = length * rr(g, 0.6, 1);
-    Stroke s;
-    s.d = "M ";
-    appendPoint(s.d, p);
-    s.d += " l ";
-    appendPoint(s.d, {dx, dy});
-    s.w = 0.5;
-    s.o = o * rr(g, 0.6, 1);
-    out.push_back(std::move(s));
+    const double opacity = o * rr(g, 0.6, 1);
+    out.push_back(tick(p, {dx, dy}, 0.5, opacity));
   }
 }
 Point rotate(Point p, double angle) {
