@@ -39,9 +39,9 @@ int run(const Extras& extras) {
         [](std::string_view path) { return serving::respond(embedded_site(), path); });
 
     // 3. The window and its start page.
-    platform::WindowSpec spec = main_window();
-    spec.start_path = extras.start_path;
-    if (auto error = shell.open_window(spec)) return failed(*error);
+    platform::WindowSpec settings = main_window();
+    settings.start_path = extras.start_path;
+    if (auto error = shell.open_window(settings)) return failed(*error);
 
     // 4. Until the window closes.
     shell.run();

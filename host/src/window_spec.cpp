@@ -34,16 +34,16 @@ std::vector<std::uint8_t> window_icon() {
 }
 
 platform::WindowSpec main_window() {
-  platform::WindowSpec spec;
-  spec.label = "main";
-  spec.title = app::name;
-  spec.inner = {1440, 900};
-  spec.minimum = {880, 620};
-  spec.background_rgb = background;
-  spec.icon_size = 16;
-  spec.icon_rgba = window_icon();
-  spec.start_path = "/index.html";
-  return spec;
+  platform::WindowSpec settings;
+  settings.label = "main";
+  settings.title = app::name;
+  settings.inner = {1440, 900};
+  settings.minimum = {880, 620};
+  settings.background_rgb = background;
+  settings.icon_size = 16;
+  settings.icon_rgba = window_icon();
+  settings.start_path = "/index.html";
+  return settings;
 }
 
 }  // namespace ostmere::app

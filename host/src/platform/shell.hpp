@@ -46,7 +46,7 @@ class Shell {
   virtual void set_message_handler(MessageHandler handler) = 0;
   virtual void set_content_handler(ContentHandler handler) = 0;
   // Creates the window and its web view and starts loading the start page.
-  virtual Status open_window(const WindowSpec& spec) = 0;
+  virtual Status open_window(const WindowSpec& wanted) = 0;
   // Runs until the window is closed or quit() is called.
   virtual void run() = 0;
   virtual void quit() = 0;

@@ -40,7 +40,7 @@ class GtkShell final : public Shell {
 
   void set_content_handler(ContentHandler handler) override { on_content_ = std::move(handler); }
 
-  Status open_window(const WindowSpec& spec) override {
+  Status open_window(const WindowSpec& wanted) override {
     WebKitWebContext* context = webkit_web_context_get_default();
     if (!context) return std::string("the web view's context could not be created");
     webkit_web_context_register_uri_scheme(context, std::string(bridge::scheme).c_str(), &GtkShell::scheme_request,
@@ -57,8 +57,8 @@ class GtkShell final : public Shell {
     std::printf("milestone view-created %lld\n", static_cast<long long>(g_get_real_time() / 1000));
 #endif
     view_ = WEBKIT_WEB_VIEW(view);
-    GdkRGBA background{((spec.background_rgb >> 16) & 0xFF) / 255.0, ((spec.background_rgb >> 8) & 0xFF) / 255.0,
-                       (spec.background_rgb & 0xFF) / 255.0, 1.0};
+    GdkRGBA background{((wanted.background_rgb >> 16) & 0xFF) / 255.0, ((wanted.background_rgb >> 8) & 0xFF) / 255.0,
+                       (wanted.background_rgb & 0xFF) / 255.0, 1.0};
     webkit_web_view_set_background_color(view_, &background);
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
@@ -71,7 +71,7 @@ class GtkShell final : public Shell {
     g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkShell::load_changed), nullptr);
 #endif
     // Loading starts before the window is built, so that the web view's helper processes start meanwhile.
-    std::string start = std::string(bridge::origin) + spec.start_path;
+    std::string start = std::string(bridge::origin) + wanted.start_path;
     webkit_web_view_load_uri(view_, start.c_str());
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -80,27 +80,27 @@ class GtkShell final : public Shell {
       view_ = nullptr;
       return std::string("the window could not be created");
     }
-    gtk_widget_set_name(window_, spec.label.c_str());
-    gtk_window_set_title(GTK_WINDOW(window_), spec.title.c_str());
-    gtk_window_set_default_size(GTK_WINDOW(window_), spec.inner.width, spec.inner.height);
+    gtk_widget_set_name(window_, wanted.label.c_str());
+    gtk_window_set_title(GTK_WINDOW(window_), wanted.title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window_), wanted.inner.width, wanted.inner.height);
     GdkGeometry hints{};
-    hints.min_width = spec.minimum.width;
-    hints.min_height = spec.minimum.height;
+    hints.min_width = wanted.minimum.width;
+    hints.min_height = wanted.minimum.height;
     gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
     gtk_window_set_resizable(GTK_WINDOW(window_), TRUE);
 
     char css[96];
-    std::snprintf(css, sizeof css, "window { background-color: #%06X; }", spec.background_rgb & 0xFFFFFFu);
+    std::snprintf(css, sizeof css, "window { background-color: #%06X; }", wanted.background_rgb & 0xFFFFFFu);
     GtkCssProvider* provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, css, -1, nullptr);
     gtk_style_context_add_provider(gtk_widget_get_style_context(window_), GTK_STYLE_PROVIDER(provider),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
 
-    if (spec.icon_size > 0 && spec.icon_rgba.size() == std::size_t(spec.icon_size * spec.icon_size * 4)) {
-      icon_pixels_ = spec.icon_rgba;
-      GdkPixbuf* icon = gdk_pixbuf_new_from_data(icon_pixels_.data(), GDK_COLORSPACE_RGB, TRUE, 8, spec.icon_size,
-                                                 spec.icon_size, spec.icon_size * 4, nullptr, nullptr);
+    if (wanted.icon_size > 0 && wanted.icon_rgba.size() == std::size_t(wanted.icon_size * wanted.icon_size * 4)) {
+      icon_pixels_ = wanted.icon_rgba;
+      GdkPixbuf* icon = gdk_pixbuf_new_from_data(icon_pixels_.data(), GDK_COLORSPACE_RGB, TRUE, 8, wanted.icon_size,
+                                                 wanted.icon_size, wanted.icon_size * 4, nullptr, nullptr);
       gtk_window_set_icon(GTK_WINDOW(window_), icon);
       g_object_unref(icon);
     }
