@@ -20,6 +20,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# Vite 8 needs Node.js 20.19 or later; Debian bookworm's own nodejs is older, so say so plainly.
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); process.exit(a > 20 || (a === 20 && b >= 19) ? 0 : 1)'; then
+  echo "setup: Node.js $(node --version) is too old; the site's build needs 20.19 or later" >&2
+  exit 1
+fi
+
 if [ ! -d site/node_modules ] || [ site/package-lock.json -nt site/node_modules/.package-lock.json ]; then
   echo "setup: installing npm packages"
   (cd site && npm ci --no-audit --no-fund)
