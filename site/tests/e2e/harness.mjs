@@ -59,9 +59,14 @@ export async function launchBrowser() {
   });
 }
 
-/** A page at the size of the desktop window. */
-export async function openPage(browser, url) {
+/**
+ * A new page at 1440 × 900. The quality tier is pinned ("high" unless `tier` says otherwise, null for the
+ * page's own choice): a busy machine measures a low frame rate, and a tier that changes halfway through a
+ * test changes the density of the plate and whether the tome has motes.
+ */
+export async function openPage(browser, url, { tier = 'high' } = {}) {
   const page = await browser.newPage({ viewport: { width: 1440, height: 900 } });
+  if (tier) await page.addInitScript((t) => localStorage.setItem('ostmere.quality', t), tier);
   await page.goto(url);
   return page;
 }
