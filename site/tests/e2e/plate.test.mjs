@@ -47,6 +47,31 @@ async function zoomBy(page, factor) {
 
 const settle = (page, ms) => page.waitForTimeout(ms);
 
+// A loaded machine delivers few frames and the walker covers less ground per second of wall time, so the
+// tests wait for where things get to rather than for how long they take.
+async function walkerUntil(page, ok, what, timeout = 20_000) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const w = await walkerOnScreen(page);
+    if (ok(w)) return w;
+    assert.ok(Date.now() < until, `${what}: walker at ${w.x}, ${w.y}, scale ${w.s}`);
+    await settle(page, 40);
+  }
+}
+
+/** The walker's screen position once camera and walker have stopped moving. */
+async function steady(page, timeout = 20_000) {
+  const until = Date.now() + timeout;
+  let last = await walkerOnScreen(page);
+  for (;;) {
+    await settle(page, 300);
+    const now = await walkerOnScreen(page);
+    if (now.x === last.x && now.y === last.y && now.s === last.s) return now;
+    assert.ok(Date.now() < until, 'the view did not come to rest');
+    last = now;
+  }
+}
+
 test('the first showing displays the whole plate, centred', async () => {
   const { page, errors } = await openPlate();
   try {
@@ -74,11 +99,9 @@ test('keys walk the wanderer; opposite keys cancel', async () => {
     await settle(page, 200);
     const before = await walkerOnScreen(page);
     await page.keyboard.down('d');
-    await settle(page, 500);
+    // The whole-plate scale does not follow the walker, so it crosses the screen.
+    const walked = await walkerUntil(page, (w) => w.x - before.x > 0.25 * 380 * FIT, 'walking right');
     await page.keyboard.up('d');
-    const walked = await walkerOnScreen(page);
-    // 380 units a second at the whole-plate scale, which does not follow the walker.
-    assert.ok(walked.x - before.x > 0.25 * 380 * FIT, `moved ${walked.x - before.x}px`);
     assert.ok(Math.abs(walked.y - before.y) < 0.5);
 
     await page.keyboard.down('a');
@@ -119,25 +142,19 @@ test('a short drag is a tap that sets a travel target; a longer one pans and lea
     await page.mouse.down();
     await page.mouse.move(start.x + 60, start.y, { steps: 3 });
     await page.mouse.up();
-    await settle(page, 400);
-    const walking = await walkerOnScreen(page);
-    assert.ok(walking.x - start.x > 5, `walker moved ${walking.x - start.x}px toward the tap`);
-    await settle(page, 2000);
-    const arrived = await walkerOnScreen(page);
+    await walkerUntil(page, (w) => w.x - start.x > 5, 'setting off toward the tap');
+    const arrived = await steady(page);
     assert.ok(Math.abs(arrived.x - (start.x + 60)) < 2, `arrived at ${arrived.x}, tapped ${start.x + 60}`);
 
     // Zoom in so that panning has room, then drag 80 px.
     await zoomBy(page, 3);
-    await settle(page, 2000);
-    const zoomed = await walkerOnScreen(page);
+    const zoomed = await steady(page);
     await page.mouse.move(700, 400);
     await page.mouse.down();
     await page.mouse.move(780, 440, { steps: 8 });
     await page.mouse.up();
-    await settle(page, 100);
-    const panned = await walkerOnScreen(page);
-    assert.ok(Math.abs(panned.x - zoomed.x - 80) < 3 && Math.abs(panned.y - zoomed.y - 40) < 3,
-      `walker on screen moved by ${panned.x - zoomed.x}, ${panned.y - zoomed.y}`);
+    const panned = await walkerUntil(page, (w) => Math.abs(w.x - zoomed.x - 80) < 3 && Math.abs(w.y - zoomed.y - 40) < 3,
+      'panning 80, 40 px');
     // The camera stays where it was put (beyond the wheel's 2600 ms hold), and the walker stays still.
     await settle(page, 2800);
     const later = await walkerOnScreen(page);
@@ -162,12 +179,15 @@ test('zooming back out to the whole plate re-centres on its middle, not on the w
     }, from.x - 200 * from.s);
     await page.keyboard.up('a');
     await zoomBy(page, 3);
-    await settle(page, 3200);
-    const zoomed = await stats(page);
-    assert.ok(zoomed.scale / zoomed.fit > 2.5, `zoomed to ${zoomed.scale / zoomed.fit} fit`);
+    await walkerUntil(page, (w) => w.s / FIT > 2.5, 'zooming in');
+    // Past the wheel's hold, when the camera follows the walker again.
+    await settle(page, 2800);
+    await steady(page);
 
     await zoomBy(page, 1 / 3.05);
-    await settle(page, 2500);
+    await walkerUntil(page, (w) => w.s / FIT <= 1.02, 'zooming out');
+    await settle(page, 2800);
+    await steady(page);
     const out = await stats(page);
     assert.ok(out.scale / out.fit <= 1.02, `scale ${out.scale / out.fit} fit`);
     // Where the walker stands is read back from its screen position at a known camera: the middle.
@@ -194,17 +214,17 @@ test('mid and near tiles mount at their thresholds, at most three near tiles a f
       near: document.querySelectorAll('[data-tile]').length,
     }));
     await zoomBy(page, 1.3);
-    await settle(page, 2000);
+    await steady(page);
     let c = await counts();
     assert.equal(c.mid, 0, 'no mid tiles below 1.35 fit');
     assert.equal(c.near, 0);
 
     await zoomBy(page, 1.4 / 1.3);
-    await settle(page, 2000);
+    await steady(page);
     const mid = await stats(page);
     assert.ok(mid.scale / mid.fit >= 1.35 && mid.scale / mid.fit < 2.6, `at ${mid.scale / mid.fit} fit`);
+    await page.waitForFunction(() => document.querySelectorAll('[data-mid]').length > 0);
     c = await counts();
-    assert.ok(c.mid > 0, 'mid tiles from 1.35 fit');
     assert.equal(c.near, 0, 'no near tiles below 2.6 fit');
 
     await page.waitForFunction(() => performance.getEntriesByName('sv-plate-detail').length > 0, null, { timeout: 120_000 });
