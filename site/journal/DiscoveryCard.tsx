@@ -3,7 +3,7 @@
 import { useRef } from 'preact/hooks';
 import { recordNumber } from '../content/findings';
 import type { DiscoveryCardProps } from '../expedition/Expedition';
-import { Buckets, CardFrame, cardInk, useCardDrawings, useCardId } from './card-kit';
+import { Buckets, CardFrame, cardInk, cardPaper, useCardDrawings, useCardId } from './card-kit';
 
 export const sealMark = 'M -5 -1 L 0 -5 L 5 -1 L 0 4 Z';
 
@@ -40,7 +40,7 @@ export function DiscoveryCard({ finding, accent, onClose }: DiscoveryCardProps) 
       </div>
       <svg class="sv-card-seal" width="40" height="40" viewBox="-20 -20 40 40" aria-hidden="true">
         {seal ? <path d={seal} fill={accent} fill-opacity="0.82" /> : <circle r="13" fill={accent} fill-opacity="0.82" />}
-        <path d={sealMark} fill="#F4EFE2" fill-opacity="0.55" />
+        <path d={sealMark} fill={cardPaper} fill-opacity="0.55" />
       </svg>
     </CardFrame>
   );

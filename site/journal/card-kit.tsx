@@ -12,6 +12,8 @@ import '../styles/journal.css';
 
 export const cardInk = '#141210';
 export const cardPaper = '#F4EFE2';
+/** Occluding strokes are painted in the page's paper, the colour the piece and whole cards lie on. */
+export const paper = '#F1EBDD';
 
 /** The drawn parts of the cards. Each answer is a function of its record only, so it is kept once made. */
 export interface CardDrawings {
@@ -83,7 +85,7 @@ export function engineCardDrawings(engine: Engine): CardDrawings {
 
 export function Buckets({ buckets }: { buckets: readonly DrawnPath[] | null | undefined }) {
   if (!buckets) return null;
-  return <>{buckets.map((b, i) => drawBucket({ ...b, key: String(i) }, cardInk, cardPaper))}</>;
+  return <>{buckets.map((b, i) => drawBucket({ ...b, key: String(i) }, cardInk, paper))}</>;
 }
 
 /**

@@ -1,7 +1,8 @@
 import { describe, expect, test } from 'vitest';
 import { artifactById, type Artifact } from '../content/artifacts';
 import { innerRealmById } from '../content/inner';
-import { closesCard } from './card-kit';
+import type { VNode } from 'preact';
+import { Buckets, closesCard } from './card-kit';
 import { discoveryLabel } from './DiscoveryCard';
 import { heldIndices, isWhole, pieceLabel, pieceVerdict } from './PieceCard';
 import { changedItems } from './WholeArtifactCard';
@@ -67,4 +68,19 @@ test.each([
 
 test('the discovery label carries the record number', () => {
   expect(discoveryLabel('d-watchtower')).toMatch(/^Recorded · SV-\d{4}$/);
+});
+
+test('card drawings paint occluders in the paper, fills and lines in the ink', () => {
+  const tree = Buckets({
+    buckets: [
+      { d: 'M0 0', w: 0, o: 1, fill: false, occlude: true },
+      { d: 'M1 1', w: 0, o: 0.5, fill: true, occlude: false },
+      { d: 'M2 2', w: 1.9, o: 0.3, fill: false, occlude: false },
+    ],
+  }) as VNode<{ children: VNode[] }>;
+  expect(tree.props.children.map((path) => path.props)).toMatchObject([
+    { d: 'M0 0', fill: '#F1EBDD', stroke: 'none' },
+    { d: 'M1 1', fill: '#141210', 'fill-opacity': 0.5 },
+    { d: 'M2 2', fill: 'none', stroke: '#141210', 'stroke-width': 1.9, 'stroke-opacity': 0.3, 'stroke-linecap': 'round' },
+  ]);
 });
