@@ -82,7 +82,7 @@ export function EyeCursor({ state = 'tracking', size = 40, ink = '#111111', acce
             stroke-linecap="round"
             style={{ strokeWidth: look.outline }}
           />
-          <path d={eyeLashes} fill="none" stroke={ink} stroke-width="0.5" stroke-opacity="0.4" stroke-linecap="round" />
+          <path d={eyeLashes} fill="none" stroke={ink} stroke-width="0.5" stroke-opacity="0.4" />
           <g clip-path="url(#sv-eye-clip)">
             <g ref={iris}>
               <circle

@@ -58,7 +58,7 @@ export function TomeCover({ onOpen, opening }: TomeCoverProps) {
         onPointerLeave={() => setHover(false)}
       >
         <span class="sv-tome-perspective">
-          <span class="sv-tome-body">
+          <span class={`sv-tome-body${opening ? '' : ' sv-tome-float'}`}>
             <span class="sv-tome-pages">
               {pageLines.map((l) => (
                 <span
