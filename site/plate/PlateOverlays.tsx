@@ -183,6 +183,11 @@ const Rings = memo(function Rings({ rings, accent }: { rings: readonly string[];
   return <>{rings.map((d) => <path d={d} fill="none" stroke={accent} stroke-width={1.2} stroke-linecap="round" stroke-linejoin="round" />)}</>;
 });
 
+// A group the plate view switches by zoom starts hidden: the view shows it from its threshold, so it never
+// flashes at the whole-plate zoom before the first frame has run. Re-renders leave the view's switch alone
+// because this value never changes.
+const switchedOff = Object.freeze({ display: 'none' });
+
 export interface PlateOverlaysProps {
   foundIds: IdCollection;
   granted: IdCollection;
@@ -190,7 +195,7 @@ export interface PlateOverlaysProps {
   completed: IdCollection;
   innerVisited: IdCollection;
   wormholeStep: number;
-  /** The plate's land outline; the wormhole stands at the ladder until it is known. */
+  /** The plate's land outline; the wormhole is not drawn until it is known, so it never shows in a wrong place. */
   outline?: readonly Point[] | null;
   /** The accent of the moment: the near realm's, else the plate's. */
   accent?: string;
@@ -226,8 +231,12 @@ export function PlateOverlays(props: PlateOverlaysProps) {
         <g class="sv-ship-mark"><Paths paths={ship?.mark ?? none} ink={ink} /></g>
         <g class="sv-ship-full"><Paths paths={ship?.full ?? none} ink={ink} /></g>
       </g>
-      <g data-layer="portals-mid" ref={props.midPortalsRef}><Paths paths={portalPaths?.mid ?? none} ink={ink} /></g>
-      <g data-layer="portals-near" ref={props.nearPortalsRef}><Paths paths={portalPaths?.near ?? none} ink={ink} /></g>
+      <g data-layer="portals-mid" ref={props.midPortalsRef} style={props.midPortalsRef ? switchedOff : undefined}>
+        <Paths paths={portalPaths?.mid ?? none} ink={ink} />
+      </g>
+      <g data-layer="portals-near" ref={props.nearPortalsRef} style={props.nearPortalsRef ? switchedOff : undefined}>
+        <Paths paths={portalPaths?.near ?? none} ink={ink} />
+      </g>
       <g data-layer="revealed"><Paths paths={cache?.revealed(completedKey) ?? none} ink={ink} /></g>
       <g data-layer="pieces"><Paths paths={cache?.groundPieces(piecesKey) ?? none} ink={ink} /></g>
       <g
@@ -236,7 +245,7 @@ export function PlateOverlays(props: PlateOverlaysProps) {
         transform={`translate(${at.x.toFixed(1)} ${at.y.toFixed(1)})`}
         data-at={`${at.x.toFixed(1)},${at.y.toFixed(1)}`}
       >
-        <Paths paths={cache?.wormhole() ?? none} ink={ink} />
+        {props.outline ? <Paths paths={cache?.wormhole() ?? none} ink={ink} /> : null}
       </g>
       <g data-layer="finding-marks"><Paths paths={cache?.findingMarks() ?? none} ink={ink} /></g>
       <g data-layer="found-rings" opacity={0.75}><Rings rings={cache?.foundRings(foundKey) ?? []} accent={accent} /></g>

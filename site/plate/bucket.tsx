@@ -11,7 +11,9 @@ export interface PathBucket {
 }
 
 export function drawBucket(bucket: PathBucket, ink: string, paper: string) {
-  if (bucket.occlude) return <path key={bucket.key} d={bucket.d} fill={paper} stroke="none" />;
+  if (bucket.occlude) {
+    return <path key={bucket.key} d={bucket.d} fill={paper} stroke="none" stroke-linecap="round" stroke-linejoin="round" />;
+  }
   if (bucket.fill) {
     return <path key={bucket.key} d={bucket.d} fill={ink} fill-opacity={bucket.o} stroke="none" stroke-linecap="round" stroke-linejoin="round" />;
   }

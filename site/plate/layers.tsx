@@ -106,7 +106,7 @@ export function PlateLayers({ scene, hatch, style, mount, onLayers }: PlateLayer
   const microTiles = pick(scene.microTiles, mount.micro);
   return (
     <>
-      <g data-layer="frame">{/* ruled frame: furniture */}</g>
+      {style.plate ? <g data-layer="frame">{/* ruled frame: furniture */}</g> : null}
       {style.sea ? (
         <g data-layer="sea"><BucketList buckets={scene.land.sea} ink={ink} paper={paper} /></g>
       ) : null}
