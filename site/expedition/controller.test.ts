@@ -243,6 +243,41 @@ describe('acts', () => {
     expect(t.s()).toMatchObject({ phase: 'world', currentPlace: null });
   });
 
+  it('climbs to the sky and back, and to the inner sky and back, with their marks', () => {
+    const t = setup({ search: '?at=world' });
+    const steps: [string, () => void, string, object?][] = [
+      ['climb the ladder', t.controller.climbLadder, 'ascent'],
+      ['arrive at the top', t.controller.arriveSky, 'space'],
+      ['enter the moon', () => t.controller.enterBody('lunar-lands'), 'place', { currentPlace: { id: 'lunar-lands', returnPhase: 'space' } }],
+      ['leave the moon', t.controller.leavePlace, 'space', { currentPlace: null }],
+      ['enter a body that names nothing', () => t.controller.enterBody('nowhere'), 'space'],
+      ['board the rocket', t.controller.boardRocket, 'world'],
+      ['climb again', t.controller.climbLadder, 'ascent'],
+      ['arrive again', t.controller.arriveSky, 'space'],
+      ['leave the sky', t.controller.leaveSky, 'world'],
+      ['arrive at a closed inner location', () => t.controller.arriveInner('inner-crystal-caves'), 'world', { innerArrival: 'inner-crystal-caves' }],
+      ['climb the inner ladder', t.controller.climbInnerLadder, 'inner-ascent'],
+      ['arrive at the inner top', t.controller.arriveInnerSky, 'inner-space'],
+      ['enter the reversed moon', () => t.controller.enterInnerBody('inner-lunar-lands'), 'place', { currentPlace: { id: 'inner-lunar-lands', returnPhase: 'inner-space' } }],
+      ['leave it', t.controller.leavePlace, 'inner-space'],
+      ['leave the inner sky', t.controller.leaveInnerSky, 'inner'],
+      ['climb once more', t.controller.climbInnerLadder, 'inner-ascent'],
+      ['board the inner rocket', t.controller.boardInnerRocket, 'inner'],
+      ['leave a place when there is none', t.controller.leavePlace, 'world'],
+    ];
+    for (const [what, act, phase, more] of steps) {
+      act();
+      expect(t.s(), what).toMatchObject({ phase, ...more });
+    }
+    // Arriving at a location visits it even when its place stays shut.
+    expect(t.store.current().innerVisited).toEqual(['inner-crystal-caves']);
+    expect(t.marks).toEqual([
+      'ascent', 'enter place', 'board the brush', 'ascent',
+      'climb the inner ladder', 'enter place', 'climb the inner ladder', 'board the brush',
+    ]);
+    expect(t.controller.pendingSteps()).toBe(0);
+  });
+
   it('cancels every pending step only when it goes away', () => {
     const t = setup();
     t.controller.openTome();
