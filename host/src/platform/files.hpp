@@ -20,7 +20,8 @@ bool has_attributes(const std::filesystem::path& path);
 Status create_directories(const std::filesystem::path& path);
 
 // Creates or truncates the file, writes all bytes and flushes them to the storage device before closing,
-// so a later rename can never publish an empty or partial file after a power cut.
+// so a later rename can never publish an empty or partial file after a power cut. Storage that cannot be
+// flushed at all is written without the flush rather than refused.
 Status write_file_durably(const std::filesystem::path& path, std::string_view bytes);
 
 // Renames over any existing target in one step, then flushes the folder so the new name itself survives.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "commands.hpp"
+#include "platform/files.hpp"
 #include "scroll_file.hpp"
 
 namespace fs = std::filesystem;
@@ -232,4 +233,13 @@ TEST_F(ScrollFile, FiftyMegabytesRoundTrip) {
   auto back = scroll::load_scroll(env());
   ASSERT_TRUE(back && back.value());
   EXPECT_EQ(*back.value(), big);
+}
+
+TEST(DurableWrite, StorageThatCannotBeFlushedStillTakesTheWrite) {
+  // fsync on a character device fails with EINVAL, as it does on filesystems without a flush; the write
+  // itself succeeded, so it must not be reported as a failed save.
+  EXPECT_EQ(platform::write_file_durably("/dev/null", "scroll"), std::nullopt);
+  // A real failure is still reported.
+  EXPECT_EQ(platform::write_file_durably("/nonexistent-ostmere-test/scroll.json.tmp", "x").value_or(""),
+            "No such file or directory (os error 2)");
 }

@@ -71,7 +71,10 @@ Status write_file_durably(const std::filesystem::path& path, std::string_view by
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(f.fd) != 0) return last_error();
+  // EINVAL and EROFS mean this storage cannot be flushed at all (some network and FUSE filesystems):
+  // the bytes are written, so the save goes on as it would without the flush. Real write-back failures
+  // (EIO, ENOSPC, EDQUOT) still fail it before the rename can publish a damaged file.
+  if (::fsync(f.fd) != 0 && errno != EINVAL && errno != EROFS) return last_error();
   int fd = f.fd;
   f.fd = -1;
   if (::close(fd) != 0) return last_error();
