@@ -1,11 +1,10 @@
-// The download page; it will describe the desktop edition.
+// The download page. It keeps no scroll; the only script beyond drawing the sheet is the site's ordinary
+// handling of outside links in the desktop window.
 import { render } from 'preact';
+import { installLinkCapture } from '../expedition/adapters';
+import { DownloadPage } from './download/DownloadPage';
 import '../styles/site.css';
+import '../styles/download.css';
 
-render(
-  <main class="sv-paper sv-status">
-    <h1>Ostmere for Windows</h1>
-    <p><a class="sv-link" href="/">Back to the world</a></p>
-  </main>,
-  document.getElementById('sv-root')!,
-);
+installLinkCapture();
+render(<DownloadPage />, document.getElementById('sv-root')!);
