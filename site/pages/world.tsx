@@ -15,6 +15,7 @@ import { engine } from '../engine';
 import { cursorDrawings, tomeDrawing } from '../engine/drawings';
 import { engineCardDrawings, provideCardDrawings } from '../journal/card-kit';
 import { DiscoveryCard } from '../journal/DiscoveryCard';
+import { Journal } from '../journal/Journal';
 import { PieceCard } from '../journal/PieceCard';
 import { WholeArtifactCard } from '../journal/WholeArtifactCard';
 import { cursors, provideCursorDrawings } from '../scenes/cursors';
@@ -36,6 +37,7 @@ const overlays: OverlaySlots = {
   discoveryCard: DiscoveryCard,
   pieceCard: PieceCard,
   wholeCard: WholeArtifactCard,
+  journal: Journal,
   cursors,
 };
 

@@ -1,0 +1,105 @@
+// The Scroll's drawings of pieces, partial artifacts and pairs lying together: made by the engine once it
+// has loaded, each kept once made, and readable as empty until then.
+import type { Artifact, Key, Piece } from '../content/artifacts';
+import { artifactById, pieceById } from '../content/artifacts';
+import { engine as loadEngine, type Engine } from '../engine';
+import { artifactDrawing, type ArtifactDrawingRequest, type DrawnPath } from '../engine/drawings';
+import { provided } from '../scenes/tome/provided';
+
+/** The pair picture's circle and the size the two whole artifacts are drawn at inside it. */
+export const pairRadius = 35.84;
+export const pairSize = 0.78 * 64;
+/** Where each of the two artifacts sits, about the circle's centre. */
+export const pairShift: readonly [readonly [number, number], readonly [number, number]] = [[-19.2, -7.68], [19.2, 7.68]];
+
+export interface PairDrawing {
+  first: readonly DrawnPath[];
+  second: readonly DrawnPath[];
+  /** The ring: one faint pass while the key is open, two firm ones once it has closed. */
+  ring: readonly string[];
+  /** Once closed: three strokes across the ring and the small circle at its centre. */
+  spokes: readonly string[];
+  hub: readonly string[];
+}
+
+export interface JournalDrawings {
+  piece(piece: Piece): readonly DrawnPath[];
+  partial(artifact: Artifact, heldIndices: readonly number[]): readonly DrawnPath[];
+  pair(key: Key, first: Artifact, second: Artifact, closed: boolean): PairDrawing;
+}
+
+const source = provided<JournalDrawings>();
+export const provideJournalDrawings = source.provide;
+export const useJournalDrawings = source.use;
+export const currentJournalDrawings = source.current;
+
+function kept<V>(make: (key: string) => V): (key: string) => V {
+  const memo = new Map<string, V>();
+  return (key) => {
+    if (!memo.has(key)) memo.set(key, make(key));
+    return memo.get(key)!;
+  };
+}
+
+/** The three spokes of a closed pair: from outside the ring at each angle to a short way past the centre. */
+export function spokeEnds(radius: number): [number, number][][] {
+  return [0.4, 0.4 + (2 * Math.PI) / 3, 0.4 + (4 * Math.PI) / 3].map((a) => [
+    [1.18 * radius * Math.cos(a), 1.18 * radius * Math.sin(a)],
+    [0.36 * radius * Math.cos(a + Math.PI), 0.36 * radius * Math.sin(a + Math.PI)],
+  ]);
+}
+
+export function engineJournalDrawings(engine: Engine): JournalDrawings {
+  const safe = <T,>(make: () => T, empty: T): T => {
+    try {
+      return make();
+    } catch {
+      return empty;
+    }
+  };
+  const art = (request: ArtifactDrawingRequest) => safe(() => artifactDrawing(engine, request), [] as DrawnPath[]);
+  const paths = (request: Parameters<Engine['paths']>[0]) => safe(() => engine.paths(request), [] as string[]);
+
+  const piece = kept((pieceId) => {
+    const p = pieceById(pieceId);
+    const a = p && artifactById(p.artifactId);
+    return p && a ? art({ mode: 'piece', form: a.form, count: a.pieces.length, index: p.index, size: 40, key: `${p.id}-reg`, weight: 1.1, tone: 1 }) : [];
+  });
+  const partial = kept((k) => {
+    const [id, held] = k.split('|');
+    const a = artifactById(id);
+    const indices = held ? held.split(',').map(Number) : [];
+    return a ? art({ mode: 'partial', form: a.form, count: a.pieces.length, held: indices, size: 48, key: `${a.id}-scroll`, weight: 1.1, tone: 1 }) : [];
+  });
+  const pair = kept((k): PairDrawing => {
+    const [keyId, firstId, secondId, state] = k.split('|');
+    const closed = state === 'closed';
+    const seed = `${keyId}-pair`;
+    // The two whole artifacts at 0.4 of their opacity and 0.8 of their width.
+    const whole = (a: Artifact | undefined) =>
+      a ? art({ mode: 'whole', form: a.form, count: a.pieces.length, size: pairSize, key: seed, weight: 1.05 * 0.8, tone: 0.4 }) : [];
+    return {
+      first: whole(artifactById(firstId)),
+      second: whole(artifactById(secondId)),
+      ring: paths({ op: 'scribbleCircle', key: seed, centre: [0, 0], radius: pairRadius, passes: closed ? 2 : 1 }),
+      spokes: closed
+        ? spokeEnds(pairRadius).flatMap((points) => paths({ op: 'lineStroke', key: `${seed}-spokes`, points: points as [number, number][], width: 0.9, opacity: 0.6, jitter: 0.5 }))
+        : [],
+      hub: closed ? paths({ op: 'scribbleCircle', key: `${seed}-hub`, centre: [0, 0], radius: 0.2 * pairRadius, passes: 1 }) : [],
+    };
+  });
+  return {
+    piece: (p) => piece(p.id),
+    partial: (a, held) => partial(`${a.id}|${held.join(',')}`),
+    pair: (key, first, second, closed) => pair(`${key.id}|${first.id}|${second.id}|${closed ? 'closed' : 'open'}`),
+  };
+}
+
+let asked = false;
+
+/** Loads the engine once for the Scroll's drawings; a page that already has them, or cannot load it, keeps what it has. */
+export function requestJournalDrawings(load: () => Promise<Engine> = loadEngine): void {
+  if (asked || source.current()) return;
+  asked = true;
+  load().then((loaded) => provideJournalDrawings(engineJournalDrawings(loaded)), () => { asked = false; });
+}
