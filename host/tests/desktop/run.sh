@@ -19,8 +19,10 @@ fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 data=$work/data
 mkdir -p "$data"
 out=$work/bridge.out
-env -u APPDATA XDG_DATA_HOME="$data" timeout 120 "$bin/ostmere-testhost" --start /__desktop-test/bridge.html \
-  >"$out" 2>"$work/bridge.err"
+home=$work/home
+mkdir -p "$home"
+env -u APPDATA XDG_DATA_HOME="$data" HOME="$home" XDG_DOWNLOAD_DIR="$home/Downloads" timeout 120 \
+  "$bin/ostmere-testhost" --start /__desktop-test/bridge.html >"$out" 2>"$work/bridge.err"
 rc=$?
 grep -E '^(PASS|FAIL) ' "$out"
 if [ $rc -eq 0 ] && grep -qx 'desktop checks passed' "$out"; then pass "window checks (exit 0)"; else
@@ -33,6 +35,8 @@ if [ -f "$scroll" ] && [ "$(cat "$scroll")" = "$expected" ]; then pass "the scro
 if grep -qx "save_location $scroll" "$out"; then pass "save_location answers $scroll"; else
   fail "save_location: $(grep save_location "$out")"; fi
 [ ! -e "$scroll.tmp" ] && pass "no temporary file is left" || fail "scroll.json.tmp left behind"
+saved=$(find "$home" "$data" -name 'Ostmere-Portable.zip*' 2>/dev/null)
+[ -z "$saved" ] && pass "a download link saves nothing" || fail "a download link saved $saved"
 
 # 2. Every page of the embedded site loads in the window with its bridge and without policy violations.
 for page in /index.html /archive/ /download /404.html; do

@@ -122,6 +122,17 @@
       if (small.width !== size.width) break;
     }
     check('the window stops at its minimum of 880 x 620', small.width === 880 && small.height === 620, JSON.stringify(small));
+
+    // The download page's files are not embedded: a download link must not save the fallback page under
+    // the file's name (run.sh looks for the file afterwards).
+    const download = document.createElement('a');
+    download.href = '/downloads/Ostmere-Portable.zip';
+    download.download = 'Ostmere-Portable.zip';
+    document.body.append(download);
+    download.click();
+    download.remove();
+    await sleep(1500);
+    check('the page stays after a download link', location.pathname === '/__desktop-test/bridge.html', location.href);
   }
 
   window.addEventListener('load', () => {
