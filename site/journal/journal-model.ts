@@ -4,7 +4,7 @@ import {
   artifactById, artifacts, keysCatalogue, pairings, pieceById, revealedInscription, surveyNote,
   type Artifact, type Key, type KeyRarity, type Piece,
 } from '../content/artifacts';
-import { characterById, remarkFor } from '../content/characters';
+import { characterById, remarkFor, type Character } from '../content/characters';
 import { collectibleById, collectiblesOfWorld, completedInnerArtifacts, innerArtifacts } from '../content/collectibles';
 import { inhabitantById, innerRealmById } from '../content/inner';
 import { portalById } from '../content/portals';
@@ -145,6 +145,8 @@ export interface JournalModel {
 export interface ModelOptions {
   /** The field-note line of an inner location's stage, when one is supplied. */
   stageRecord?: (innerId: string) => string | null | undefined;
+  /** The outer character of an id; the catalogue's unless a caller hands in another. */
+  character?: (id: string) => Character | undefined;
 }
 
 function performerOf(key: string): Performer | null {
@@ -312,7 +314,7 @@ export function journalModel(
     found: scroll.discoveryIds,
   };
   const overheardRows: OverheardRow[] = scroll.heardFrom.flatMap((id) => {
-    const character = characterById(id);
+    const character = (options.character ?? characterById)(id);
     if (character) {
       const line = remarkFor(character, context);
       return line ? [{ id, heading: spaced(character.realmSlug), line }] : [];

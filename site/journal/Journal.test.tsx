@@ -1,0 +1,372 @@
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { render } from 'preact';
+import { act } from 'preact/test-utils';
+import { artifactById, keysCatalogue } from '../content/artifacts';
+import { characterById, type Character } from '../content/characters';
+import { innerRealmById } from '../content/inner';
+import { portalById } from '../content/portals';
+import { pageRealms } from '../content/realms';
+import { createAdapters, webScrollKey } from '../expedition/adapters';
+import { perfMarks } from '../expedition/perf';
+import { makeScroll, emptyScroll, type Scroll } from '../expedition/scroll';
+import { computeHoldings, createScrollStore } from '../expedition/store';
+import { FakeWindow } from '../expedition/tests/fakes';
+import { Journal } from './Journal';
+import { provideJournalDrawings, spokeEnds } from './journal-drawings';
+import { hiddenName, journalModel, journalTexts, type ModelOptions } from './journal-model';
+
+const scrollWith = (fields: Partial<Scroll>): Scroll => makeScroll({ ...emptyScroll(), ...fields });
+const model = (fields: Partial<Scroll>, options?: ModelOptions) => {
+  const s = scrollWith(fields);
+  return journalModel(s, computeHoldings(s), pageRealms, options);
+};
+const piecesOf = (id: string) => artifactById(id)!.pieces.map((p) => p.id);
+
+describe('what the Scroll shows', () => {
+  test('a fresh scroll', () => {
+    const m = model({});
+    expect(m.realms.note).toBe('0 of 13 entered');
+    expect(m.realms.rows).toHaveLength(13);
+    expect(m.realms.rows.every((r) => !r.entered && r.performer === null)).toBe(true);
+    expect(m.carried).toEqual({ note: 'nothing yet', rows: [] });
+    expect(m.artifacts).toEqual({ note: '0 of 13 whole', rows: [] });
+    expect(m.keys.note).toBe('none made');
+    expect(m.keys.rows.map((r) => r.kind)).toEqual(keysCatalogue.map((k) => (k.foretold ? 'foretold' : 'unknown')));
+    expect(m.ways).toEqual({ note: '0 found · 0 crossed', rows: [] });
+    expect(m.overheard).toEqual({ note: 'nobody yet', rows: [] });
+    expect(m.met).toEqual({ note: '0 of 13', rows: [] });
+    expect([m.together, m.brought, m.celestial, m.sea]).toEqual([null, null, null, null]);
+    expect(m.holding).toBe(false);
+  });
+
+  test.each([
+    { held: ['piece-cc-1'], note: '1 fragment', against: [null] },
+    { held: ['piece-cc-1', 'piece-th-1'], note: '2 fragments', against: [null, null] },
+    { held: ['piece-cc-1', 'piece-cc-2'], note: '2 fragments', against: ['lies against 1 other you carry', 'lies against 1 other you carry'] },
+    { held: ['piece-cc-3', 'piece-cc-1', 'piece-cc-2'], note: '3 fragments', against: Array(3).fill('lies against 2 others you carry') },
+  ])('carrying $held', ({ held, note, against }) => {
+    const m = model({ heldPieceIds: held });
+    expect(m.carried.note).toBe(note);
+    expect(m.carried.rows.map((r) => r.piece.id)).toEqual(held);
+    expect(m.carried.rows.map((r) => r.against)).toEqual(against);
+    expect(m.holding).toBe(true);
+  });
+
+  test('a piece names its artifact and its word', () => {
+    const row = model({ heldPieceIds: ['piece-cc-2'] }).carried.rows[0];
+    expect(row.artifact.id).toBe('art-crystal-caves');
+    expect(row.word).toBe(artifactById('art-crystal-caves')!.inscription[1]);
+  });
+
+  test('a sea collectible alone lights the dot but is neither carried nor brought back', () => {
+    const m = model({ heldPieceIds: ['sea-piece-wheel'] });
+    expect(m.holding).toBe(true);
+    expect(m.carried.rows).toEqual([]);
+    expect(m.carried.note).toBe('nothing yet');
+    expect(m.brought).toBeNull();
+  });
+
+  test('three of four pieces: three words and one blank as long as the missing word', () => {
+    const caves = artifactById('art-crystal-caves')!;
+    const [a, b, , d] = piecesOf(caves.id);
+    const row = model({ heldPieceIds: [d, a, b] }).artifacts.rows[0];
+    expect(row.whole).toBe(false);
+    expect(row.inscription).toEqual([
+      { shown: true, word: caves.inscription[0] },
+      { shown: true, word: caves.inscription[1] },
+      { shown: false, letters: Math.max(2, caves.inscription[2].length) },
+      { shown: true, word: caves.inscription[3] },
+    ]);
+    // "is" is a two-letter word; a one-letter word would still leave two letters' worth.
+    expect(row.pieces.map((p) => p.held)).toEqual([true, true, false, true]);
+  });
+
+  test('a key with one of its two artifacts whole is not lying together; with both it has closed', () => {
+    const one = model({ heldPieceIds: piecesOf('art-crystal-caves') });
+    expect(one.artifacts.note).toBe('1 of 13 whole');
+    expect(one.together).toBeNull();
+    expect(one.artifacts.rows[0]).toMatchObject({ whole: true, survey: expect.any(String) });
+
+    const both = model({ heldPieceIds: [...piecesOf('art-crystal-caves'), ...piecesOf('art-the-archives')] });
+    expect(both.together?.note).toBe('something has closed');
+    expect(both.together?.rows.map((r) => [r.key.id, r.closed, r.missing])).toEqual([['key-cold-index', true, 0]]);
+    expect(both.keys.note).toBe('1 made');
+    expect(both.keys.rows.find((r) => r.key.id === 'key-cold-index')).toMatchObject({ kind: 'made', rarity: 'common' });
+  });
+
+  test('two of three whole answer each other and count what is missing', () => {
+    const m = model({ heldPieceIds: [...piecesOf('art-crystal-caves'), ...piecesOf('art-the-throne')] });
+    expect(m.together?.note).toBe('they answer each other');
+    expect(m.together?.rows.map((r) => [r.key.id, r.first.id, r.second.id, r.closed, r.missing]))
+      .toEqual([['key-weight-of-it', 'art-the-throne', 'art-crystal-caves', false, 1]]);
+  });
+
+  test('an overheard character silent now drops out, while it stays heard', () => {
+    const real = characterById('npc-aut-1')!;
+    const silent: Character = { ...real, remark: null };
+    const character = (id: string) => (id === real.id ? silent : characterById(id));
+    const fields = { heardFrom: ['npc-aut-1', 'npc-thr-1', 'inn-cry-1'] };
+    const speaking = model(fields).overheard;
+    expect(speaking.note).toBe('3 kept');
+    expect(speaking.rows.map((r) => r.heading)).toEqual(['autumnal realm', 'the throne', innerRealmById('inner-crystal-caves')!.name]);
+
+    const quiet = model(fields, { character }).overheard;
+    expect(quiet.rows.map((r) => r.id)).toEqual(['npc-thr-1', 'inn-cry-1']);
+    // Once its reaction applies it speaks again, from the present state.
+    const holding = model({ ...fields, heldPieceIds: ['piece-au-1'] }, { character }).overheard;
+    expect(holding.rows[0]).toEqual({ id: 'npc-aut-1', heading: 'autumnal realm', line: real.reactions![1].line });
+  });
+
+  test('ways through follow the order opened, skip unknown ids and name what was crossed', () => {
+    const m = model(
+      { openedPortalIds: ['portal-cold-case', 'portal-nowhere', 'portal-cave-mouth'], innerVisited: ['inner-crystal-caves'] },
+      { stageRecord: (id) => (id === 'inner-crystal-caves' ? 'A record.' : undefined) },
+    );
+    expect(m.ways.note).toBe('2 found · 1 crossed');
+    expect(m.ways.rows.map((r) => [r.name, r.crossedAs, r.record])).toEqual([
+      [portalById('portal-cold-case')!.name, null, null],
+      [portalById('portal-cave-mouth')!.name, innerRealmById('inner-crystal-caves')!.name, 'A record.'],
+    ]);
+  });
+
+  test('brought back lists keys before pieces, labelled without their prefix, with the counts', () => {
+    const m = model({ heldPieceIds: ['inner-piece-open-face', 'inner-key-the-seam', 'sea-piece-log'] });
+    expect(m.brought?.note).toBe('2 recorded');
+    const [inner, space] = m.brought!.blocks;
+    expect(inner.entries.map((e) => [e.label, e.kind])).toEqual([['⌁ the seam', 'key'], ['open face', 'piece']]);
+    expect(inner.counts).toBe('1 of 21 pieces · 1 of 3 keys · 0 of 4 made whole');
+    expect([space.title, space.entries]).toEqual(['Beyond the sky', []]);
+  });
+
+  test('sightings: every body in order, the unnamed one by its stand-in name; the ship with its crew', () => {
+    const m = model({ celestialSeen: ['planet-trembling', 'lunar-lands'], seaSighted: ['sea-ghost-ship-seen'] });
+    expect(m.celestial?.note).toMatch(/^2 of \d+ sighted$/);
+    const sighted = m.celestial!.rows.filter((r) => r.sighted);
+    expect(sighted.map((r) => r.sighted && [r.id, r.name, r.resident !== null])).toEqual([
+      ['lunar-lands', 'The Lunar Lands', true],
+      ['planet-trembling', 'an unnamed body', false],
+    ]);
+    expect(m.sea?.note).toBe('1 vessel');
+    expect(m.sea?.crew).not.toBeNull();
+  });
+
+  test('realms entered and performers met, in realm order', () => {
+    const m = model({ discoveredRealms: ['the-archives', 'crystal-caves'], metArtists: ['casimir-wend'] });
+    expect(m.realms.note).toBe('2 of 13 entered');
+    const caves = m.realms.rows.find((r) => r.slug === 'crystal-caves')!;
+    expect(caves).toMatchObject({ entered: true, performer: pageRealms.find((r) => r.slug === 'crystal-caves')!.artists[0].displayName });
+    expect(m.met.note).toBe('1 of 13');
+    expect(m.met.rows.map((r) => r.slug)).toEqual(['casimir-wend']);
+  });
+});
+
+test('a closed pair crosses its ring with three spokes from outside the ring to past the centre', () => {
+  const ends = spokeEnds(10);
+  expect(ends).toHaveLength(3);
+  expect(Math.hypot(...ends[0][0])).toBeCloseTo(11.8);
+  expect(Math.hypot(...ends[0][1])).toBeCloseTo(3.6);
+  expect(Math.atan2(ends[0][0][1], ends[0][0][0])).toBeCloseTo(0.4);
+});
+
+// Just enough of a document and a window for Preact to build the Scroll into and for its keys to reach it.
+class FakeNode {
+  childNodes: FakeNode[] = [];
+  parentNode: FakeNode | null = null;
+  data = '';
+  readonly attributes = new Map<string, string>();
+  readonly style: Record<string, unknown> = { setProperty() {} };
+  readonly listeners = new Map<string, (e: object) => void>();
+  constructor(readonly nodeType: number, readonly localName: string | undefined, readonly namespaceURI: string, readonly ownerDocument: FakeDocument) {}
+  get firstChild() { return this.childNodes[0] ?? null; }
+  get nextSibling() {
+    const siblings = this.parentNode?.childNodes ?? [];
+    return siblings[siblings.indexOf(this) + 1] ?? null;
+  }
+  get textContent(): string { return this.nodeType === 3 ? this.data : this.childNodes.map((c) => c.textContent).join(''); }
+  insertBefore(node: FakeNode, ref: FakeNode | null) {
+    node.remove();
+    node.parentNode = this;
+    const at = ref ? this.childNodes.indexOf(ref) : -1;
+    if (at < 0) this.childNodes.push(node);
+    else this.childNodes.splice(at, 0, node);
+    return node;
+  }
+  appendChild(node: FakeNode) { return this.insertBefore(node, null); }
+  removeChild(node: FakeNode) { node.remove(); return node; }
+  remove() {
+    if (!this.parentNode) return;
+    this.parentNode.childNodes.splice(this.parentNode.childNodes.indexOf(this), 1);
+    this.parentNode = null;
+  }
+  getAttribute(name: string) { return this.attributes.get(name) ?? null; }
+  setAttribute(name: string, value: unknown) { this.attributes.set(name, String(value)); }
+  removeAttribute(name: string) { this.attributes.delete(name); }
+  addEventListener(type: string, listener: (e: object) => void) { this.listeners.set(type, listener); }
+  removeEventListener(type: string) { this.listeners.delete(type); }
+  click() { this.listeners.get('click')?.call(this, { type: 'click' }); }
+  all(test: (n: FakeNode) => boolean): FakeNode[] {
+    return [...(test(this) ? [this] : []), ...this.childNodes.flatMap((c) => c.all(test))];
+  }
+  find(cls: string): FakeNode | undefined {
+    return this.all((n) => (n.getAttribute('class') ?? '').split(/\s+/).includes(cls))[0];
+  }
+  button(text: string): FakeNode {
+    const hit = this.all((n) => n.localName === 'button' && n.textContent === text)[0];
+    if (!hit) throw new Error(`no button "${text}"`);
+    return hit;
+  }
+}
+
+class FakeDocument {
+  createElementNS(ns: string, tag: string) { return new FakeNode(1, tag, ns, this); }
+  createElement(tag: string) { return new FakeNode(1, tag, 'http://www.w3.org/1999/xhtml', this); }
+  createTextNode(data: string) { const n = new FakeNode(3, undefined, '', this); n.data = data; return n; }
+}
+
+const keyTarget = new EventTarget();
+let keyListeners = 0;
+const fakeWindow = {
+  addEventListener(type: string, listener: EventListener, capture?: boolean) {
+    if (type === 'keydown') keyListeners++;
+    keyTarget.addEventListener(type, listener, capture);
+  },
+  removeEventListener(type: string, listener: EventListener, capture?: boolean) {
+    if (type === 'keydown') keyListeners--;
+    keyTarget.removeEventListener(type, listener, capture);
+  },
+};
+const pressEscape = () => keyTarget.dispatchEvent(Object.assign(new Event('keydown', { cancelable: true }), { key: 'Escape' }));
+
+beforeAll(() => {
+  (globalThis as { window?: unknown }).window = fakeWindow;
+  // The engine's drawings are not needed to read the Scroll; empty ones keep it from loading the engine.
+  provideJournalDrawings({ piece: () => [], partial: () => [], pair: () => ({ first: [], second: [], ring: [], spokes: [], hub: [] }) });
+});
+afterAll(() => {
+  delete (globalThis as { window?: unknown }).window;
+  provideJournalDrawings(null);
+});
+
+function mount(stored?: Partial<Scroll>, answer = true) {
+  const win = new FakeWindow();
+  if (stored) win.storage!.map.set(webScrollKey, JSON.stringify(scrollWith({ ...stored, updatedAt: 9 })));
+  const { currentAdapter, loadFromHost } = createAdapters(() => win);
+  const store = createScrollStore({ adapter: currentAdapter, loadFromHost, now: () => 10, window: win });
+  const calls = { open: [] as boolean[], jump: [] as string[], map: 0, asked: [] as string[] };
+  const root = new FakeDocument().createElement('div');
+  const tree = (
+    <Journal
+      realms={pageRealms}
+      artifacts={[]}
+      accent="#3E4658"
+      onJump={(slug) => void calls.jump.push(slug)}
+      onMap={() => void calls.map++}
+      onOpenChange={(open) => void calls.open.push(open)}
+      store={store}
+      confirm={(text) => (calls.asked.push(text), answer)}
+    />
+  );
+  act(() => render(tree, root as unknown as Element));
+  const handle = root.find('sv-scroll-handle')!;
+  const panel = root.find('sv-scroll-panel')!;
+  return { root, store, calls, handle, panel, unmount: () => act(() => render(null, root as unknown as Element)) };
+}
+
+describe('opening and closing the Scroll', () => {
+  test('the handle names and reports its state; opening marks the activity and reports once', async () => {
+    const { root, handle, panel, calls, unmount } = mount();
+    expect(handle.getAttribute('aria-label')).toBe('Unroll the Scroll');
+    expect(handle.getAttribute('aria-expanded')).toBe('false');
+    expect(handle.getAttribute('aria-controls')).toBe(panel.getAttribute('id'));
+    expect([panel.getAttribute('role'), panel.getAttribute('aria-label'), panel.getAttribute('aria-hidden')]).toEqual(['region', 'The Scroll', 'true']);
+    expect(root.find('sv-scroll-handle-dot')).toBeUndefined();
+    expect(keyListeners).toBe(0);
+    expect(calls.open).toEqual([]);
+
+    act(() => handle.click());
+    expect(handle.getAttribute('aria-label')).toBe('Roll up the Scroll');
+    expect(handle.getAttribute('aria-expanded')).toBe('true');
+    expect(panel.getAttribute('aria-hidden')).toBeNull();
+    expect(panel.getAttribute('class')).toContain('sv-scroll-open');
+    expect(root.find('sv-scroll-dim')!.getAttribute('class')).toContain('sv-scroll-dim-open');
+    expect(keyListeners).toBe(1);
+    expect(calls.open).toEqual([true]);
+    await new Promise((done) => setTimeout(done, 60));
+    expect(perfMarks().at(-1)?.name).toBe('open scroll');
+
+    act(() => handle.click());
+    expect(calls.open).toEqual([true, false]);
+    expect(keyListeners).toBe(0);
+    unmount();
+    expect(calls.open).toEqual([true, false, false]);
+  });
+
+  test.each([
+    { way: 'Roll up', close: (m: ReturnType<typeof mount>) => m.root.button('Roll up').click() },
+    { way: 'Escape', close: () => pressEscape() },
+    { way: 'the dim layer', close: (m: ReturnType<typeof mount>) => m.root.find('sv-scroll-dim')!.click() },
+    { way: 'The map', close: (m: ReturnType<typeof mount>) => m.root.button('The map').click() },
+    { way: 'a realm row', close: (m: ReturnType<typeof mount>) => m.root.find('sv-scroll-realm-name')!.parentNode!.click() },
+  ])('$way rolls it up', ({ way, close }) => {
+    const m = mount({ discoveredRealms: ['crystal-caves'] });
+    act(() => m.handle.click());
+    act(() => close(m));
+    expect(m.handle.getAttribute('aria-expanded')).toBe('false');
+    expect(m.calls.open).toEqual([true, false]);
+    expect(keyListeners).toBe(0);
+    expect(m.calls.map).toBe(way === 'The map' ? 1 : 0);
+    expect(m.calls.jump).toEqual(way === 'a realm row' ? ['crystal-caves'] : []);
+    m.unmount();
+  });
+
+  test('Escape while closed does nothing', () => {
+    const m = mount();
+    act(() => pressEscape());
+    expect(m.calls.open).toEqual([]);
+    m.unmount();
+  });
+
+  test('a hidden realm row is disabled and names nothing', () => {
+    const { root, unmount } = mount({ discoveredRealms: ['crystal-caves'] });
+    const hidden = root.all((n) => n.localName === 'button' && n.textContent === `${hiddenName}unfound`);
+    expect(hidden).toHaveLength(12);
+    expect(hidden.every((b) => b.getAttribute('disabled') !== null)).toBe(true);
+    unmount();
+  });
+
+  test.each([
+    { answer: false, blanked: false },
+    { answer: true, blanked: true },
+  ])('Blank it, answered $answer', ({ answer, blanked }) => {
+    const m = mount({ heldPieceIds: ['piece-cc-1'], discoveredRealms: ['crystal-caves'] }, answer);
+    act(() => m.handle.click());
+    expect(m.root.find('sv-scroll-handle-dot')!.getAttribute('fill')).toBe('#3E4658');
+    act(() => m.root.button('Blank it').click());
+    expect(m.calls.asked).toEqual([journalTexts.blankConfirm]);
+    expect(m.store.current().heldPieceIds).toEqual(blanked ? [] : ['piece-cc-1']);
+    expect(m.root.find('sv-scroll-handle-dot') === undefined).toBe(blanked);
+    // The Scroll stays open and shows what is left.
+    expect(m.handle.getAttribute('aria-expanded')).toBe('true');
+    expect(m.root.textContent).toContain(blanked ? journalTexts.carriedEmpty : '1 fragment');
+    m.unmount();
+  });
+
+  test('the sections come in their order, the optional ones only when they have something', () => {
+    const titles = (m: ReturnType<typeof mount>) => m.root.all((n) => n.localName === 'h3').map((n) => n.textContent);
+    const fresh = mount();
+    expect(titles(fresh)).toEqual(['Realms', 'Carried', 'Artifacts', 'Keys', 'Ways through', 'Overheard', 'Met']);
+    fresh.unmount();
+    const full = mount({
+      heldPieceIds: [...piecesOf('art-crystal-caves'), ...piecesOf('art-the-archives'), 'space-piece-watched'],
+      celestialSeen: ['lunar-lands'],
+      seaSighted: ['sea-ghost-ship-seen'],
+    });
+    expect(titles(full)).toEqual([
+      'Realms', 'Carried', 'Artifacts', 'Lying together', 'Keys', 'Ways through', 'Brought back', 'Celestial survey',
+      'Sighted at sea', 'Overheard', 'Met',
+    ]);
+    const blanks = full.root.all((n) => (n.getAttribute('class') ?? '') === 'sv-scroll-blank');
+    expect(blanks).toEqual([]);
+    full.unmount();
+  });
+});
