@@ -235,7 +235,7 @@ const fakeWindow = {
     keyTarget.removeEventListener(type, listener, capture);
   },
 };
-const pressEscape = () => keyTarget.dispatchEvent(Object.assign(new Event('keydown', { cancelable: true }), { key: 'Escape' }));
+const pressEscape = (): void => void keyTarget.dispatchEvent(Object.assign(new Event('keydown', { cancelable: true }), { key: 'Escape' }));
 
 beforeAll(() => {
   (globalThis as { window?: unknown }).window = fakeWindow;
