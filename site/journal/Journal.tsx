@@ -8,7 +8,7 @@ import { markTransition } from '../expedition/perf';
 import { scrollStore, type ScrollStore } from '../expedition/store';
 import { useExternalValue } from '../expedition/subscription';
 import { Buckets, Picture } from './card-kit';
-import { pairRadius, pairShift, requestJournalDrawings, useJournalDrawings, type JournalDrawings } from './journal-drawings';
+import { pairShift, requestJournalDrawings, useJournalDrawings, type JournalDrawings } from './journal-drawings';
 import {
   hiddenName, journalModel, journalTexts, missingPiece,
   type ArtifactRow, type BroughtBlock, type JournalModel, type ModelOptions, type PairRow, type Performer,
@@ -415,7 +415,7 @@ function PairEntry({ row, accent, drawings }: { row: PairRow; accent: string; dr
   );
   return (
     <li class="sv-scroll-pair">
-      <svg class="sv-scroll-pair-picture" width="96" height="96" viewBox="-92 -92 184 184" aria-hidden="true" data-radius={pairRadius}>
+      <svg class="sv-scroll-pair-picture" width="96" height="96" viewBox="-92 -92 184 184" aria-hidden="true">
         {drawn ? (
           <>
             <g transform={`translate(${pairShift[0][0]} ${pairShift[0][1]})`}><Buckets buckets={drawn.first} /></g>
