@@ -20,6 +20,7 @@ export interface EngineModule {
   _ostmere_plate: Export;
   _ostmere_wanderer: Export;
   _ostmere_artifact: Export;
+  _ostmere_pair: Export;
   _ostmere_overlays: Export;
   _ostmere_tome: Export;
   _ostmere_cursors: Export;

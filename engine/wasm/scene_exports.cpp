@@ -13,6 +13,7 @@ std::uint8_t* call(const char* entry, const char* request, std::uint32_t length)
 extern "C" {
 
 std::uint8_t* ostmere_artifact(const char* r, std::uint32_t n) { return call("artifact", r, n); }
+std::uint8_t* ostmere_pair(const char* r, std::uint32_t n) { return call("pair", r, n); }
 std::uint8_t* ostmere_overlays(const char* r, std::uint32_t n) { return call("overlays", r, n); }
 std::uint8_t* ostmere_tome(const char* r, std::uint32_t n) { return call("tome", r, n); }
 std::uint8_t* ostmere_cursors(const char* r, std::uint32_t n) { return call("cursors", r, n); }

@@ -41,6 +41,32 @@ std::vector<Stroke> partialDrawing(std::string_view form, int count, double size
 std::string translatePath(std::string_view d, Point offset);
 std::vector<Stroke> translateStrokes(const std::vector<Stroke>& strokes, Point offset);
 
+// ---- Two whole artifacts lying together ----
+
+struct PairArtifact {
+  std::string form;  // an unknown form draws "faceted-key"
+  int count = 1;
+};
+
+// The picture's proportions: the artifacts' size, the ring's radius, and the share of their own width
+// and opacity the two artifacts keep under the ring.
+inline constexpr double pairDefaultSize = 0.78 * 64;
+inline constexpr double pairDefaultRadius = 35.84;
+inline constexpr double pairArtifactWidth = 0.8;
+inline constexpr double pairArtifactOpacity = 0.4;
+
+// The strokes in the order they are drawn from the one generator. The two artifacts are whole and
+// about (0, 0), at their own widths and opacities (the caller applies the pair's share and shifts
+// them apart); the ring is one pass while open and two once closed; a closed pair also has three
+// spokes across the ring and a one-pass circle at its centre, drawn after the ring, so that an open
+// and a closed pair of the same seed share everything up to the ring's second pass.
+struct PairStrokes {
+  std::vector<Stroke> first, second;
+  std::vector<std::string> ring, spokes, hub;
+};
+PairStrokes pairDrawing(const PairArtifact& first, const PairArtifact& second, double size, double radius, bool closed,
+                        Random& g);
+
 // ---- Survey corrections ----
 
 // The outer artifacts whose completion corrects the plate, in catalogue order.
@@ -121,7 +147,7 @@ std::string waxSealMark();
 // the page; merging happens where the strokes are bucketed.
 std::vector<Stroke> applyLook(std::vector<Stroke> strokes, double weight, double tone);
 
-// The scene entry points ("artifact", "overlays", "tome", "cursors", "cards"): JSON request text
+// The scene entry points ("artifact", "pair", "overlays", "tome", "cursors", "cards"): JSON request text
 // in, one result buffer out; every failure is an error result.
 ResultBytes handleSceneRequest(std::string_view entry, std::string_view request);
 

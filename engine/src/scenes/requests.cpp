@@ -74,6 +74,31 @@ ResultBytes artifact(const json& j) {
   return w.finish();
 }
 
+// Two whole artifacts and the ring they lie in, from one generator seeded by `key`. The artifacts
+// come back as buckets at the pair's share of the caller's weight and tone; the ring, spokes and
+// centre circle as bare paths, which the page strokes at their own widths.
+ResultBytes pair(const json& j) {
+  const double size = num(j, "size", pairDefaultSize), radius = num(j, "radius", pairDefaultRadius);
+  if (!std::isfinite(size) || !std::isfinite(radius)) return errorResult("pair: size and radius must be numbers");
+  auto artifactOf = [&j](const char* field) {
+    static const json none = json::object();
+    const auto it = j.find(field);
+    const json& a = it != j.end() && it->is_object() ? *it : none;
+    return PairArtifact{str(a, "form"), count(num(a, "count", 1), 0, kMaxPieces)};
+  };
+  Random g = seededRandom(hashString(str(j, "key")));
+  const PairStrokes drawn =
+      pairDrawing(artifactOf("first"), artifactOf("second"), size, radius, detail::boolean(j, "closed", false), g);
+  const double weight = num(j, "weight", 1) * pairArtifactWidth, tone = num(j, "tone", 1) * pairArtifactOpacity;
+  ResultWriter w;
+  paths(w, drawn.first, weight, tone);
+  paths(w, drawn.second, weight, tone);
+  w.texts(drawn.ring);
+  w.texts(drawn.spokes);
+  w.texts(drawn.hub);
+  return w.finish();
+}
+
 ResultBytes overlays(const json& j) {
   // The plate style's look unless the caller says otherwise.
   const double weight = num(j, "weight", 1), tone = num(j, "tone", 0.96);
@@ -190,6 +215,7 @@ ResultBytes handleSceneRequest(std::string_view entry, std::string_view request)
   const json j = json::parse(request.begin(), request.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) return errorResult(std::string(entry) + ": the request is not a JSON object");
   if (entry == "artifact") return artifact(j);
+  if (entry == "pair") return pair(j);
   if (entry == "overlays") return overlays(j);
   if (entry == "tome") return tome(j);
   if (entry == "cursors") return cursors(j);
