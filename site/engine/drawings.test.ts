@@ -8,10 +8,12 @@ import {
   artifactDrawing,
   cardDrawings,
   cursorDrawings,
+  pairDrawing,
   plateOverlays,
   tomeDrawing,
   type ArtifactDrawingRequest,
   type DrawnPath,
+  type PairDrawingRequest,
 } from './drawings';
 
 const buildDir = resolve(import.meta.dirname, 'build');
@@ -115,6 +117,36 @@ describe.skipIf(!built)('scene drawings (WebAssembly)', () => {
     for (const p of [...o.revealed!, ...o.wormhole!.paths, ...o.ship!.mark, ...o.ship!.full]) paths.push(p.d);
     const digest = createHash('sha256').update(paths.map((d) => `${d}\n`).join('')).digest('hex');
     expect(digest).toBe(fixture.digest);
+  });
+
+  it('draws the shared pair fixture exactly as the native engine does', () => {
+    const fixture = JSON.parse(
+      readFileSync(resolve(import.meta.dirname, '../../engine/tests/fixtures/scenes.json'), 'utf8'),
+    ) as { pairs: PairDrawingRequest[]; pairDigest: string };
+    expect(fixture.pairs.length).toBeGreaterThan(0);
+    const paths: string[] = [];
+    for (const request of fixture.pairs) {
+      const pair = pairDrawing(engine, request);
+      paths.push(...pair.first.map((p) => p.d), ...pair.second.map((p) => p.d), ...pair.ring, ...pair.spokes, ...pair.hub);
+    }
+    const digest = createHash('sha256').update(paths.map((d) => `${d}\n`).join('')).digest('hex');
+    expect(digest).toBe(fixture.pairDigest);
+  });
+
+  it('decodes a pair: the artifacts at their share of the look, then the ring and what closing adds', () => {
+    const request = { key: 'key-x-pair', first: { form: 'broken-crown', count: 5 }, second: { form: 'fog-bell', count: 3 }, weight: 1.05, tone: 1 };
+    const open = pairDrawing(engine, { ...request, closed: false });
+    const closed = pairDrawing(engine, { ...request, closed: true });
+    wellFormed(open.first);
+    wellFormed(open.second);
+    for (const p of [...open.first, ...open.second]) expect(p.o).toBeLessThanOrEqual(0.4);
+    // The first artifact starts the generator, so it is the whole drawing of the same seed.
+    expect(open.first).toEqual(artifactDrawing(engine, { mode: 'whole', form: 'broken-crown', count: 5, size: 0.78 * 64, key: 'key-x-pair', weight: 1.05 * 0.8, tone: 0.4 }));
+    expect([open.ring.length, open.spokes.length, open.hub.length]).toEqual([1, 0, 0]);
+    expect([closed.ring.length, closed.spokes.length, closed.hub.length]).toEqual([2, 3, 1]);
+    expect(closed.first).toEqual(open.first);
+    expect(closed.second).toEqual(open.second);
+    expect(closed.ring[0]).toBe(open.ring[0]);
   });
 
   it('reports a bad request as an engine error', () => {

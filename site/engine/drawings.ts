@@ -39,6 +39,41 @@ export type ArtifactDrawingRequest =
   | (ArtifactBase & { mode: 'whole' })
   | (ArtifactBase & { mode: 'partial'; held: readonly number[] });
 
+/** One of the two whole artifacts of a pair. */
+export interface PairArtifact {
+  /** The artifact's `form`; an unknown form draws as "faceted-key". */
+  form: string;
+  /** The artifact's piece count. */
+  count: number;
+}
+
+// Two whole artifacts lying one over the other inside a ring, all drawn from one generator.
+export interface PairDrawingRequest extends Look {
+  /** The seed text, hashed by the engine (the key id + "-pair"). */
+  key: string;
+  first: PairArtifact;
+  second: PairArtifact;
+  /** A closed pair draws its ring twice and adds three spokes and a small centre circle. */
+  closed: boolean;
+  /** The artifacts' size (0.78 × 64 unless given) and the ring's radius (35.84 unless given). */
+  size?: number;
+  radius?: number;
+}
+
+// The pair picture about (0, 0), in drawing order. The artifacts come already at 0.8 of the
+// weighted width and 0.4 of the toned opacity, each about its own centre: the caller shifts them
+// apart. The ring, spokes and centre circle are bare paths for the caller to stroke.
+export interface PairDrawing {
+  first: DrawnPath[];
+  second: DrawnPath[];
+  /** One pass while open, two once closed. */
+  ring: string[];
+  /** Three while closed, none while open. */
+  spokes: string[];
+  /** One while closed, none while open. */
+  hub: string[];
+}
+
 export interface OverlayFinding {
   id: string;
   kind: string;
@@ -128,7 +163,7 @@ export interface FindingCardDrawings {
   sealMark: string;
 }
 
-type SceneEntry = 'artifact' | 'overlays' | 'tome' | 'cursors' | 'cards';
+type SceneEntry = 'artifact' | 'pair' | 'overlays' | 'tome' | 'cursors' | 'cards';
 function call(engine: Engine, entry: SceneEntry, request: object): ResultReader {
   return engine.call(entry, request);
 }
@@ -146,6 +181,14 @@ const xy = (p: Point) => [p.x, p.y];
 /** A piece, the whole artifact or the artifact with only the held pieces drawn fully. */
 export function artifactDrawing(engine: Engine, request: ArtifactDrawingRequest): DrawnPath[] {
   return readPaths(call(engine, 'artifact', request));
+}
+
+/** Two whole artifacts lying together in their ring, as the Scroll shows a pairing. */
+export function pairDrawing(engine: Engine, request: PairDrawingRequest): PairDrawing {
+  const r = call(engine, 'pair', request);
+  const first = readPaths(r);
+  const second = readPaths(r);
+  return { first, second, ring: r.strings(), spokes: r.strings(), hub: r.strings() };
 }
 
 /** The plate's overlay drawings asked for in the request. */

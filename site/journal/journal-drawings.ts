@@ -3,7 +3,7 @@
 import type { Artifact, Key, Piece } from '../content/artifacts';
 import { artifactById, pieceById } from '../content/artifacts';
 import { engine as loadEngine, type Engine } from '../engine';
-import { artifactDrawing, type ArtifactDrawingRequest, type DrawnPath } from '../engine/drawings';
+import { artifactDrawing, pairDrawing, type ArtifactDrawingRequest, type DrawnPath } from '../engine/drawings';
 import { provided } from '../scenes/tome/provided';
 
 /** The pair picture's circle and the size the two whole artifacts are drawn at inside it. */
@@ -21,6 +21,8 @@ export interface PairDrawing {
   spokes: readonly string[];
   hub: readonly string[];
 }
+
+const noPair: PairDrawing = { first: [], second: [], ring: [], spokes: [], hub: [] };
 
 export interface JournalDrawings {
   piece(piece: Piece): readonly DrawnPath[];
@@ -41,7 +43,7 @@ function kept<V>(make: (key: string) => V): (key: string) => V {
   };
 }
 
-/** The three spokes of a closed pair: from outside the ring at each angle to a short way past the centre. */
+/** Where the engine draws the three spokes of a closed pair: from outside the ring at each angle to a short way past the centre. */
 export function spokeEnds(radius: number): [number, number][][] {
   return [0.4, 0.4 + (2 * Math.PI) / 3, 0.4 + (4 * Math.PI) / 3].map((a) => [
     [1.18 * radius * Math.cos(a), 1.18 * radius * Math.sin(a)],
@@ -58,7 +60,6 @@ export function engineJournalDrawings(engine: Engine): JournalDrawings {
     }
   };
   const art = (request: ArtifactDrawingRequest) => safe(() => artifactDrawing(engine, request), [] as DrawnPath[]);
-  const paths = (request: Parameters<Engine['paths']>[0]) => safe(() => engine.paths(request), [] as string[]);
 
   const piece = kept((pieceId) => {
     const p = pieceById(pieceId);
@@ -71,22 +72,27 @@ export function engineJournalDrawings(engine: Engine): JournalDrawings {
     const indices = held ? held.split(',').map(Number) : [];
     return a ? art({ mode: 'partial', form: a.form, count: a.pieces.length, held: indices, size: 48, key: `${a.id}-scroll`, weight: 1.1, tone: 1 }) : [];
   });
+  // The whole picture comes from one generator, so it is asked for at once: both artifacts, the ring
+  // and, once closed, the spokes and the centre circle.
   const pair = kept((k): PairDrawing => {
     const [keyId, firstId, secondId, state] = k.split('|');
-    const closed = state === 'closed';
-    const seed = `${keyId}-pair`;
-    // The two whole artifacts at 0.4 of their opacity and 0.8 of their width.
-    const whole = (a: Artifact | undefined) =>
-      a ? art({ mode: 'whole', form: a.form, count: a.pieces.length, size: pairSize, key: seed, weight: 1.05 * 0.8, tone: 0.4 }) : [];
-    return {
-      first: whole(artifactById(firstId)),
-      second: whole(artifactById(secondId)),
-      ring: paths({ op: 'scribbleCircle', key: seed, centre: [0, 0], radius: pairRadius, passes: closed ? 2 : 1 }),
-      spokes: closed
-        ? spokeEnds(pairRadius).flatMap((points) => paths({ op: 'lineStroke', key: `${seed}-spokes`, points: points as [number, number][], width: 0.9, opacity: 0.6, jitter: 0.5 }))
-        : [],
-      hub: closed ? paths({ op: 'scribbleCircle', key: `${seed}-hub`, centre: [0, 0], radius: 0.2 * pairRadius, passes: 1 }) : [],
-    };
+    const first = artifactById(firstId);
+    const second = artifactById(secondId);
+    if (!first || !second) return noPair;
+    return safe(
+      () =>
+        pairDrawing(engine, {
+          key: `${keyId}-pair`,
+          first: { form: first.form, count: first.pieces.length },
+          second: { form: second.form, count: second.pieces.length },
+          closed: state === 'closed',
+          size: pairSize,
+          radius: pairRadius,
+          weight: 1.05,
+          tone: 1,
+        }),
+      noPair,
+    );
   });
   return {
     piece: (p) => piece(p.id),
