@@ -19,6 +19,7 @@ export interface EngineModule {
   _ostmere_sample: Export;
   _ostmere_plate: Export;
   _ostmere_wanderer: Export;
+  _ostmere_furniture: Export;
   _ostmere_artifact: Export;
   _ostmere_pair: Export;
   _ostmere_overlays: Export;

@@ -1,0 +1,102 @@
+// The plate's pen-drawn furniture. Each piece has its own generator so that changing one (or the
+// territories the workings circle) never moves another.
+#include "ostmere/furniture.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "boundary/request_fields.hpp"
+#include "glyphs/draw.hpp"
+#include "ostmere/bucket.hpp"
+
+namespace ostmere {
+namespace {
+using namespace detail;
+
+constexpr double kPlateWidth = 5888, kPlateHeight = 3840;
+constexpr double kTitleX = 2944;
+
+Random keyed(std::string_view key) { return seededRandom(hashString(key)); }
+
+// A hand-ruled line: the points bowed a little, written as one smooth curve.
+Stroke ruled(const Points& pts, Random& g, double jitterAmount, double w, double o, bool closed = false) {
+  return stroked(smoothPath(jitterPoints(pts, g, jitterAmount), closed), w, o);
+}
+
+Stroke titleRule(double y, double half, Random& g, double w, double o) {
+  return ruled({{kTitleX - half, y}, {kTitleX, y}, {kTitleX + half, y}}, g, 1.6, w, o);
+}
+}  // namespace
+
+std::vector<Stroke> plateFrame() {
+  struct Rule {
+    double inset, w, o;
+  };
+  static constexpr Rule kRules[] = {{34, 2.4, 0.6}, {46, 0.7, 0.32}, {53, 0.5, 0.16}};
+  Random g = keyed("plate-frame");
+  std::vector<Stroke> out;
+  for (const Rule& r : kRules) {
+    const double a = r.inset, right = kPlateWidth - r.inset, bottom = kPlateHeight - r.inset;
+    out.push_back(ruled({{a, a}, {right, a}, {right, bottom}, {a, bottom}}, g, 1.6, r.w, r.o, true));
+  }
+  return out;
+}
+
+AtlasTitleStrokes atlasTitle() {
+  Random g = keyed("atlas-title");
+  AtlasTitleStrokes out;
+  out.rules.push_back(titleRule(114, 560, g, 2.2, 0.7));
+  out.rules.push_back(titleRule(122, 520, g, 0.8, 0.4));
+  out.rules.push_back(titleRule(234, 430, g, 1.2, 0.5));
+  constexpr double y = 360;
+  addAll(out.ornament, scribbleCircle(kTitleX, y, 9, g, 1), 1.2, 1);
+  out.ornament.push_back(ruled({{kTitleX - 130, y}, {kTitleX - 16, y}}, g, 1, 1, 1));
+  out.ornament.push_back(ruled({{kTitleX + 16, y}, {kTitleX + 130, y}}, g, 1, 1, 1));
+  return out;
+}
+
+std::vector<Stroke> workings(const std::vector<Point>& anchors) {
+  Random g = keyed("workings");
+  std::vector<Stroke> out;
+  for (const Point& a : anchors) {
+    if (g() < 0.5) continue;
+    const double radius = 130 + 60 * g();
+    addAll(out, scribbleCircle(a.x, a.y, radius, g, 1), 0.5, 0.14);
+  }
+  for (const double y : {768.0, 1536.0, 2304.0, 3072.0}) out.push_back(curve({{60, y}, {5828, y}}, g, 1.6, 0.4, 0.075));
+  addAll(out, scribbleCircle(2760, 2020, 66, g, 2), 0.6, 0.2);
+  out.push_back(curve({{2682, 1972}, {2838, 2068}}, g, 1.4, 1, 0.3));
+  out.push_back(curve({{2682, 2068}, {2838, 1972}}, g, 1.4, 1, 0.3));
+  return out;
+}
+
+namespace {
+// Merged by look, occluders first, with the caller's weight and tone; each bucket crosses as one stroke.
+void paths(ResultWriter& w, const std::vector<Stroke>& strokes, double weight, double tone) {
+  const std::vector<PathBucket> buckets = occludersFirst(bucketStrokes(strokes, weight, tone));
+  w.number(static_cast<double>(buckets.size()));
+  for (const PathBucket& b : buckets) {
+    Stroke s;
+    s.d = b.d;
+    s.w = b.w;
+    s.o = b.o;
+    s.fill = b.fill;
+    s.occlude = b.occlude;
+    w.stroke(s);
+  }
+}
+}  // namespace
+
+ResultBytes handleFurnitureRequest(std::string_view request) {
+  const nlohmann::json j = nlohmann::json::parse(request.begin(), request.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return errorResult("furniture: the request is not a JSON object");
+  const double weight = num(j, "weight", 1), tone = num(j, "tone", 0.96);
+  const AtlasTitleStrokes title = atlasTitle();
+  ResultWriter w;
+  paths(w, plateFrame(), weight, tone);
+  paths(w, title.rules, weight, tone);
+  paths(w, title.ornament, weight, tone);
+  paths(w, workings(pointList(j, "anchors")), weight, tone);
+  return w.finish();
+}
+
+}  // namespace ostmere
