@@ -2,6 +2,7 @@
 // the tome's cover, the cursors and the card drawings, each to standalone SVG.
 //
 //   ostmere-draw artifact FORM [--count N] [--size S] [--key TEXT] -o FILE
+//   ostmere-draw pair KEY-ID -o FILE     the key's two artifacts lying together, open and closed
 //   ostmere-draw scenes -o DIR     every artifact of the catalogue and every other scene drawing
 #include "draw-scenes.hpp"
 
@@ -97,6 +98,54 @@ std::vector<CatalogueArtifact> catalogue() {
     out.push_back(c);
   }
   return out;
+}
+
+struct CatalogueKey {
+  std::string id;
+  CatalogueArtifact first, second;
+};
+
+// The keys of the catalogue that name two artifacts, each with its first two.
+std::vector<CatalogueKey> keyCatalogue() {
+  std::vector<CatalogueKey> out;
+  const json keys = readJson("keys.json");
+  if (!keys.is_array()) return out;
+  const std::vector<CatalogueArtifact> arts = catalogue();
+  auto find = [&arts](const json& id) {
+    for (const CatalogueArtifact& a : arts)
+      if (id.is_string() && a.id == id.get<std::string>()) return a;
+    return CatalogueArtifact{};
+  };
+  for (const json& k : keys) {
+    const json needs = k.value("requires", json::array());
+    if (needs.size() >= 2) out.push_back({k.value("id", ""), find(needs[0]), find(needs[1])});
+  }
+  return out;
+}
+
+// Each key's pair as the Scroll draws it (its looks and shifts), open on the left and closed on the right.
+std::string pairSheet(const std::vector<CatalogueKey>& keys) {
+  std::ostringstream out;
+  double y = 0;
+  for (const CatalogueKey& k : keys) {
+    for (const bool closed : {false, true}) {
+      Random g = seededRandom(hashString(k.id + "-pair"));
+      const PairStrokes p = pairDrawing({k.first.form, k.first.count}, {k.second.form, k.second.count}, pairDefaultSize,
+                                        pairDefaultRadius, closed, g);
+      const double x = closed ? 276 : 92;
+      const double weight = 1.05 * pairArtifactWidth, tone = pairArtifactOpacity;
+      out << group(applyLook(p.first, weight, tone), x - 19.2, y + 92 - 7.68);
+      out << group(applyLook(p.second, weight, tone), x + 19.2, y + 92 + 7.68);
+      std::vector<Stroke> marks;
+      for (const std::string& d : p.ring) marks.push_back(closed ? Stroke{d, 1.3, 0.85} : Stroke{d, 0.6, 0.3});
+      for (const std::string& d : p.spokes) marks.push_back(Stroke{d, 0.9, 0.6});
+      for (const std::string& d : p.hub) marks.push_back(Stroke{d, 1, 0.8});
+      out << group(marks, x, y + 92);
+    }
+    out << group({}, 184, y + 178, k.id + " (" + k.first.form + " · " + k.second.form + ")");
+    y += 184;
+  }
+  return svgDocument({0, 0, 368, std::max(184.0, y)}, out.str());
 }
 
 std::string surveySheet() {
@@ -266,6 +315,14 @@ int artifactCommand(int argc, char** argv) {
   return writeFile(output, artifactSheet(form, count, size, key, form)) ? 0 : 1;
 }
 
+int pairCommand(int argc, char** argv) {
+  if (argc != 5 || std::string(argv[3]) != "-o") return 2;
+  for (const CatalogueKey& k : keyCatalogue())
+    if (k.id == argv[2]) return writeFile(argv[4], pairSheet({k})) ? 0 : 1;
+  std::cerr << "ostmere-draw: no key \"" << argv[2] << "\" with two artifacts in the catalogue\n";
+  return 1;
+}
+
 int scenesCommand(int argc, char** argv) {
   if (argc != 4 || std::string(argv[2]) != "-o") return 2;
   const fs::path dir = argv[3];
@@ -275,6 +332,7 @@ int scenesCommand(int argc, char** argv) {
     ok &= writeFile(dir / ("artifact-" + a.form + ".svg"),
                     artifactSheet(a.form, a.count, 150, a.id, a.id + " · " + a.form + " · " + std::to_string(a.count) + " pieces"));
   ok &= writeFile(dir / "artifact-unknown-form.svg", artifactSheet("no-such-form", 3, 150, "art-unknown", "unknown form"));
+  ok &= writeFile(dir / "pairs.svg", pairSheet(keyCatalogue()));
   ok &= writeFile(dir / "survey-corrections.svg", surveySheet());
   ok &= writeFile(dir / "overlays.svg", overlaySheet());
   ok &= writeFile(dir / "tome-cover.svg", tomeSheet());
@@ -284,13 +342,18 @@ int scenesCommand(int argc, char** argv) {
 }
 }  // namespace
 
-bool isSceneCommand(const std::string& command) { return command == "artifact" || command == "scenes"; }
+bool isSceneCommand(const std::string& command) {
+  return command == "artifact" || command == "pair" || command == "scenes";
+}
 
 int runSceneCommand(int argc, char** argv) {
   const std::string command = argv[1];
-  const int status = command == "artifact" ? artifactCommand(argc, argv) : scenesCommand(argc, argv);
+  const int status = command == "artifact" ? artifactCommand(argc, argv)
+                     : command == "pair"   ? pairCommand(argc, argv)
+                                           : scenesCommand(argc, argv);
   if (status == 2)
-    std::cerr << "usage: ostmere-draw artifact FORM [--count N] [--size S] [--key TEXT] -o FILE | scenes -o DIR\n";
+    std::cerr << "usage: ostmere-draw artifact FORM [--count N] [--size S] [--key TEXT] -o FILE | pair KEY-ID -o FILE"
+                 " | scenes -o DIR\n";
   return status;
 }
 

@@ -1,4 +1,4 @@
-// ostmere-draw's scene commands ("artifact", "scenes"), kept beside the core commands.
+// ostmere-draw's scene commands ("artifact", "pair", "scenes"), kept beside the core commands.
 #pragma once
 
 #include <string>
