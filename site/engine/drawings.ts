@@ -163,7 +163,7 @@ export interface FindingCardDrawings {
   sealMark: string;
 }
 
-type SceneEntry = 'artifact' | 'pair' | 'overlays' | 'tome' | 'cursors' | 'cards';
+type SceneEntry = 'artifact' | 'pair' | 'overlays' | 'tome' | 'cursors' | 'cards' | 'furniture';
 function call(engine: Engine, entry: SceneEntry, request: object): ResultReader {
   return engine.call(entry, request);
 }
@@ -257,4 +257,27 @@ export function cardDrawings(engine: Engine, finding: { id: string; kind: string
   const edge = r.string();
   const picture = readPaths(r);
   return { edge, picture, seal: r.string(), sealMark: r.string() };
+}
+
+/** The plate furniture's pen work, merged by look with the plate style's weight and tone. */
+export interface FurnitureDrawings {
+  /** The three ruled rectangles of the frame. */
+  frame: DrawnPath[];
+  /** The title block's three rules. */
+  titleRules: DrawnPath[];
+  /** The little circle between two short rules under the title, drawn at half opacity by the page. */
+  titleOrnament: DrawnPath[];
+  /** Pencil circles round the territories' anchors, the guide lines and the crossed-out circle. */
+  workings: DrawnPath[];
+}
+
+export interface FurnitureRequest extends Look {
+  /** The territories' anchors in territory order: the workings circle some of them. */
+  anchors: readonly Point[];
+}
+
+/** The frame, the title's rules and ornament, and the workings (seeds "plate-frame", "atlas-title", "workings"). */
+export function furnitureDrawings(engine: Engine, request: FurnitureRequest): FurnitureDrawings {
+  const r = call(engine, 'furniture', { weight: request.weight, tone: request.tone, anchors: request.anchors.map(xy) });
+  return { frame: readPaths(r), titleRules: readPaths(r), titleOrnament: readPaths(r), workings: readPaths(r) };
 }

@@ -9,6 +9,7 @@ import { contains, type IdCollection } from '../content/artifacts';
 import type { Portal } from '../content/portals';
 import { pageRealms, realmAccents } from '../content/realms';
 import { canBoard, inSightOfShip, shipAt, type ShipState } from '../content/sea';
+import type { FurnitureDrawings } from '../engine/drawings';
 import type { PlateScene, WandererShapes } from '../engine/plate';
 import type { SceneContext } from '../expedition/Expedition';
 import {
@@ -21,7 +22,7 @@ import { clampCentre, clampScale, doubleTap, fitScale, wheelFactor, zoomAbout, t
 import { countNodes, NO_HATCH, PlateLayers, type LayerGroups } from './layers';
 import { PlateOverlays, prepareOverlays } from './PlateOverlays';
 import { wormholeAt } from './overlays';
-import { plateWandererShapes, prepareScene, watchScene, workerOverlays } from './plate-client';
+import { furnitureKey, plateFurniture, plateWandererShapes, prepareScene, watchScene, workerOverlays } from './plate-client';
 import { drawnScene, sceneKey, type DrawnScene, type SceneRealm } from './scene';
 import { plateStyle } from './style';
 import { INITIAL_SURFACE, placeSurface, surfaceBox, type SurfaceState } from './surface';
@@ -89,6 +90,7 @@ export function AtlasMap(props: AtlasMapProps) {
   const [scene, setScene] = useState<DrawnScene | null>(null);
   const [mount, setMount] = useState<MountState>(EMPTY_MOUNT);
   const [shapes, setShapes] = useState<WandererShapes | null>(null);
+  const [furniture, setFurniture] = useState<FurnitureDrawings | null>(null);
   const [touch, setTouch] = useState(false);
   const [reported, setReported] = useState<Reported>({
     moving: false, facing: 1, attentive: false, accent: plateStyle.accent, ladder: null, action: null,
@@ -195,6 +197,14 @@ export function AtlasMap(props: AtlasMapProps) {
 
   // The plate: from the cache at once, else the quick pass, then the detail pass when the page is idle.
   useEffect(() => watchScene(key, props.realms, density, (s: PlateScene) => setScene(drawnScene(s))), [key]);
+  // The furniture's pen work, once per set of territories (the workings circle their anchors).
+  const territoriesKey = scene ? furnitureKey(scene.territories) : null;
+  useEffect(() => {
+    if (!scene) return undefined;
+    let live = true;
+    plateFurniture(scene.territories).then((f) => live && setFurniture(f), () => {});
+    return () => { live = false; };
+  }, [territoriesKey]);
   useEffect(() => {
     let live = true;
     plateWandererShapes(WANDERER_HEIGHT).then((s) => live && setShapes(s), () => {});
@@ -586,14 +596,12 @@ export function AtlasMap(props: AtlasMapProps) {
     };
 
     const applySwitches = (sw: GroupSwitches) => {
-      const prev = v.switches;
-      const show = (el: Element | null | undefined, on: boolean) => {
-        if (el) (el as SVGElement).style.display = on ? '' : 'none';
-      };
-      if (!prev || prev.midPortals !== sw.midPortals) show(midPortalsRef.current, sw.midPortals);
-      if (!prev || prev.nearPortals !== sw.nearPortals) show(nearPortalsRef.current, sw.nearPortals);
-      if (!prev || prev.labels !== sw.labels) show(v.groups?.labels, sw.labels);
-      if (!prev || prev.hatch !== sw.hatch) show(v.groups?.hatch, sw.hatch);
+      switchGroups(v.switches, sw, {
+        midPortals: midPortalsRef.current,
+        nearPortals: nearPortalsRef.current,
+        labels: v.groups?.labels,
+        hatch: v.groups?.hatch,
+      });
       v.switches = sw;
     };
 
@@ -623,7 +631,15 @@ export function AtlasMap(props: AtlasMapProps) {
       <div ref={surfaceRef} class="sv-atlas-surface">
         <svg ref={svgRef} viewBox={`0 0 ${PLATE_WIDTH} ${PLATE_HEIGHT}`} preserveAspectRatio="xMinYMin meet" data-plate="true">
           {scene ? (
-            <Layers scene={scene} hatch={NO_HATCH} style={plateStyle} realms={props.realms} mount={mount} onLayers={onLayers} />
+            <Layers
+              scene={scene}
+              hatch={NO_HATCH}
+              style={plateStyle}
+              realms={props.realms}
+              furniture={furniture}
+              mount={mount}
+              onLayers={onLayers}
+            />
           ) : null}
           <PlateOverlays
             foundIds={props.foundIds}
@@ -669,6 +685,24 @@ export function AtlasMap(props: AtlasMapProps) {
       <p class="sv-atlas-help">{help}</p>
     </div>
   );
+}
+
+type Switchable = { style: { display: string } };
+
+/**
+ * Shows or hides each zoom-switched group whose switch changed since the last frame (all of them when there
+ * was none), by its display alone: the groups stay in the page and nothing is rendered again.
+ */
+export function switchGroups(
+  prev: GroupSwitches | null,
+  next: GroupSwitches,
+  groups: { [K in keyof GroupSwitches]?: Switchable | null },
+): void {
+  for (const k of Object.keys(next) as (keyof GroupSwitches)[]) {
+    if (prev && prev[k] === next[k]) continue;
+    const el = groups[k];
+    if (el) el.style.display = next[k] ? '' : 'none';
+  }
 }
 
 function nearness(

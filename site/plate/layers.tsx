@@ -1,8 +1,13 @@
 // The plate's drawing inside the plate SVG, in its fixed layer order, with the mounted tiles as their own
 // groups. Each list is drawn by a memoised component, so a list is redrawn only when the list itself changes.
+import type { Ref } from 'preact';
 import { memo } from 'preact/compat';
 import { useLayoutEffect, useRef } from 'preact/hooks';
+import type { FurnitureDrawings } from '../engine/drawings';
 import { drawBucket, type PathBucket } from './bucket';
+import {
+  AtlasTitle, CompassRose, MarginNotes, PlateFrame, RealmLabels, ScaleBar, Workings, type LabelRealm,
+} from './Furniture';
 import type { DrawnScene, PlateTile } from './scene';
 import type { PlateStyle } from './style';
 import type { MountState } from './tiles';
@@ -58,9 +63,21 @@ export interface PlateLayersProps {
   /** The land hatch (authored with the fine marks); nothing until those exist. */
   hatch: readonly PathBucket[];
   style: Readonly<PlateStyle>;
-  realms: readonly { slug: string; name: string }[];
+  realms: readonly LabelRealm[];
+  /** The furniture's pen work (frame, title rules, workings); its lettering is drawn without it. */
+  furniture?: FurnitureDrawings | null;
   mount: MountState;
   onLayers: (groups: LayerGroups) => void;
+}
+
+/** Handles on the groups the view measures and switches; absent when the tree is only read. */
+export interface LayerRefs {
+  hatch?: Ref<SVGGElement>;
+  far?: Ref<SVGGElement>;
+  mid?: Ref<SVGGElement>;
+  labels?: Ref<SVGGElement>;
+  near?: Ref<SVGGElement>;
+  micro?: Ref<SVGGElement>;
 }
 
 const EMPTY: readonly PathBucket[] = Object.freeze([]);
@@ -71,13 +88,9 @@ function pick(tiles: readonly PlateTile[], keys: readonly string[]): PlateTile[]
   return tiles.filter((t) => set.has(t.key));
 }
 
-/**
- * The plate layers. The frame, the authored marks, the workings, the title, the realm names, the margin
- * notes and the compass and scale bar belong to the cartographer's furniture and fine marks, which are not
- * drawn yet: their groups stand empty in their places so the order holds when they arrive.
- */
-export function PlateLayers({ scene, hatch, style, mount, onLayers }: PlateLayersProps) {
-  const { ink, paper } = style;
+/** The plate layers; the authored marks (fine marks) are not drawn yet, their group stands in its place. */
+export function PlateLayers(props: PlateLayersProps) {
+  const { scene, mount, onLayers } = props;
   const hatchRef = useRef<SVGGElement>(null);
   const farRef = useRef<SVGGElement>(null);
   const midRef = useRef<SVGGElement>(null);
@@ -101,36 +114,58 @@ export function PlateLayers({ scene, hatch, style, mount, onLayers }: PlateLayer
     });
   }, [scene, mount, onLayers]);
 
+  return plateLayerTree(props, { hatch: hatchRef, far: farRef, mid: midRef, labels: labelsRef, near: nearRef, micro: microRef });
+}
+
+const NO_PATHS: readonly never[] = Object.freeze([]);
+
+/** The layers in their order, as markup; the switches of the style leave out exactly their own piece. */
+export function plateLayerTree(
+  { scene, hatch, style, realms, furniture, mount }: Omit<PlateLayersProps, 'onLayers'>,
+  refs: LayerRefs = {},
+) {
+  const { ink, paper } = style;
   const midTiles = pick(scene.midTiles, mount.midTiles);
   const nearTiles = pick(scene.nearTiles, mount.tiles);
   const microTiles = pick(scene.microTiles, mount.micro);
   return (
     <>
-      {style.plate ? <g data-layer="frame">{/* ruled frame: furniture */}</g> : null}
+      {style.plate ? (
+        <g data-layer="frame" pointer-events="none"><PlateFrame paths={furniture?.frame ?? NO_PATHS} style={style} /></g>
+      ) : null}
       {style.sea ? (
         <g data-layer="sea"><BucketList buckets={scene.land.sea} ink={ink} paper={paper} /></g>
       ) : null}
       <path data-layer="land" d={scene.land.path} fill={paper} fill-opacity={0.5} stroke="none" />
-      <g data-layer="hatch" ref={hatchRef}><BucketList buckets={hatch} ink={ink} paper={paper} /></g>
+      <g data-layer="hatch" ref={refs.hatch}><BucketList buckets={hatch} ink={ink} paper={paper} /></g>
       <g data-layer="shore"><BucketList buckets={scene.land.shore} ink={ink} paper={paper} /></g>
-      <g data-layer="far" ref={farRef}><BucketList buckets={scene.far} ink={ink} paper={paper} /></g>
+      <g data-layer="far" ref={refs.far}><BucketList buckets={scene.far} ink={ink} paper={paper} /></g>
       {mount.mid ? (
-        <g data-layer="mid" ref={midRef}>
+        <g data-layer="mid" ref={refs.mid}>
           {midTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-mid" ink={ink} paper={paper} />)}
           <g data-layer="authored">{/* authored marks: fine marks */}</g>
-          {style.workings ? <g data-layer="workings">{/* working marks: furniture */}</g> : null}
+          {style.workings ? (
+            <g data-layer="workings" pointer-events="none"><Workings paths={furniture?.workings ?? NO_PATHS} style={style} /></g>
+          ) : null}
         </g>
       ) : null}
-      <g data-layer="near" ref={nearRef}>
+      <g data-layer="near" ref={refs.near}>
         {nearTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-tile" ink={ink} paper={paper} />)}
       </g>
-      <g data-layer="micro" ref={microRef}>
+      <g data-layer="micro" ref={refs.micro}>
         {microTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-micro" ink={ink} paper={paper} />)}
       </g>
-      <g data-layer="title">{/* atlas title: furniture */}</g>
-      <g data-layer="labels" ref={labelsRef}>{/* realm names: furniture */}</g>
-      {style.annotations ? <g data-layer="annotations">{/* margin notes: furniture */}</g> : null}
-      <g data-layer="compass">{/* compass rose and scale bar: furniture */}</g>
+      <g data-layer="title" pointer-events="none">
+        <AtlasTitle ink={ink} accent={style.accent} paper={paper} rules={furniture?.titleRules} ornament={furniture?.titleOrnament} />
+      </g>
+      <g data-layer="labels" ref={refs.labels} pointer-events="none">
+        <RealmLabels territories={scene.territories} realms={realms} style={style} />
+      </g>
+      {style.annotations ? <g data-layer="annotations" pointer-events="none"><MarginNotes style={style} /></g> : null}
+      <g data-layer="compass" pointer-events="none">
+        <CompassRose ink={ink} />
+        <ScaleBar ink={ink} />
+      </g>
     </>
   );
 }

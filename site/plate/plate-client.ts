@@ -1,18 +1,21 @@
 // The page's side of the plate worker, and the scene cache: a quick plate first, the detailed one when the
 // page is idle, both kept per density and realm list for the life of the page.
-import type { OverlayRequest, PlateOverlays } from '../engine/drawings';
+import type { FurnitureDrawings, OverlayRequest, PlateOverlays } from '../engine/drawings';
+import type { Point } from '../engine/types';
 import type { PlateRealm, PlateScene, WandererShapes } from '../engine/plate';
 import { sceneCache } from './scene';
 
 export type WorkerRequest =
   | { id: number; kind: 'plate'; realms: PlateRealm[]; density: number; detailPass: boolean }
   | { id: number; kind: 'wanderer'; height: number }
-  | { id: number; kind: 'overlays'; requests: OverlayRequest[] };
+  | { id: number; kind: 'overlays'; requests: OverlayRequest[] }
+  | { id: number; kind: 'furniture'; anchors: Point[] };
 
 export type WorkerReply =
   | { id: number; ok: true; kind: 'plate'; scene: PlateScene; ms: number; sentAt: number }
   | { id: number; ok: true; kind: 'wanderer'; shapes: WandererShapes; ms: number; sentAt: number }
   | { id: number; ok: true; kind: 'overlays'; drawn: PlateOverlays[]; ms: number; sentAt: number }
+  | { id: number; ok: true; kind: 'furniture'; drawn: FurnitureDrawings; ms: number; sentAt: number }
   | { id: number; ok: false; error: string };
 
 /** Timings of the last passes, for the benchmark: generation in the worker and the hop back. */
@@ -129,7 +132,8 @@ function quickBuild(key: string, realms: readonly PlateRealm[], density: number)
 export function prepareScene(key: string, realms: readonly PlateRealm[], density: number): void {
   if (sceneCache.has(key)) return;
   // A failure here is only a missed head start: the view asks again and reports its own error.
-  quickBuild(key, realms, density).catch(() => {});
+  // The furniture follows in the worker's queue, for the territories this plate will have.
+  quickBuild(key, realms, density).then((s) => plateFurniture(s.territories).catch(() => {}), () => {});
 }
 
 type Idle = { cancel(): void };
@@ -204,4 +208,29 @@ export async function workerOverlays(requests: OverlayRequest[]): Promise<PlateO
   const r = await ask({ kind: 'overlays', requests });
   if (!r.ok || r.kind !== 'overlays') throw new Error('unexpected reply');
   return r.drawn;
+}
+
+/** The anchors the workings are drawn round; equal lists give equal furniture. */
+export function furnitureKey(territories: readonly { anchor: Point }[]): string {
+  return territories.map((t) => `${t.anchor.x},${t.anchor.y}`).join(' ');
+}
+
+const furniture = new Map<string, Promise<FurnitureDrawings>>();
+
+/**
+ * The plate's pen-drawn furniture for these territories, drawn once per page in the worker (it depends on
+ * nothing but the territories' anchors) and kept by their key.
+ */
+export function plateFurniture(territories: readonly { anchor: Point }[]): Promise<FurnitureDrawings> {
+  const key = furnitureKey(territories);
+  let drawn = furniture.get(key);
+  if (!drawn) {
+    drawn = ask({ kind: 'furniture', anchors: territories.map((t) => ({ x: t.anchor.x, y: t.anchor.y })) }).then((r) => {
+      if (!r.ok || r.kind !== 'furniture') throw new Error('unexpected reply');
+      return r.drawn;
+    });
+    furniture.set(key, drawn);
+    drawn.catch(() => furniture.delete(key));
+  }
+  return drawn;
 }

@@ -1,7 +1,7 @@
 // The plate's generator off the page thread: the engine runs here, so no walking frame waits for a pass.
 /// <reference lib="webworker" />
 import { engine } from '../engine/engine';
-import { plateOverlays } from '../engine/drawings';
+import { furnitureDrawings, plateOverlays } from '../engine/drawings';
 import { generatePlateWith, wandererShapesWith } from '../engine/plate';
 import type { WorkerReply, WorkerRequest } from './plate-client';
 import { plateStyle } from './style';
@@ -26,6 +26,9 @@ scope.onmessage = async (event: MessageEvent<WorkerRequest>) => {
     } else if (req.kind === 'overlays') {
       const drawn = req.requests.map((r) => plateOverlays(eng, r));
       reply = { id: req.id, ok: true, kind: 'overlays', drawn, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() };
+    } else if (req.kind === 'furniture') {
+      const drawn = furnitureDrawings(eng, { anchors: req.anchors, weight: plateStyle.weight, tone: plateStyle.tone });
+      reply = { id: req.id, ok: true, kind: 'furniture', drawn, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() };
     } else {
       const shapes = wandererShapesWith(eng, req.height);
       reply = { id: req.id, ok: true, kind: 'wanderer', shapes, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() };
