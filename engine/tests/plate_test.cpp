@@ -110,7 +110,8 @@ TEST(Plate, AnEmptyRealmListDrawsTheLandButNoRealm) {
     EXPECT_EQ(spanOf(s, "approaches") != nullptr, detail);
     if (detail) EXPECT_GT(sizeOf(*spanOf(s, "approaches")), 0u);
     EXPECT_EQ(s.detail, detail);
-    EXPECT_TRUE(s.nearTiles.empty());
+    // Near marks come only with the detail pass; with no realms the sites and scatter still fill it.
+    EXPECT_EQ(s.nearTiles.empty(), !detail);
     EXPECT_TRUE(s.microTiles.empty());
     EXPECT_FALSE(s.midTiles.empty());
     EXPECT_EQ(s.cost, static_cast<double>(3 + s.land.sea.size() + s.far.size() + s.mid.size() + s.near.size()));

@@ -60,11 +60,20 @@ struct StageTime {
   double ms = 0;
 };
 
-// Where one part of a stage (a range's peaks, a forest's outline, a road) lies in the far and mid
-// lists: [farBegin, farEnd) and [midBegin, midEnd).
+// Where one part of a stage (a range's peaks, a forest's outline, a road, a detail stage) lies in
+// the far, mid, near and micro lists: [farBegin, farEnd), [midBegin, midEnd) and so on.
 struct PlateSpan {
   std::string part;
   std::size_t farBegin = 0, farEnd = 0, midBegin = 0, midEnd = 0;
+  std::size_t nearBegin = 0, nearEnd = 0, microBegin = 0, microEnd = 0;
+};
+
+// A placed thing of the detail pass (a bridge, a mill, a house of a settlement): its kind, its
+// point and whether it was drawn into near (else mid). Listed in the order placed.
+struct PlateSite {
+  std::string kind;
+  Point at;
+  bool near = true;
 };
 
 struct PlateScene {
@@ -78,7 +87,8 @@ struct PlateScene {
   double cost = 0;      // shore + sea + far + mid, plus near after the detail pass
   bool detail = false;  // the detail pass ran; its lists are the ones above
   std::vector<StageTime> stages;  // generation time per stage (a measure only)
-  std::vector<PlateSpan> spans;   // the named parts of the terrain, region and road stages
+  std::vector<PlateSpan> spans;   // the named parts of the terrain, region, road and detail stages
+  std::vector<PlateSite> sites;   // detail pass only
 };
 
 PlateScene generatePlate(const std::vector<PlateRealm>& realms, const PlateOptions& options = {});

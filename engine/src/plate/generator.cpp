@@ -3,7 +3,7 @@
 #include <chrono>
 #include <string>
 
-#include "plate/stages.hpp"
+#include "plate/detail.hpp"
 
 namespace ostmere {
 
@@ -46,15 +46,34 @@ struct DetailContext {
   PlateScene& scene;
   const std::vector<PlateRealm>& realms;
   const PlateOptions& options;
+  plate::DetailWorld world;
+  plate::DetailOut out{scene.mid, scene.near, scene.micro};
+  // Notes where a detail stage's strokes landed.
+  template <typename F>
+  void part(const char* name, F&& draw) {
+    const std::size_t far0 = scene.far.size(), mid0 = scene.mid.size(), near0 = scene.near.size(), micro0 = scene.micro.size();
+    draw();
+    scene.spans.push_back({name, far0, scene.far.size(), mid0, scene.mid.size(), near0, scene.near.size(), micro0, scene.micro.size()});
+  }
 };
 using DetailStage = void (*)(DetailContext&);
 
 // The detail pass's later stages, in drawing order, each appending to the scene's mid, near and
-// micro lists: the full road network, countryside scatter, sites, spurs, realm approaches,
-// curiosities, fine marks, micro marks, then borders (appended to mid last). None is built yet, so
-// the detail pass adds only the secondary roads, tracks and ceremonial approaches.
+// micro lists, so that each list holds its stages' strokes in this order.
 const std::vector<std::pair<const char*, DetailStage>>& detailStages() {
-  static const std::vector<std::pair<const char*, DetailStage>> stages{};
+  static const std::vector<std::pair<const char*, DetailStage>> stages{
+      {"road network",
+       [](DetailContext& c) {
+         for (const PlateRealm& realm : c.realms) {
+           c.world.seats.push_back(seatOf(realm.slug));
+           const RealmEnvironment env = environmentOf(realm.slug, c.options.environments);
+           c.world.influences.push_back({realm.slug, env.biome, env.influence});
+         }
+         c.world.roads = plate::buildRoadNetwork();
+       }},
+      {"sites", [](DetailContext& c) { c.part("sites", [&] { plate::placeSites(c.world, c.out, c.options.density); }); }},
+      {"spurs", [](DetailContext& c) { c.part("spurs", [&] { plate::drawSideRoads(c.world, c.out); }); }},
+  };
   return stages;
 }
 
@@ -115,8 +134,9 @@ PlateScene generatePlate(const std::vector<PlateRealm>& realms, const PlateOptio
   });
 
   if (detailed) {
-    DetailContext context{scene, realms, options};
+    DetailContext context{scene, realms, options, plate::DetailWorld(land.outline)};
     for (const auto& step : detailStages()) stage(step.first, [&] { step.second(context); });
+    scene.sites = std::move(context.world.sites);
   }
 
   stage("tiles", [&] {

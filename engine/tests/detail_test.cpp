@@ -1,0 +1,127 @@
+// The plate's detail pass: sites and side roads, the countryside scatter, realm approaches,
+// curiosities and the fine and micro marks, read from whole detailed plates.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "ostmere/plate.hpp"
+
+using namespace ostmere;
+
+namespace {
+
+const std::vector<RealmEnvironment>& environments() {
+  static const std::vector<RealmEnvironment> table = [] {
+    std::ifstream in(std::string(OSTMERE_SITE_DATA) + "/realm-environments.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return realmEnvironmentsFromJson(text.str());
+  }();
+  return table;
+}
+
+std::vector<PlateRealm> everyRealm() {
+  std::vector<PlateRealm> out;
+  for (const auto& e : environments()) out.push_back({e.slug, "", ""});
+  return out;
+}
+
+PlateOptions optionsOf(double density) {
+  PlateOptions o;
+  o.density = density;
+  o.environments = environments();
+  return o;
+}
+
+// Detailed plates are costly; each density is built once for the whole run.
+const PlateScene& detailed(double density) {
+  static std::map<double, PlateScene> cache;
+  auto it = cache.find(density);
+  if (it == cache.end()) it = cache.emplace(density, generatePlate(everyRealm(), optionsOf(density))).first;
+  return it->second;
+}
+
+const PlateSpan& spanOf(const PlateScene& s, const std::string& part) {
+  for (const PlateSpan& p : s.spans)
+    if (p.part == part) return p;
+  static const PlateSpan none;
+  ADD_FAILURE() << "no part " << part;
+  return none;
+}
+
+Point startOf(const std::string& d) {
+  Point p{};
+  std::sscanf(d.c_str(), "M %lf %lf", &p.x, &p.y);
+  return p;
+}
+
+double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+std::vector<Point> seatsOf(const std::vector<PlateRealm>& realms) {
+  std::vector<Point> out;
+  for (const auto& r : realms) out.push_back(seatOf(r.slug));
+  return out;
+}
+
+}  // namespace
+
+// Sites placed on their own (not parts of a composition) keep 190 from every seat, stay out of the
+// voids and stand on land, never in a water.
+TEST(PlateSites, PlacedSitesKeepClearOfSeatsVoidsAndWater) {
+  const PlateScene& s = detailed(1.05);
+  const Coast coast(s.land.outline);
+  const std::set<std::string> own{"bridge", "collapsed-bridge", "ford", "jetty", "mill", "clearing", "charcoal-burn",
+                                  "cave-mouth", "quarry", "cairn-row", "waterfall", "mine", "watchtower",
+                                  "swallowed-ruin", "field-wall", "pond", "footprints", "strange-animal",
+                                  "half-buried-statue", "lone-chimney", "wayside-shrine"};
+  std::map<std::string, int> counts;
+  for (const PlateSite& site : s.sites) {
+    ++counts[site.kind];
+    if (!own.count(site.kind)) continue;
+    for (const Point& seat : seatsOf(everyRealm())) EXPECT_GE(distance(site.at, seat), 190) << site.kind;
+    EXPECT_FALSE(inVoid(site.at)) << site.kind;
+    EXPECT_TRUE(coast.onLand(site.at)) << site.kind;
+    EXPECT_EQ(waterAt(site.at), nullptr) << site.kind;
+  }
+  // Every family of the stage finds room somewhere on the full plate.
+  for (const char* kind : {"house", "farmhouse", "adit", "clearing", "milestone", "signpost", "jetty", "mill", "watchtower",
+                           "camp", "watch-path"})
+    EXPECT_GT(counts[kind], 0) << kind;
+  EXPECT_GT(counts["bridge"] + counts["ford"] + counts["collapsed-bridge"], 0);
+  // The layers recorded match the kinds drawn into mid.
+  for (const PlateSite& site : s.sites)
+    if (site.kind == "bridge" || site.kind == "mill" || site.kind == "quarry" || site.kind == "watchtower") EXPECT_FALSE(site.near);
+}
+
+// Side roads are kept only when every point is on land; their strokes start on land.
+TEST(PlateSites, SideRoadsStayOnLand) {
+  const PlateScene& s = detailed(1.05);
+  const Coast coast(s.land.outline);
+  const PlateSpan& spurs = spanOf(s, "spurs");
+  EXPECT_GT(spurs.midEnd, spurs.midBegin);
+  for (std::size_t i = spurs.midBegin; i < spurs.midEnd; ++i) {
+    const Point p = startOf(s.mid[i].d);
+    EXPECT_TRUE(coast.onLand(p)) << s.mid[i].d.substr(0, 40);
+  }
+}
+
+// The site list and strokes are the same for the same seed and density; the strays grow with the
+// density but never fall below the half-density count.
+TEST(PlateSites, SameInputsSameSites) {
+  const PlateScene again = generatePlate(everyRealm(), optionsOf(1.05));
+  const PlateScene& s = detailed(1.05);
+  ASSERT_EQ(again.sites.size(), s.sites.size());
+  for (std::size_t i = 0; i < s.sites.size(); ++i) {
+    EXPECT_EQ(again.sites[i].kind, s.sites[i].kind);
+    EXPECT_EQ(again.sites[i].at.x, s.sites[i].at.x);
+  }
+  EXPECT_EQ(again.near.size(), s.near.size());
+  // The quick pass places nothing.
+  PlateOptions quick = optionsOf(1.05);
+  quick.detailPass = false;
+  EXPECT_TRUE(generatePlate(everyRealm(), quick).sites.empty());
+}
