@@ -1,6 +1,7 @@
 // The plate's pen-drawn furniture: the frame's insets, the title's rules, where the workings circle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -37,7 +38,7 @@ Random keyed(const std::string& key) { return seededRandom(hashString(key)); }
 
 }  // namespace
 
-TEST(Furniture, FrameIsThreeHandRuledRectanglesAtTheirInsets) {
+TEST(Furniture, FrameIsThreeHandRuledRectanglesAtTheirInsetsOnThePaper) {
   const std::vector<Stroke> frame = plateFrame();
   ASSERT_EQ(frame.size(), 3u);
   const double insets[] = {34, 46, 53}, widths[] = {2.4, 0.7, 0.5}, opacities[] = {0.6, 0.32, 0.16};
@@ -47,16 +48,38 @@ TEST(Furniture, FrameIsThreeHandRuledRectanglesAtTheirInsets) {
     EXPECT_EQ(s.o, opacities[k]);
     ASSERT_GE(s.d.size(), 2u);
     EXPECT_EQ(s.d.substr(s.d.size() - 2), " Z");
-    const double a = insets[k];
-    const Point corners[] = {{a, a}, {5888 - a, a}, {5888 - a, 3840 - a}, {a, 3840 - a}};
-    // Closed: the four corners and the way back to the first; each within the jitter (a quarter at the ends).
+    const double a = insets[k], right = 5888 - a, bottom = 3840 - a;
+    // Every point the path passes through lies on its rectangle's edges, within the jitter.
     const std::vector<Point> on = knots(s.d);
-    ASSERT_EQ(on.size(), 5u);
-    for (int i = 0; i < 5; ++i) {
-      const Point c = corners[i % 4];
-      const double limit = (i % 4 == 0 || i % 4 == 3) ? 0.4 + 0.05 : 1.6 + 0.05;
-      EXPECT_LE(std::abs(on[i].x - c.x), limit) << k << " " << i;
-      EXPECT_LE(std::abs(on[i].y - c.y), limit) << k << " " << i;
+    ASSERT_GT(on.size(), 8u);
+    for (const Point& p : on) {
+      const double off = std::min({std::abs(p.x - a), std::abs(p.x - right), std::abs(p.y - a), std::abs(p.y - bottom)});
+      EXPECT_LE(off, 1.65) << k << " " << p.x << "," << p.y;
+    }
+    // It starts at its first corner and turns at the other three.
+    EXPECT_NEAR(on.front().x, a, 0.45);
+    EXPECT_NEAR(on.front().y, a, 0.45);
+    for (const Point c : {Point{right, a}, Point{right, bottom}, Point{a, bottom}}) {
+      bool met = false;
+      for (const Point& p : on) met = met || (std::abs(p.x - c.x) <= 1.65 && std::abs(p.y - c.y) <= 1.65);
+      EXPECT_TRUE(met) << k << " corner " << c.x << "," << c.y;
+    }
+    // The edges only bow: no control point swings the curve more than a few units off its rectangle.
+    std::vector<double> nums;
+    for (const char* q = s.d.c_str(); *q;) {
+      char* end = nullptr;
+      if ((*q >= '0' && *q <= '9') || *q == '-') {
+        nums.push_back(std::strtod(q, &end));
+        q = end;
+      } else {
+        ++q;
+      }
+    }
+    for (std::size_t i = 0; i + 1 < nums.size(); i += 2) {
+      EXPECT_GE(nums[i], a - 20);
+      EXPECT_LE(nums[i], right + 20);
+      EXPECT_GE(nums[i + 1], a - 20);
+      EXPECT_LE(nums[i + 1], bottom + 20);
     }
   }
 }

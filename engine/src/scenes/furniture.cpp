@@ -2,6 +2,9 @@
 // territories the workings circle) never moves another.
 #include "ostmere/furniture.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "boundary/request_fields.hpp"
@@ -27,6 +30,11 @@ Stroke titleRule(double y, double half, Random& g, double w, double o) {
 }
 }  // namespace
 
+// A smooth closed curve through the four corners alone swings each edge hundreds of units off the paper
+// (the curve's tangent at a corner points along the diagonal). Each edge therefore carries evenly spaced
+// points between its corners: the jitter bows the edges slightly, and the corners stay corners.
+constexpr double kFrameStep = 96;
+
 std::vector<Stroke> plateFrame() {
   struct Rule {
     double inset, w, o;
@@ -36,7 +44,14 @@ std::vector<Stroke> plateFrame() {
   std::vector<Stroke> out;
   for (const Rule& r : kRules) {
     const double a = r.inset, right = kPlateWidth - r.inset, bottom = kPlateHeight - r.inset;
-    out.push_back(ruled({{a, a}, {right, a}, {right, bottom}, {a, bottom}}, g, 1.6, r.w, r.o, true));
+    const Point corners[] = {{a, a}, {right, a}, {right, bottom}, {a, bottom}};
+    Points ring;
+    for (int e = 0; e < 4; ++e) {
+      const Point from = corners[e], to = corners[(e + 1) % 4];
+      const int n = std::max(1, countOf(std::hypot(to.x - from.x, to.y - from.y) / kFrameStep));
+      for (int i = 0; i < n; ++i) ring.push_back(lerpPoint(from, to, static_cast<double>(i) / n));
+    }
+    out.push_back(ruled(ring, g, 1.6, r.w, r.o, true));
   }
   return out;
 }
