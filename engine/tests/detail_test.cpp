@@ -125,3 +125,31 @@ TEST(PlateSites, SameInputsSameSites) {
   quick.detailPass = false;
   EXPECT_TRUE(generatePlate(everyRealm(), quick).sites.empty());
 }
+
+// The scatter spends round(2600 density) strokes (ending at most one feature over), nothing at
+// density 0, and keeps its features clear of the seats and the voids (a wandering path or stream
+// may reach 150 from its point).
+TEST(PlateCountryside, BudgetAndKeptGround) {
+  for (const double density : {0.0, 0.6, 1.05}) {
+    const PlateScene& s = detailed(density);
+    const PlateSpan& c = spanOf(s, "countryside");
+    const std::size_t count = (c.midEnd - c.midBegin) + (c.nearEnd - c.nearBegin);
+    const double budget = std::round(2600 * density);
+    EXPECT_GE(static_cast<double>(count), budget) << density;
+    EXPECT_LT(static_cast<double>(count), budget + 120) << density;
+    if (density == 0) {
+      EXPECT_EQ(count, 0u);
+      continue;
+    }
+    EXPECT_GT(c.nearEnd, c.nearBegin);
+    auto check = [&](const std::vector<Stroke>& list, std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        const Point p = startOf(list[i].d);
+        for (const Point& seat : seatsOf(everyRealm())) ASSERT_GE(distance(p, seat), 220 - 150) << list[i].d.substr(0, 30);
+        for (const VoidCircle& v : voids()) ASSERT_GE(distance(p, {v.x, v.y}), v.r - 150) << list[i].d.substr(0, 30);
+      }
+    };
+    check(s.mid, c.midBegin, c.midEnd);
+    check(s.near, c.nearBegin, c.nearEnd);
+  }
+}

@@ -71,6 +71,7 @@ const std::vector<std::pair<const char*, DetailStage>>& detailStages() {
          }
          c.world.roads = plate::buildRoadNetwork();
        }},
+      {"countryside", [](DetailContext& c) { c.part("countryside", [&] { plate::scatterCountryside(c.world, c.out, c.options.density); }); }},
       {"sites", [](DetailContext& c) { c.part("sites", [&] { plate::placeSites(c.world, c.out, c.options.density); }); }},
       {"spurs", [](DetailContext& c) { c.part("spurs", [&] { plate::drawSideRoads(c.world, c.out); }); }},
   };
