@@ -153,3 +153,54 @@ TEST(PlateCountryside, BudgetAndKeptGround) {
     check(s.near, c.nearBegin, c.nearEnd);
   }
 }
+
+// Borders are the last mid strokes and only with the option on; approaches still try 17 items per
+// realm below density 0.5, while fine detail and ground texture are empty at density 0; portals
+// add their sigils to the micro marks.
+TEST(PlateFineMarks, BordersApproachesDensityAndSigils) {
+  const PlateScene& on = detailed(1.05);
+  const PlateSpan& borders = spanOf(on, "borders");
+  EXPECT_EQ(borders.midEnd, on.mid.size());
+  EXPECT_GT(borders.midEnd - borders.midBegin, 13u * 10);
+  PlateOptions off = optionsOf(1.05);
+  off.borders = false;
+  const PlateScene without = generatePlate(everyRealm(), off);
+  for (const PlateSpan& p : without.spans) EXPECT_NE(p.part, "borders");
+  EXPECT_EQ(without.mid.size(), on.mid.size() - (borders.midEnd - borders.midBegin));
+  EXPECT_EQ(without.near.size(), on.near.size());
+
+  const PlateScene& none = detailed(0);
+  const PlateSpan& fine = spanOf(none, "fine detail");
+  EXPECT_EQ(fine.nearEnd, fine.nearBegin);
+  const PlateSpan& approaches = spanOf(none, "realm approaches");
+  EXPECT_GT((approaches.midEnd - approaches.midBegin) + (approaches.nearEnd - approaches.nearBegin), 0u);
+  // At density 0 the micro layer holds only the marks round sites, curiosities, rivers and roads;
+  // the ground texture adds thousands more at full density.
+  const PlateSpan& micro0 = spanOf(none, "micro marks");
+  const PlateSpan& micro1 = spanOf(on, "micro marks");
+  EXPECT_GT(micro1.microEnd - micro1.microBegin, 2 * (micro0.microEnd - micro0.microBegin));
+  EXPECT_FALSE(on.microTiles.empty());
+
+  PlateOptions withPortals = optionsOf(1.05);
+  withPortals.portals = {{300, 700}, {3140, 3380}};
+  const PlateScene sigils = generatePlate(everyRealm(), withPortals);
+  EXPECT_GT(sigils.micro.size(), on.micro.size());
+  EXPECT_EQ(sigils.near.size(), on.near.size());
+}
+
+// An approach item that falls in the sea, a water or a void is dropped, not moved; a glyph reaches
+// at most about 30 from its point.
+TEST(PlateFineMarks, ApproachItemsStayOnFreeLand) {
+  const PlateScene& s = detailed(1.05);
+  const PlateSpan& a = spanOf(s, "realm approaches");
+  EXPECT_GT(a.nearEnd, a.nearBegin);
+  EXPECT_GT(a.midEnd, a.midBegin);
+  auto check = [&](const std::vector<Stroke>& list, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const Point p = startOf(list[i].d);
+      for (const VoidCircle& v : voids()) ASSERT_GE(distance(p, {v.x, v.y}), v.r - 30) << list[i].d.substr(0, 30);
+    }
+  };
+  check(s.mid, a.midBegin, a.midEnd);
+  check(s.near, a.nearBegin, a.nearEnd);
+}

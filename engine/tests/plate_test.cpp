@@ -112,7 +112,7 @@ TEST(Plate, AnEmptyRealmListDrawsTheLandButNoRealm) {
     EXPECT_EQ(s.detail, detail);
     // Near marks come only with the detail pass; with no realms the sites and scatter still fill it.
     EXPECT_EQ(s.nearTiles.empty(), !detail);
-    EXPECT_TRUE(s.microTiles.empty());
+    EXPECT_EQ(s.microTiles.empty(), !detail);
     EXPECT_FALSE(s.midTiles.empty());
     EXPECT_EQ(s.cost, static_cast<double>(3 + s.land.sea.size() + s.far.size() + s.mid.size() + s.near.size()));
   }

@@ -1,6 +1,6 @@
 // ostmere-draw plate: the whole plate as a standalone SVG, with the generation time per stage.
 //
-//   ostmere-draw plate [--density D] [--seed N] [--detail] [--no-realms] [--data DIR]
+//   ostmere-draw plate [--density D] [--seed N] [--detail] [--no-borders] [--no-realms] [--data DIR]
 //                      [--weight W] [--tone T] [--digest] [--realms SLUG,SLUG] [-o FILE]
 //   ostmere-draw plate --wanderer HEIGHT -o FILE   the walker's figure (arms drawn as when climbing)
 //
@@ -67,7 +67,7 @@ int plateCommand(int argc, char** argv) {
   std::string output, data = OSTMERE_SITE_DATA;
   double density = 1.05, weight = 1, tone = 0.96;
   std::uint32_t seed = 20260912;
-  bool detail = false, realmsOn = true, digest = false;
+  bool detail = false, realmsOn = true, digest = false, noBorders = false;
   std::string only;  // comma-separated slugs instead of the catalogue's realms
   double wanderer = 0;  // draw the walker's figure of this height instead of the plate
   for (int i = 0; i < argc; ++i) {
@@ -87,6 +87,8 @@ int plateCommand(int argc, char** argv) {
       data = argv[++i];
     else if (arg == "--detail")
       detail = true;
+    else if (arg == "--no-borders")
+      noBorders = true;
     else if (arg == "--no-realms")
       realmsOn = false;
     else if (arg == "--digest")
@@ -96,7 +98,7 @@ int plateCommand(int argc, char** argv) {
     else if (arg == "--wanderer" && hasValue)
       wanderer = std::strtod(argv[++i], nullptr);
     else {
-      std::cerr << "usage: ostmere-draw plate [--density D] [--seed N] [--detail] [--no-realms] [--data DIR] "
+      std::cerr << "usage: ostmere-draw plate [--density D] [--seed N] [--detail] [--no-borders] [--no-realms] [--data DIR] "
                    "[--weight W] [--tone T] [--digest] [--realms A,B] [--wanderer HEIGHT] [-o FILE]\n";
       return 2;
     }
@@ -135,6 +137,12 @@ int plateCommand(int argc, char** argv) {
     std::cerr << "no realm environments in " << data << "/realm-environments.json\n";
     return 1;
   }
+  // The portals' points give the micro layer its sigils, as the page sends them.
+  const auto portals = nlohmann::json::parse(readText(data + "/portals.json"), nullptr, false);
+  if (!portals.is_discarded() && portals.contains("portals"))
+    for (const auto& p : portals["portals"])
+      if (p.contains("at")) options.portals.push_back({p["at"].value("x", 0.0), p["at"].value("y", 0.0)});
+  if (noBorders) options.borders = false;
   std::vector<PlateRealm> realms;
   if (!only.empty()) {
     std::stringstream list(only);

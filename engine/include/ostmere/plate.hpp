@@ -39,6 +39,7 @@ struct PlateOptions {
   bool borders = true;
   bool detailPass = true;
   std::vector<RealmEnvironment> environments;  // in table order
+  std::vector<Point> portals;  // the portals' plate points in catalogue order (sigils of the micro marks)
 };
 
 struct Territory {

@@ -74,6 +74,18 @@ const std::vector<std::pair<const char*, DetailStage>>& detailStages() {
       {"countryside", [](DetailContext& c) { c.part("countryside", [&] { plate::scatterCountryside(c.world, c.out, c.options.density); }); }},
       {"sites", [](DetailContext& c) { c.part("sites", [&] { plate::placeSites(c.world, c.out, c.options.density); }); }},
       {"spurs", [](DetailContext& c) { c.part("spurs", [&] { plate::drawSideRoads(c.world, c.out); }); }},
+      {"approaches",
+       [](DetailContext& c) {
+         c.part("realm approaches", [&] { plate::approachScatter(c.world, c.out, c.options.density, c.options.environments, c.realms); });
+       }},
+      {"curiosities", [](DetailContext& c) { c.part("curiosities", [&] { plate::drawCuriosities(c.world, c.out); }); }},
+      {"fine detail", [](DetailContext& c) { c.part("fine detail", [&] { plate::fineDetail(c.world, c.out, c.options.density); }); }},
+      {"micro marks",
+       [](DetailContext& c) { c.part("micro marks", [&] { plate::microMarks(c.world, c.out, c.options.density, c.options.portals); }); }},
+      {"borders",
+       [](DetailContext& c) {
+         if (c.options.borders) c.part("borders", [&] { plate::realmBorders(c.scene.territories, c.scene.mid); });
+       }},
   };
   return stages;
 }

@@ -79,6 +79,13 @@ ResultBytes plate(const json& j) {
   options.borders = boolean(j, "borders", true);
   options.detailPass = !(j.contains("detailPass") && j["detailPass"].is_boolean() && !j["detailPass"].get<bool>());
   if (const auto it = j.find("environments"); it != j.end()) options.environments = environmentsOf(*it);
+  // The portals' points, as {x, y} or {at: {x, y}} records; anything else is skipped.
+  if (const auto it = j.find("portals"); it != j.end() && it->is_array())
+    for (const json& p : *it) {
+      const json& at = p.is_object() && p.contains("at") ? p["at"] : p;
+      if (at.is_object() && at.contains("x") && at.contains("y") && at["x"].is_number() && at["y"].is_number())
+        options.portals.push_back({at["x"].get<double>(), at["y"].get<double>()});
+    }
   const double weight = num(j, "weight", 1), tone = num(j, "tone", 0.96);
 
   const PlateScene scene = generatePlate(realms, options);
