@@ -204,3 +204,29 @@ TEST(PlateFineMarks, ApproachItemsStayOnFreeLand) {
   check(s.mid, a.midBegin, a.midEnd);
   check(s.near, a.nearBegin, a.nearEnd);
 }
+
+// The land hatch covers the land only, is made once per outline and is absent without a spacing;
+// the authored marks are fixed whatever the density and keep out of the voids.
+TEST(PlateFineMarks, LandHatchAndAuthoredMarks) {
+  const PlateScene& s = detailed(1.05);
+  const Coast coast(s.land.outline);
+  const std::vector<Stroke> hatch = landHatch(s.land.outline, 14);
+  ASSERT_GT(hatch.size(), 100u);
+  EXPECT_EQ(hatch.front().w, 0.42);
+  EXPECT_EQ(hatch.front().o, 0.15);
+  std::size_t onLand = 0;
+  for (const Stroke& k : hatch) onLand += coast.onLand(startOf(k.d)) ? 1 : 0;
+  EXPECT_GT(onLand, hatch.size() * 95 / 100);
+  EXPECT_EQ(landHatch(s.land.outline, 14)[7].d, hatch[7].d);
+  EXPECT_TRUE(landHatch(s.land.outline, 0).empty());
+
+  const std::vector<Stroke> marks = authoredMarks();
+  ASSERT_GT(marks.size(), 200u);
+  EXPECT_EQ(authoredMarks().back().d, marks.back().d);
+  ResultReader r(handlePlateRequest("plate-marks", "{}"));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(static_cast<std::size_t>(r.number()), occludersFirst(bucketStrokes(marks, 1, 0.96)).size());
+  ResultReader h(handlePlateRequest("plate-hatch", R"({"spacing":14})"));
+  ASSERT_TRUE(h.ok());
+  EXPECT_EQ(static_cast<std::size_t>(h.number()), occludersFirst(bucketStrokes(hatch, 1, 0.96)).size());
+}

@@ -103,6 +103,12 @@ RealmEnvironment environmentOf(std::string_view slug, const std::vector<RealmEnv
 std::vector<Point> roadRoute(Point a, Point b, Random& g);
 std::vector<Stroke> roadStrokes(const std::vector<Point>& points, std::string_view roadClass, Random& g);
 
+// The plate's two drawings asked for apart from the scene: the land hatch over the coast outline
+// (generator "land-hatch"; none without a positive spacing) and the authored marks drawn with the
+// mid layer (generator "authored-marks"; the same at every density).
+std::vector<Stroke> landHatch(const std::vector<Point>& outline, double spacing);
+std::vector<Stroke> authoredMarks();
+
 // Every stroke of the scene in layer order (shore, sea, far, mid, near, micro), for digests.
 std::vector<Stroke> allStrokes(const PlateScene& scene);
 

@@ -139,6 +139,20 @@ ResultBytes handlePlateRequest(std::string_view entry, std::string_view request)
   if (j.is_discarded() || !j.is_object()) return errorResult(std::string(entry) + ": the request is not a JSON object");
   if (entry == "plate") return plate(j);
   if (entry == "wanderer") return wanderer(j);
+  if (entry == "plate-hatch" || entry == "plate-marks") {
+    // The land hatch of the seed's coast at the style's spacing, or the authored marks; bucketed.
+    const double weight = num(j, "weight", 1), tone = num(j, "tone", 0.96);
+    std::vector<Stroke> strokes;
+    if (entry == "plate-marks") {
+      strokes = authoredMarks();
+    } else {
+      Random g = seededRandom(toUint32(num(j, "seed", 20260912)));
+      strokes = landHatch(buildCoast(g), num(j, "spacing", 14));
+    }
+    ResultWriter w;
+    writeBuckets(w, occludersFirst(bucketStrokes(strokes, weight, tone)));
+    return w.finish();
+  }
   return errorResult("unknown entry point \"" + std::string(entry) + "\"");
 }
 
