@@ -18,6 +18,8 @@ export interface EngineModule {
   _ostmere_geography: Export;
   _ostmere_sample: Export;
   _ostmere_plate: Export;
+  _ostmere_plate_hatch: Export;
+  _ostmere_plate_marks: Export;
   _ostmere_wanderer: Export;
   _ostmere_furniture: Export;
   _ostmere_artifact: Export;

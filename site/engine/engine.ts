@@ -20,7 +20,7 @@ export const ENGINE_VERSION = 1;
 
 export type Entry =
   | 'random' | 'hash' | 'format' | 'builder' | 'glyph' | 'terrain' | 'coast' | 'geography' | 'sample'
-  | 'plate' | 'wanderer' | 'furniture'
+  | 'plate' | 'plate_hatch' | 'plate_marks' | 'wanderer' | 'furniture'
   | 'artifact' | 'pair' | 'overlays' | 'tome' | 'cursors' | 'cards';
 
 const encoder = new TextEncoder();

@@ -104,6 +104,38 @@ describe.skipIf(!built)(built ? 'plate (WebAssembly)' : 'plate (WebAssembly) SKI
     expect(none.land.outline).toEqual(quick.land.outline);
   });
 
+  it('draws the portal sigils among the micro marks only when portals are given', () => {
+    const withPortals = plate.generatePlateWith(engine, realms, {
+      seed: fixture.seed,
+      density: fixture.density,
+      portals: [{ x: 2600, y: 1500 }, { x: 3900, y: 2200 }],
+    }, { digest: true });
+    const micro = (s: PlateScene) => JSON.stringify(s.microTiles);
+    expect(micro(withPortals)).not.toBe(micro(detailed));
+    // The fixture's plate is the plate without portals: an empty list asks for none.
+    expect(plate.generatePlateWith(engine, realms, { seed: fixture.seed, density: fixture.density, portals: [] }, { digest: true }).digest)
+      .toBe(fixture.detailDigest);
+  });
+
+  it('draws the land hatch and the authored marks as buckets, the same on every call', () => {
+    const hatch = plate.plateHatchWith(engine, 14);
+    const marks = plate.authoredMarksWith(engine);
+    for (const list of [hatch, marks]) {
+      expect(list.length).toBeGreaterThan(0);
+      for (const b of list) {
+        expect(b.d.startsWith('M')).toBe(true);
+        expect(b.o).toBeGreaterThan(0);
+      }
+    }
+    expect(plate.plateHatchWith(engine, 14)).toEqual(hatch);
+    expect(plate.authoredMarksWith(engine)).toEqual(marks);
+    // A wider spacing draws fewer lines; no spacing draws none.
+    const wide = plate.plateHatchWith(engine, 40);
+    expect(wide.reduce((n, b) => n + b.d.length, 0)).toBeLessThan(hatch.reduce((n, b) => n + b.d.length, 0));
+    expect(plate.plateHatchWith(engine, undefined)).toEqual([]);
+    expect(plate.plateHatchWith(engine, 0)).toEqual([]);
+  });
+
   it('gives the walker the same shapes for the same height, through the async entry as well', async () => {
     const a = plate.wandererShapesWith(engine, 30);
     const b = await plate.wandererShapes(30, engine);

@@ -26,6 +26,17 @@ export interface PlateOptions {
   /** Bucketing weight and tone: the plate style's 1 and 0.96 unless given. */
   weight?: number;
   tone?: number;
+  /**
+   * The portals' plate points, in catalogue order: the detail pass draws a sigil at each among the micro
+   * marks. None unless given, so a plate without portals (the Inner Lands) asks for none.
+   */
+  portals?: readonly Point[];
+}
+
+/** Bucketing of the separately drawn plate strokes; the plate style's weight 1 and tone 0.96 unless given. */
+export interface PlateInk {
+  weight?: number;
+  tone?: number;
 }
 
 export interface PlateTile {
@@ -180,7 +191,7 @@ export function readPlate(r: ResultReader): PlateScene {
   };
 }
 
-const call = (engine: Engine, entry: 'plate' | 'wanderer', body: object): ResultReader => engine.call(entry, body);
+const call = (engine: Engine, entry: 'plate' | 'plate_hatch' | 'plate_marks' | 'wanderer', body: object): ResultReader => engine.call(entry, body);
 
 function request(realms: readonly PlateRealm[], options: PlateOptions, digest: boolean): object {
   return {
@@ -192,6 +203,7 @@ function request(realms: readonly PlateRealm[], options: PlateOptions, digest: b
     detailPass: options.detailPass !== false,
     weight: options.weight ?? 1,
     tone: options.tone ?? 0.96,
+    portals: (options.portals ?? []).map((p) => ({ x: p.x, y: p.y })),
     digest,
   };
 }
@@ -232,4 +244,27 @@ export function wandererShapesWith(engine: Engine, height: number): WandererShap
 /** The walker's shapes for one height (generator "wanderer"); the same height gives the same shapes. */
 export async function wandererShapes(height: number, using?: Engine): Promise<WandererShapes> {
   return wandererShapesWith(using ?? (await sharedEngine()), height);
+}
+
+/**
+ * The land hatch over the seed's coast at this spacing (the plate style's `landHatch`), bucketed; none when
+ * the spacing is absent or not positive, without asking the engine.
+ */
+export function plateHatchWith(
+  engine: Engine,
+  spacing: number | undefined,
+  options: PlateInk & { seed?: number } = {},
+): PathBucket[] {
+  if (spacing === undefined || !(spacing > 0)) return [];
+  return buckets(call(engine, 'plate_hatch', {
+    seed: options.seed ?? 20260912,
+    spacing,
+    weight: options.weight ?? 1,
+    tone: options.tone ?? 0.96,
+  }));
+}
+
+/** The authored marks drawn with the mid layer, bucketed; the same whatever the density. */
+export function authoredMarksWith(engine: Engine, options: PlateInk = {}): PathBucket[] {
+  return buckets(call(engine, 'plate_marks', { weight: options.weight ?? 1, tone: options.tone ?? 0.96 }));
 }
