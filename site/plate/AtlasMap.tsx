@@ -6,7 +6,7 @@ import type { Point } from '../content/content';
 import type { Finding } from '../content/findings';
 import type { Piece } from '../content/artifacts';
 import { contains, type IdCollection } from '../content/artifacts';
-import type { Portal } from '../content/portals';
+import { portals, type Portal } from '../content/portals';
 import { pageRealms, realmAccents } from '../content/realms';
 import { canBoard, inSightOfShip, shipAt, type ShipState } from '../content/sea';
 import type { FurnitureDrawings } from '../engine/drawings';
@@ -22,7 +22,10 @@ import { clampCentre, clampScale, doubleTap, fitScale, wheelFactor, zoomAbout, t
 import { countNodes, NO_HATCH, PlateLayers, type LayerGroups } from './layers';
 import { PlateOverlays, prepareOverlays } from './PlateOverlays';
 import { wormholeAt } from './overlays';
-import { furnitureKey, plateFurniture, plateWandererShapes, prepareScene, watchScene, workerOverlays } from './plate-client';
+import {
+  furnitureKey, plateFurniture, plateMarks, plateWandererShapes, prepareScene, watchScene, workerOverlays,
+  type PlateMarks, type PlateSubject,
+} from './plate-client';
 import { drawnScene, sceneKey, type DrawnScene, type SceneRealm } from './scene';
 import { plateStyle } from './style';
 import { INITIAL_SURFACE, placeSurface, surfaceBox, type SurfaceState } from './surface';
@@ -91,6 +94,7 @@ export function AtlasMap(props: AtlasMapProps) {
   const [mount, setMount] = useState<MountState>(EMPTY_MOUNT);
   const [shapes, setShapes] = useState<WandererShapes | null>(null);
   const [furniture, setFurniture] = useState<FurnitureDrawings | null>(null);
+  const [marks, setMarks] = useState<PlateMarks | null>(null);
   const [touch, setTouch] = useState(false);
   const [reported, setReported] = useState<Reported>({
     moving: false, facing: 1, attentive: false, accent: plateStyle.accent, ladder: null, action: null,
@@ -196,7 +200,13 @@ export function AtlasMap(props: AtlasMapProps) {
   }, []);
 
   // The plate: from the cache at once, else the quick pass, then the detail pass when the page is idle.
-  useEffect(() => watchScene(key, props.realms, density, (s: PlateScene) => setScene(drawnScene(s))), [key]);
+  useEffect(() => watchScene(key, outerPlate(props.realms), density, (s: PlateScene) => setScene(drawnScene(s))), [key]);
+  // The land hatch and the authored marks, once per page: they depend on neither realms nor density.
+  useEffect(() => {
+    let live = true;
+    plateMarks(plateStyle.landHatch).then((m) => live && setMarks(m), () => {});
+    return () => { live = false; };
+  }, []);
   // The furniture's pen work, once per set of territories (the workings circle their anchors).
   const territoriesKey = scene ? furnitureKey(scene.territories) : null;
   useEffect(() => {
@@ -633,7 +643,8 @@ export function AtlasMap(props: AtlasMapProps) {
           {scene ? (
             <Layers
               scene={scene}
-              hatch={NO_HATCH}
+              hatch={marks?.hatch ?? NO_HATCH}
+              authored={marks?.authored ?? NO_HATCH}
               style={plateStyle}
               realms={props.realms}
               furniture={furniture}
@@ -727,6 +738,14 @@ export function sceneRealms(realms: SceneContext['realms']): SceneRealm[] {
   return realms.map((r) => ({ slug: r.slug, name: r.name, artist: r.artists[0]?.displayName ?? '' }));
 }
 
+// The catalogue's portals in its order, whose sigils the outer lands' detail pass draws.
+const outerPortals: readonly Point[] = Object.freeze(portals.map((p) => ({ x: p.at.x, y: p.at.y })));
+
+/** The outer lands' plate: these realms and the catalogue's portals. */
+export function outerPlate(realms: readonly SceneRealm[]): PlateSubject {
+  return { realms, portals: outerPortals };
+}
+
 const realmMemo = new WeakMap<object, SceneRealm[]>();
 
 function memoRealms(realms: SceneContext['realms']): SceneRealm[] {
@@ -747,7 +766,8 @@ export function preparePagePlate(realms: SceneContext['realms'] = pageRealms): (
   const list = memoRealms(realms);
   const prepare = () => {
     const density = tierSettings[quality.current().tier].density;
-    prepareScene(sceneKey(density, list), list, density);
+    prepareScene(sceneKey(density, list), outerPlate(list), density);
+    plateMarks(plateStyle.landHatch).catch(() => {});
     plateWandererShapes(WANDERER_HEIGHT).catch(() => {});
   };
   // After the first draw: the root view reads (and so settles) the tier before the plate is asked for.

@@ -60,8 +60,10 @@ export interface LayerGroups {
 
 export interface PlateLayersProps {
   scene: DrawnScene;
-  /** The land hatch (authored with the fine marks); nothing until those exist. */
+  /** The land hatch, under the shore; empty until the worker has drawn it (or when the style has none). */
   hatch: readonly PathBucket[];
+  /** The authored marks, drawn in the mid group after its tiles; empty until drawn. */
+  authored?: readonly PathBucket[];
   style: Readonly<PlateStyle>;
   realms: readonly LabelRealm[];
   /** The furniture's pen work (frame, title rules, workings); its lettering is drawn without it. */
@@ -88,7 +90,7 @@ function pick(tiles: readonly PlateTile[], keys: readonly string[]): PlateTile[]
   return tiles.filter((t) => set.has(t.key));
 }
 
-/** The plate layers; the authored marks (fine marks) are not drawn yet, their group stands in its place. */
+/** The plate layers, reporting the groups the view measures and switches. */
 export function PlateLayers(props: PlateLayersProps) {
   const { scene, mount, onLayers } = props;
   const hatchRef = useRef<SVGGElement>(null);
@@ -121,7 +123,7 @@ const NO_PATHS: readonly never[] = Object.freeze([]);
 
 /** The layers in their order, as markup; the switches of the style leave out exactly their own piece. */
 export function plateLayerTree(
-  { scene, hatch, style, realms, furniture, mount }: Omit<PlateLayersProps, 'onLayers'>,
+  { scene, hatch, authored, style, realms, furniture, mount }: Omit<PlateLayersProps, 'onLayers'>,
   refs: LayerRefs = {},
 ) {
   const { ink, paper } = style;
@@ -143,7 +145,7 @@ export function plateLayerTree(
       {mount.mid ? (
         <g data-layer="mid" ref={refs.mid}>
           {midTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-mid" ink={ink} paper={paper} />)}
-          <g data-layer="authored">{/* authored marks: fine marks */}</g>
+          <g data-layer="authored"><BucketList buckets={authored ?? EMPTY} ink={ink} paper={paper} /></g>
           {style.workings ? (
             <g data-layer="workings" pointer-events="none"><Workings paths={furniture?.workings ?? NO_PATHS} style={style} /></g>
           ) : null}

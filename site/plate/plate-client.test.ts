@@ -3,7 +3,7 @@ import type { PlateScene } from '../engine/plate';
 import { sceneCache } from './scene';
 
 // A worker that answers only when the test says so, and an idle queue the test runs by hand.
-const posted: { id: number; kind: string; detailPass?: boolean; density?: number }[] = [];
+const posted: { id: number; kind: string; detailPass?: boolean; density?: number; portals?: unknown; landHatch?: number }[] = [];
 let theWorker: FakeWorker | null = null;
 class FakeWorker {
   onmessage: ((e: { data: unknown }) => void) | null = null;
@@ -91,5 +91,31 @@ describe('the scene cache', () => {
     // Another density is another plate.
     expect(sceneCache.get('0.6|a')?.digest).toBe('quick-0.6');
     expect(sceneCache.get('1|a')?.digest).toBe('detailed');
+  });
+
+  it('sends the portals of a plate given them, and none for a plate of realms alone', async () => {
+    const { watchScene } = await import('./plate-client');
+    posted.length = 0;
+    watchScene('0.3|a', { realms, portals: [{ x: 12, y: 34 }] }, 0.3, () => {})();
+    watchScene('0.4|a', realms, 0.4, () => {})();
+    expect(posted).toMatchObject([
+      { kind: 'plate', density: 0.3, portals: [{ x: 12, y: 34 }] },
+      { kind: 'plate', density: 0.4, portals: [] },
+    ]);
+  });
+});
+
+describe('the fixed marks', () => {
+  it('asks the worker once per spacing and hands every caller the same drawing', async () => {
+    const { plateMarks } = await import('./plate-client');
+    posted.length = 0;
+    const a = plateMarks(14);
+    const b = plateMarks(14);
+    expect(posted).toMatchObject([{ kind: 'marks', landHatch: 14 }]);
+    const drawn = { hatch: [{ key: 'h', d: 'M 1 1', w: 0.42, o: 0.15, fill: false, occlude: false }], authored: [] };
+    theWorker!.onmessage!({ data: { id: posted[0].id, ok: true, kind: 'marks', drawn, ms: 1, sentAt: 0 } });
+    expect(await a).toBe(drawn);
+    expect(await b).toBe(drawn);
+    expect(posted).toHaveLength(1);
   });
 });

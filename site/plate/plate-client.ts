@@ -2,11 +2,12 @@
 // page is idle, both kept per density and realm list for the life of the page.
 import type { FurnitureDrawings, OverlayRequest, PlateOverlays } from '../engine/drawings';
 import type { Point } from '../engine/types';
-import type { PlateRealm, PlateScene, WandererShapes } from '../engine/plate';
+import type { PathBucket, PlateRealm, PlateScene, WandererShapes } from '../engine/plate';
 import { sceneCache } from './scene';
 
 export type WorkerRequest =
-  | { id: number; kind: 'plate'; realms: PlateRealm[]; density: number; detailPass: boolean }
+  | { id: number; kind: 'plate'; realms: PlateRealm[]; portals: Point[]; density: number; detailPass: boolean }
+  | { id: number; kind: 'marks'; landHatch?: number }
   | { id: number; kind: 'wanderer'; height: number }
   | { id: number; kind: 'overlays'; requests: OverlayRequest[] }
   | { id: number; kind: 'furniture'; anchors: Point[] };
@@ -16,7 +17,29 @@ export type WorkerReply =
   | { id: number; ok: true; kind: 'wanderer'; shapes: WandererShapes; ms: number; sentAt: number }
   | { id: number; ok: true; kind: 'overlays'; drawn: PlateOverlays[]; ms: number; sentAt: number }
   | { id: number; ok: true; kind: 'furniture'; drawn: FurnitureDrawings; ms: number; sentAt: number }
+  | { id: number; ok: true; kind: 'marks'; drawn: PlateMarks; ms: number; sentAt: number }
   | { id: number; ok: false; error: string };
+
+/** The plate's two fixed drawings asked for apart from the scene, bucketed in the plate style. */
+export interface PlateMarks {
+  /** The land hatch; empty when the style has no hatch spacing. */
+  hatch: PathBucket[];
+  /** The authored marks of the mid group. */
+  authored: PathBucket[];
+}
+
+/**
+ * What a plate is generated from: its realms, and the portals whose sigils its detail pass draws (the
+ * outer lands give the catalogue's portals; a plate given realms alone has none).
+ */
+export interface PlateSubject {
+  realms: readonly PlateRealm[];
+  portals?: readonly Point[];
+}
+
+function subjectOf(plate: readonly PlateRealm[] | PlateSubject): PlateSubject {
+  return Array.isArray(plate) ? { realms: plate as readonly PlateRealm[] } : (plate as PlateSubject);
+}
 
 /** Timings of the last passes, for the benchmark: generation in the worker and the hop back. */
 export interface PassTiming {
@@ -90,8 +113,14 @@ function ask(body: Body): Promise<WorkerReply> {
   });
 }
 
-async function buildPlate(realms: readonly PlateRealm[], density: number, detailPass: boolean): Promise<PlateScene> {
-  const reply = await ask({ kind: 'plate', realms: realms.map((r) => ({ slug: r.slug, name: r.name, artist: r.artist })), density, detailPass });
+async function buildPlate(plate: PlateSubject, density: number, detailPass: boolean): Promise<PlateScene> {
+  const reply = await ask({
+    kind: 'plate',
+    realms: plate.realms.map((r) => ({ slug: r.slug, name: r.name, artist: r.artist })),
+    portals: (plate.portals ?? []).map((p) => ({ x: p.x, y: p.y })),
+    density,
+    detailPass,
+  });
   if (!reply.ok || reply.kind !== 'plate') throw new Error('unexpected reply');
   const timing: PassTiming = {
     pass: detailPass ? 'detail' : 'quick',
@@ -114,10 +143,10 @@ function store(key: string, scene: PlateScene): PlateScene {
   return scene;
 }
 
-function quickBuild(key: string, realms: readonly PlateRealm[], density: number): Promise<PlateScene> {
+function quickBuild(key: string, plate: PlateSubject, density: number): Promise<PlateScene> {
   let build = quickBuilds.get(key);
   if (!build) {
-    build = buildPlate(realms, density, false).then((s) => store(key, s));
+    build = buildPlate(plate, density, false).then((s) => store(key, s));
     quickBuilds.set(key, build);
     build.catch(() => quickBuilds.delete(key));
   }
@@ -129,11 +158,11 @@ function quickBuild(key: string, realms: readonly PlateRealm[], density: number)
  * worker has loaded the engine, paid its first-call cost and finished the pass by the time the plate is
  * shown; the view then takes the same build. The detail pass still waits for the view.
  */
-export function prepareScene(key: string, realms: readonly PlateRealm[], density: number): void {
+export function prepareScene(key: string, realms: readonly PlateRealm[] | PlateSubject, density: number): void {
   if (sceneCache.has(key)) return;
   // A failure here is only a missed head start: the view asks again and reports its own error.
   // The furniture follows in the worker's queue, for the territories this plate will have.
-  quickBuild(key, realms, density).then((s) => plateFurniture(s.territories).catch(() => {}), () => {});
+  quickBuild(key, subjectOf(realms), density).then((s) => plateFurniture(s.territories).catch(() => {}), () => {});
 }
 
 type Idle = { cancel(): void };
@@ -157,11 +186,12 @@ function whenIdle(run: () => void): Idle {
  */
 export function watchScene(
   key: string,
-  realms: readonly PlateRealm[],
+  realms: readonly PlateRealm[] | PlateSubject,
   density: number,
   onScene: (scene: PlateScene) => void,
   onError: (error: Error) => void = () => {},
 ): () => void {
+  const plate = subjectOf(realms);
   let live = true;
   let idle: Idle | null = null;
   const deliver = (scene: PlateScene) => {
@@ -171,7 +201,7 @@ export function watchScene(
       idle = whenIdle(() => {
         let build = detailBuilds.get(key);
         if (!build) {
-          build = buildPlate(realms, density, true).then((s) => store(key, s));
+          build = buildPlate(plate, density, true).then((s) => store(key, s));
           detailBuilds.set(key, build);
           build.catch(() => detailBuilds.delete(key));
         }
@@ -183,7 +213,7 @@ export function watchScene(
   if (cached) {
     deliver(cached);
   } else {
-    quickBuild(key, realms, density).then(() => deliver(sceneCache.get(key)!), (e: Error) => live && onError(e));
+    quickBuild(key, plate, density).then(() => deliver(sceneCache.get(key)!), (e: Error) => live && onError(e));
   }
   return () => {
     live = false;
@@ -231,6 +261,26 @@ export function plateFurniture(territories: readonly { anchor: Point }[]): Promi
     });
     furniture.set(key, drawn);
     drawn.catch(() => furniture.delete(key));
+  }
+  return drawn;
+}
+
+const marks = new Map<string, Promise<PlateMarks>>();
+
+/**
+ * The land hatch at this spacing and the authored marks, drawn once per page in the worker (neither
+ * depends on the realms or the density) and kept by the spacing.
+ */
+export function plateMarks(landHatch: number | undefined): Promise<PlateMarks> {
+  const key = String(landHatch);
+  let drawn = marks.get(key);
+  if (!drawn) {
+    drawn = ask({ kind: 'marks', landHatch }).then((r) => {
+      if (!r.ok || r.kind !== 'marks') throw new Error('unexpected reply');
+      return r.drawn;
+    });
+    marks.set(key, drawn);
+    drawn.catch(() => marks.delete(key));
   }
   return drawn;
 }

@@ -2,7 +2,7 @@
 /// <reference lib="webworker" />
 import { engine } from '../engine/engine';
 import { furnitureDrawings, plateOverlays } from '../engine/drawings';
-import { generatePlateWith, wandererShapesWith } from '../engine/plate';
+import { authoredMarksWith, generatePlateWith, plateHatchWith, wandererShapesWith } from '../engine/plate';
 import type { WorkerReply, WorkerRequest } from './plate-client';
 import { plateStyle } from './style';
 
@@ -21,6 +21,7 @@ scope.onmessage = async (event: MessageEvent<WorkerRequest>) => {
         detailPass: req.detailPass,
         weight: plateStyle.weight,
         tone: plateStyle.tone,
+        portals: req.portals,
       });
       reply = { id: req.id, ok: true, kind: 'plate', scene, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() };
     } else if (req.kind === 'overlays') {
@@ -29,6 +30,10 @@ scope.onmessage = async (event: MessageEvent<WorkerRequest>) => {
     } else if (req.kind === 'furniture') {
       const drawn = furnitureDrawings(eng, { anchors: req.anchors, weight: plateStyle.weight, tone: plateStyle.tone });
       reply = { id: req.id, ok: true, kind: 'furniture', drawn, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() };
+    } else if (req.kind === 'marks') {
+      const ink = { weight: plateStyle.weight, tone: plateStyle.tone };
+      const drawn = { hatch: plateHatchWith(eng, req.landHatch, ink), authored: authoredMarksWith(eng, ink) };
+      reply = { id: req.id, ok: true, kind: 'marks', drawn, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() };
     } else {
       const shapes = wandererShapesWith(eng, req.height);
       reply = { id: req.id, ok: true, kind: 'wanderer', shapes, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() };
