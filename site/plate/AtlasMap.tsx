@@ -89,7 +89,7 @@ const Layers = memo(PlateLayers);
 export function AtlasMap(props: AtlasMapProps) {
   countRender('AtlasMap');
   const density = props.density ?? plateStyle.density;
-  const key = sceneKey(density, props.realms);
+  const key = sceneKey(density, props.realms, outerPortals);
   const [scene, setScene] = useState<DrawnScene | null>(null);
   const [mount, setMount] = useState<MountState>(EMPTY_MOUNT);
   const [shapes, setShapes] = useState<WandererShapes | null>(null);
@@ -766,7 +766,7 @@ export function preparePagePlate(realms: SceneContext['realms'] = pageRealms): (
   const list = memoRealms(realms);
   const prepare = () => {
     const density = tierSettings[quality.current().tier].density;
-    prepareScene(sceneKey(density, list), outerPlate(list), density);
+    prepareScene(sceneKey(density, list, outerPortals), outerPlate(list), density);
     plateMarks(plateStyle.landHatch).catch(() => {});
     plateWandererShapes(WANDERER_HEIGHT).catch(() => {});
   };

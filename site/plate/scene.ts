@@ -46,8 +46,10 @@ export interface SceneRealm {
 }
 
 /** Density and realm slugs, so that a tier change or another realm list builds its own plate. */
-export function sceneKey(density: number, realms: readonly { slug: string }[]): string {
-  return `${density}|${realms.map((r) => r.slug).join(',')}`;
+/** What a plate is drawn from: two plates share a cache entry only when all of it is the same. */
+export function sceneKey(density: number, realms: readonly { slug: string }[], portals: readonly { x: number; y: number }[] = []): string {
+  const base = `${density}|${realms.map((r) => r.slug).join(',')}`;
+  return portals.length ? `${base}|${portals.map((p) => `${p.x},${p.y}`).join(';')}` : base;
 }
 
 /** The page's plates, kept for the life of the page. */

@@ -175,5 +175,7 @@ describe('layers', () => {
   it('keys the scene cache by density and realm list', () => {
     expect(sceneKey(1.05, [{ slug: 'a' }, { slug: 'b' }])).toBe('1.05|a,b');
     expect(sceneKey(0.6, [])).toBe('0.6|');
+    // The outer plate carries the portals' sigils; a plate without them must not share its entry.
+    expect(sceneKey(0.6, [], [{ x: 1, y: 2 }, { x: 3, y: 4 }])).toBe('0.6||1,2;3,4');
   });
 });
