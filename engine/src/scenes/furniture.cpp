@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "boundary/bucketed_paths.hpp"
 #include "boundary/request_fields.hpp"
 #include "glyphs/draw.hpp"
 #include "ostmere/bucket.hpp"
@@ -84,33 +85,16 @@ std::vector<Stroke> workings(const std::vector<Point>& anchors) {
   return out;
 }
 
-namespace {
-// Merged by look, occluders first, with the caller's weight and tone; each bucket crosses as one stroke.
-void paths(ResultWriter& w, const std::vector<Stroke>& strokes, double weight, double tone) {
-  const std::vector<PathBucket> buckets = occludersFirst(bucketStrokes(strokes, weight, tone));
-  w.number(static_cast<double>(buckets.size()));
-  for (const PathBucket& b : buckets) {
-    Stroke s;
-    s.d = b.d;
-    s.w = b.w;
-    s.o = b.o;
-    s.fill = b.fill;
-    s.occlude = b.occlude;
-    w.stroke(s);
-  }
-}
-}  // namespace
-
 ResultBytes handleFurnitureRequest(std::string_view request) {
   const nlohmann::json j = nlohmann::json::parse(request.begin(), request.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) return errorResult("furniture: the request is not a JSON object");
   const double weight = num(j, "weight", 1), tone = num(j, "tone", 0.96);
   const AtlasTitleStrokes title = atlasTitle();
   ResultWriter w;
-  paths(w, plateFrame(), weight, tone);
-  paths(w, title.rules, weight, tone);
-  paths(w, title.ornament, weight, tone);
-  paths(w, workings(pointList(j, "anchors")), weight, tone);
+  writeBucketedPaths(w, plateFrame(), weight, tone);
+  writeBucketedPaths(w, title.rules, weight, tone);
+  writeBucketedPaths(w, title.ornament, weight, tone);
+  writeBucketedPaths(w, workings(pointList(j, "anchors")), weight, tone);
   return w.finish();
 }
 

@@ -9,6 +9,7 @@
 #include "ostmere/bucket.hpp"
 #include "ostmere/scenes.hpp"
 #include "ostmere/terrain.hpp"
+#include "boundary/bucketed_paths.hpp"
 #include "boundary/request_fields.hpp"
 
 namespace ostmere {
@@ -29,22 +30,6 @@ std::vector<OverlayFinding> findingsOf(const json& list) {
   for (const json& f : list)
     if (f.is_object()) out.push_back({str(f, "id"), str(f, "kind"), pointOf(f.value("at", json()))});
   return out;
-}
-
-// Strokes cross to the page already merged by look, occluders first, with the caller's weight
-// and tone applied; each bucket travels as one stroke record.
-void paths(ResultWriter& w, const std::vector<Stroke>& strokes, double weight, double tone) {
-  const std::vector<PathBucket> buckets = occludersFirst(bucketStrokes(strokes, weight, tone));
-  w.number(static_cast<double>(buckets.size()));
-  for (const PathBucket& b : buckets) {
-    Stroke s;
-    s.d = b.d;
-    s.w = b.w;
-    s.o = b.o;
-    s.fill = b.fill;
-    s.occlude = b.occlude;
-    w.stroke(s);
-  }
 }
 
 // The largest count any artifact drawing accepts; the catalogue's artifacts have at most six.
@@ -70,7 +55,7 @@ ResultBytes artifact(const json& j) {
     return errorResult("artifact: unknown mode \"" + mode + "\"");
   }
   ResultWriter w;
-  paths(w, strokes, num(j, "weight", 1), num(j, "tone", 1));
+  writeBucketedPaths(w, strokes, num(j, "weight", 1), num(j, "tone", 1));
   return w.finish();
 }
 
@@ -91,8 +76,8 @@ ResultBytes pair(const json& j) {
       pairDrawing(artifactOf("first"), artifactOf("second"), size, radius, detail::boolean(j, "closed", false), g);
   const double weight = num(j, "weight", 1) * pairArtifactWidth, tone = num(j, "tone", 1) * pairArtifactOpacity;
   ResultWriter w;
-  paths(w, drawn.first, weight, tone);
-  paths(w, drawn.second, weight, tone);
+  writeBucketedPaths(w, drawn.first, weight, tone);
+  writeBucketedPaths(w, drawn.second, weight, tone);
   w.texts(drawn.ring);
   w.texts(drawn.spokes);
   w.texts(drawn.hub);
@@ -105,7 +90,7 @@ ResultBytes overlays(const json& j) {
   ResultWriter w;
   const bool marks = j.contains("findings");
   w.flag(marks);
-  if (marks) paths(w, findingMarks(findingsOf(listOf(j, "findings"))), weight, tone);
+  if (marks) writeBucketedPaths(w, findingMarks(findingsOf(listOf(j, "findings"))), weight, tone);
   const bool found = j.contains("found");
   w.flag(found);
   if (found) w.texts(foundRings(findingsOf(listOf(j, "found"))));
@@ -123,8 +108,8 @@ ResultBytes overlays(const json& j) {
     for (const json& id : listOf(*portals, "granted"))
       if (id.is_string()) granted.push_back(id.get<std::string>());
     PortalLayers layers = portalDrawings(list, granted);
-    paths(w, layers.mid, weight, tone);
-    paths(w, layers.near, weight, tone);
+    writeBucketedPaths(w, layers.mid, weight, tone);
+    writeBucketedPaths(w, layers.near, weight, tone);
   }
   const bool revealed = j.contains("revealed");
   w.flag(revealed);
@@ -132,7 +117,7 @@ ResultBytes overlays(const json& j) {
     std::vector<std::pair<std::string, std::string>> completed;
     for (const json& a : listOf(j, "revealed"))
       if (a.is_object()) completed.emplace_back(str(a, "id"), str(a, "realmSlug"));
-    paths(w, revealedDrawings(completed), weight, tone);
+    writeBucketedPaths(w, revealedDrawings(completed), weight, tone);
   }
   const bool ground = j.contains("pieces");
   w.flag(ground);
@@ -142,7 +127,7 @@ ResultBytes overlays(const json& j) {
       if (p.is_object())
         list.push_back({str(p, "id"), str(p, "form"), count(num(p, "count", 1), 0, kMaxPieces),
                         count(num(p, "index", 0), -1, kMaxPieces), pointOf(p.value("at", json()))});
-    paths(w, groundPieces(list), weight, tone);
+    writeBucketedPaths(w, groundPieces(list), weight, tone);
   }
   const auto worm = j.find("wormhole");
   const bool hasWorm = worm != j.end() && worm->is_object();
@@ -162,8 +147,8 @@ ResultBytes overlays(const json& j) {
   const bool ship = j.value("ship", false) == true;
   w.flag(ship);
   if (ship) {
-    paths(w, shipMark(), weight, tone);
-    paths(w, shipFull(), weight, tone);
+    writeBucketedPaths(w, shipMark(), weight, tone);
+    writeBucketedPaths(w, shipFull(), weight, tone);
   }
   return w.finish();
 }
@@ -204,7 +189,7 @@ ResultBytes cards(const json& j) {
   const std::string id = str(j, "id");
   ResultWriter w;
   w.text(stitchedEdge(id));
-  paths(w, findingPicture(id, str(j, "kind")), 1, 1);
+  writeBucketedPaths(w, findingPicture(id, str(j, "kind")), 1, 1);
   w.text(waxSeal(id));
   w.text(waxSealMark());
   return w.finish();
