@@ -1,62 +1,26 @@
 // The root view of the world page: it follows the controller and lays the scene of the phase, the flash,
 // the veil, the prompt line, the cards and the journal over one another. Scenes plug in by phase.
-import type { ComponentType } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
-import type { Artifact, Piece } from '../content/artifacts';
-import type { Finding } from '../content/findings';
+import type { Artifact } from '../content/artifacts';
 import type { PageRealm } from '../content/realms';
-import { placeById, type Place } from '../scenes/places';
-import { PromptLine, useTouchScreen } from '../journal/PromptLine';
-import type { CursorChoice, Derived, Expedition as Controller, ExpeditionState, Phase } from './controller';
+import { placeById } from '../content/places';
+import { PromptLine } from '../journal/PromptLine';
+import { useTouchScreen } from '../walkable/touch';
+import type { Expedition as Controller, ExpeditionState } from './controller';
 import { PerfPanel } from './perf-panel';
 import { countRender } from './perf';
 import { readQualityTier, tierSettings } from './quality';
-import { holdings as useHoldings, readScroll, type Holdings, type Scroll } from './store';
+import { holdings as useHoldings, readScroll } from './store';
 import { useExternalValue } from './subscription';
+import type { OverlaySlots, SceneContext, SceneSlot, SceneSlots } from './scene-slots';
 import '../styles/expedition.css';
 
-/** Everything a scene may read and every act it may call. */
-export interface SceneContext {
-  readonly controller: Controller;
-  readonly state: ExpeditionState;
-  readonly derived: Derived;
-  readonly scroll: Scroll;
-  readonly holdings: Holdings;
-  readonly realms: readonly PageRealm[];
-  readonly artifacts: readonly Artifact[];
-  /** The plate density of the quality tier. */
-  readonly density: number;
-  /** Whether the tome screen draws its motes (the tier's switch). */
-  readonly motes: boolean;
-  /** The place of phase "place", looked up once for the scene. */
-  readonly place: Place | undefined;
-}
-
-export type SceneSlot = ComponentType<SceneContext>;
-/** One scene per phase; the plate is usually given for "world", "entering" and "threshold" alike. */
-export type SceneSlots = Readonly<Record<Phase, SceneSlot>>;
-
-export interface DiscoveryCardProps { finding: Finding; accent: string; onClose: () => void }
-export interface PieceCardProps { piece: Piece; onClose: () => void }
-export interface WholeCardProps { artifact: Artifact; onClose: () => void }
-export interface JournalProps {
-  realms: readonly PageRealm[];
-  artifacts: readonly Artifact[];
-  accent: string;
-  onJump: (slug: string) => void;
-  /** "The map": back to the plate from any phase. */
-  onMap: () => void;
-  onOpenChange: (open: boolean) => void;
-}
-export interface CursorProps { ink: string; accent: string; state?: 'tracking' | 'opening' | 'closing' }
-
-export interface OverlaySlots {
-  readonly discoveryCard?: ComponentType<DiscoveryCardProps>;
-  readonly pieceCard?: ComponentType<PieceCardProps>;
-  readonly wholeCard?: ComponentType<WholeCardProps>;
-  readonly journal?: ComponentType<JournalProps>;
-  readonly cursors?: Partial<Readonly<Record<CursorChoice['kind'], ComponentType<CursorProps>>>>;
-}
+// The slot types live in their own module so that scenes need not import the root view; they are named
+// here too while scenes written against this module move over.
+export type {
+  CursorProps, DiscoveryCardProps, JournalProps, OverlaySlots, PieceCardProps, SceneContext, SceneSlot, SceneSlots,
+  WholeCardProps,
+} from './scene-slots';
 
 export interface ExpeditionProps {
   /** Made once by the page; the view starts it and disposes of it when it goes away. */

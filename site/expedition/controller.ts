@@ -6,7 +6,7 @@ import { innerRealmById, innerRealmOpen, wormholeDestination } from '../content/
 import { portalById, type Portal } from '../content/portals';
 import { canonicalSlug, DEFAULT_ACCENT, realmAccents } from '../content/realms';
 import { ghostShipPlaceId, seaSightingId } from '../content/sea';
-import { mayEnter, placeById } from '../scenes/places';
+import { mayEnter, placeById } from '../content/places';
 import type { EyeRegion } from '../scenes/eye-region';
 import type { Scroll } from './scroll';
 import type { Holdings, ScrollActions } from './store';

@@ -2,7 +2,7 @@
 // note and a wax seal in the accent.
 import { useRef } from 'preact/hooks';
 import { recordNumber } from '../content/findings';
-import type { DiscoveryCardProps } from '../expedition/Expedition';
+import type { DiscoveryCardProps } from '../expedition/scene-slots';
 import { Buckets, CardFrame, cardInk, cardPaper, useCardDrawings, useCardId } from './card-kit';
 
 export const sealMark = 'M -5 -1 L 0 -5 L 5 -1 L 0 4 Z';

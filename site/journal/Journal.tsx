@@ -3,7 +3,7 @@
 import { Fragment, type ComponentChildren } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { ArtistLink } from '../content/realms';
-import type { JournalProps } from '../expedition/Expedition';
+import type { JournalProps } from '../expedition/scene-slots';
 import { markTransition } from '../expedition/perf';
 import { scrollStore, type ScrollStore } from '../expedition/store';
 import { useExternalValue } from '../expedition/subscription';

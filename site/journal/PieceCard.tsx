@@ -2,7 +2,7 @@
 // still missing drawn in faintly. It follows the scroll while open, so it can turn to "the last piece".
 import { artifactById, contains, type Artifact, type IdCollection, type Piece } from '../content/artifacts';
 import { DEFAULT_ACCENT, realmAccents } from '../content/realms';
-import type { PieceCardProps } from '../expedition/Expedition';
+import type { PieceCardProps } from '../expedition/scene-slots';
 import { readScroll } from '../expedition/store';
 import { CardFrame, Picture, useCardDrawings, useCardId } from './card-kit';
 

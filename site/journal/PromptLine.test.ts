@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { findingById } from '../content/findings';
 import { pageRealms } from '../content/realms';
-import { promptText, touchQuery, watchTouch, type TouchEnv } from './PromptLine';
+import { promptText } from './PromptLine';
+import { touchQuery, watchTouch, type TouchEnv } from '../walkable/touch';
 
 const tower = findingById.get('d-watchtower')!;
 const throne = pageRealms.find((r) => r.slug === 'the-throne')!;

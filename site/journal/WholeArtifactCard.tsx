@@ -4,7 +4,7 @@ import type { ComponentChildren } from 'preact';
 import { contains, partnersOf, surveyNote, type Artifact, type IdCollection } from '../content/artifacts';
 import { innerRealmById } from '../content/inner';
 import { isPortal } from '../content/portals';
-import type { WholeCardProps } from '../expedition/Expedition';
+import type { WholeCardProps } from '../expedition/scene-slots';
 import { readScroll } from '../expedition/store';
 import { CardFrame, Picture, useCardDrawings, useCardId } from './card-kit';
 import { realmAccent } from './PieceCard';

@@ -4,11 +4,13 @@ import { render } from 'preact';
 import { artifacts } from '../content/artifacts';
 import { pageRealms } from '../content/realms';
 import { browserTimers, createExpedition } from '../expedition/controller';
-import { Expedition, type OverlaySlots, type SceneSlots } from '../expedition/Expedition';
+import { Expedition } from '../expedition/Expedition';
+import type { OverlaySlots, SceneSlots } from '../expedition/scene-slots';
 import { markTransition } from '../expedition/perf';
+import { quality, tierSettings } from '../expedition/quality';
 import { scrollStore } from '../expedition/store';
 import { installWorldPage } from '../expedition/world-page';
-import { AtlasScene } from '../plate/AtlasMap';
+import { AtlasScene, preparePagePlate } from '../plate/AtlasScene';
 import { setEyeRegion } from '../scenes/eye-region';
 import { MissingStandIn, placeholderScenes } from '../scenes/placeholders';
 import { engine } from '../engine';
@@ -55,6 +57,11 @@ engine().then((loaded) => {
   provideCursorDrawings(attempt(() => cursorDrawings(loaded)));
   provideCardDrawings(engineCardDrawings(loaded));
 }, () => {});
+
+// The plate is built in the worker while the tome is shown, at the density of the page's quality tier.
+if (typeof Worker === 'function') {
+  preparePagePlate({ density: () => tierSettings[quality.current().tier].density, watchDensity: quality.subscribe });
+}
 
 const controller = createExpedition({
   store: scrollStore,

@@ -4,7 +4,7 @@ import { describe, expect, test } from 'vitest';
 import { realmAccents } from '../content/realms';
 import { hashString } from '../content/seeded';
 import type { FurnitureDrawings } from '../engine/drawings';
-import { switchGroups } from './AtlasMap';
+import { switchGroups } from './tiles';
 import {
   AtlasTitle, CompassRose, labelTilt, marginNoteTable, MarginNotes, MONO, RealmLabels, ScaleBar, SERIF,
 } from './Furniture';

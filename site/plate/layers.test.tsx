@@ -1,7 +1,7 @@
 // The land hatch and the authored marks in their slots of the layer tree, and the hatch's zoom switch.
 import { isValidElement, type VNode } from 'preact';
 import { describe, expect, test } from 'vitest';
-import { switchGroups } from './AtlasMap';
+import { switchGroups } from './tiles';
 import type { PathBucket } from './bucket';
 import { plateLayerTree } from './layers';
 import type { DrawnScene } from './scene';

@@ -1,7 +1,10 @@
 // The plate scene as the view consumes it: bucketed lists and tiles as they arrive from the generator,
 // and the cache that keeps each built scene for the life of the page.
+import type { Point } from '../content/content';
+import { portals } from '../content/portals';
 import type { PathBucket } from './bucket';
 import type { PlateScene, PlateTerritory, PlateTile } from '../engine/plate';
+import type { PlateSubject } from './plate-client';
 
 export type { PlateScene, PlateTerritory, PlateTile } from '../engine/plate';
 
@@ -54,3 +57,11 @@ export function sceneKey(density: number, realms: readonly { slug: string }[], p
 
 /** The page's plates, kept for the life of the page. */
 export const sceneCache = new Map<string, PlateScene>();
+
+// The catalogue's portals in its order, whose sigils the outer lands' detail pass draws.
+export const outerPortals: readonly Point[] = Object.freeze(portals.map((p) => ({ x: p.at.x, y: p.at.y })));
+
+/** The outer lands' plate: these realms and the catalogue's portals. */
+export function outerPlate(realms: readonly SceneRealm[]): PlateSubject {
+  return { realms, portals: outerPortals };
+}

@@ -1,7 +1,7 @@
 // Which plate tiles are in the page: mid, near and micro layers mount by zoom threshold and view overlap,
 // near and micro filling in at most three tiles per frame so zooming in never stalls one frame.
-import type { ViewSize } from './camera';
-import { fitScale } from './camera';
+import type { ViewSize } from '../walkable/camera';
+import { fitScale } from '../walkable/camera';
 
 export const PLATE_WIDTH = 5888;
 export const PLATE_HEIGHT = 3840;
@@ -154,4 +154,22 @@ export function groupSwitches(scale: number, fit: number): GroupSwitches {
     labels: scale < LABELS_BELOW * fit,
     hatch: scale < NEAR_FROM * fit,
   };
+}
+
+type Switchable = { style: { display: string } };
+
+/**
+ * Shows or hides each zoom-switched group whose switch changed since the last frame (all of them when there
+ * was none), by its display alone: the groups stay in the page and nothing is rendered again.
+ */
+export function switchGroups(
+  prev: GroupSwitches | null,
+  next: GroupSwitches,
+  groups: { [K in keyof GroupSwitches]?: Switchable | null },
+): void {
+  for (const k of Object.keys(next) as (keyof GroupSwitches)[]) {
+    if (prev && prev[k] === next[k]) continue;
+    const el = groups[k];
+    if (el) el.style.display = next[k] ? '' : 'none';
+  }
 }

@@ -2,12 +2,17 @@
 // the walker is near and which action a key, a double tap or the touch button performs.
 import type { Point } from '../content/content';
 import { canTakePiece, worldPieces, type IdCollection, type Piece, contains } from '../content/artifacts';
-import { findings, nearestWithin, type Finding } from '../content/findings';
-import { nearestPortal, type Portal } from '../content/portals';
+import { findings, type Finding } from '../content/findings';
+import { portals, type Portal } from '../content/portals';
 import { ladderFoot } from '../content/sky';
+import { easeCamera as easeToward, type CameraState } from '../walkable/camera';
+import { nearIn, within, type Catalogue } from '../walkable/proximity';
+import { heading as walkerHeading, walkStep as kitWalkStep, type Heading, type WalkBounds } from '../walkable/walker';
 import { PLATE_HEIGHT, PLATE_WIDTH } from './tiles';
 import { insidePolygon } from './overlays';
 import type { EyeRegion } from '../scenes/eye-region';
+
+export type { Heading } from '../walkable/walker';
 
 export const WALK_SPEED = 380;
 export const EDGE = 80;
@@ -24,56 +29,18 @@ export const REALM_ACCENT_REACH = 192;
 export const PIECE_REACH = 70;
 export const WORMHOLE_REACH = 96;
 
-const movementKeys: Readonly<Record<string, readonly [number, number]>> = {
-  a: [-1, 0], arrowleft: [-1, 0],
-  d: [1, 0], arrowright: [1, 0],
-  w: [0, -1], arrowup: [0, -1],
-  s: [0, 1], arrowdown: [0, 1],
-};
+const PLATE_BOUNDS: WalkBounds = { x0: EDGE, y0: EDGE, x1: PLATE_WIDTH - EDGE, y1: PLATE_HEIGHT - EDGE };
 
-export function isMovementKey(key: string): boolean {
-  return key in movementKeys;
-}
-
-/** The held keys as a direction; opposite keys cancel (each axis counts a side once). */
-export function keyDirection(keys: ReadonlySet<string>): Point {
-  let left = false, right = false, up = false, down = false;
-  for (const k of keys) {
-    const m = movementKeys[k];
-    if (!m) continue;
-    if (m[0] < 0) left = true;
-    if (m[0] > 0) right = true;
-    if (m[1] < 0) up = true;
-    if (m[1] > 0) down = true;
-  }
-  return { x: (right ? 1 : 0) - (left ? 1 : 0), y: (down ? 1 : 0) - (up ? 1 : 0) };
-}
-
-export interface Heading {
-  direction: Point;
-  /** The travel target after this frame: dropped on arrival. */
-  target: Point | null;
-}
+export { isMovementKey, keyDirection } from '../walkable/keys';
 
 /** Keys win over a travel target; a target nearer than 5 units counts as reached. */
 export function heading(keys: ReadonlySet<string>, walker: Point, target: Point | null): Heading {
-  const direction = keyDirection(keys);
-  if (direction.x !== 0 || direction.y !== 0 || target === null) return { direction, target };
-  const dx = target.x - walker.x;
-  const dy = target.y - walker.y;
-  if (Math.hypot(dx, dy) < ARRIVED) return { direction: { x: 0, y: 0 }, target: null };
-  return { direction: { x: dx, y: dy }, target };
+  return walkerHeading(keys, walker, target, ARRIVED);
 }
 
 /** One frame of walking, or null when the direction is too short to move. Edges are the only limit. */
 export function walkStep(walker: Point, direction: Point, dt: number): Point | null {
-  const len = Math.hypot(direction.x, direction.y);
-  if (len <= 0.001) return null;
-  const step = WALK_SPEED * dt;
-  return {
-    x: Math.min(PLATE_WIDTH - EDGE, Math.max(EDGE, walker.x + (direction.x / len) * step)),
-    y: Math.min(PLATE_HEIGHT - EDGE, Math.max(EDGE, walker.y + (direction.y / len) * step)),
-  };
+  return kitWalkStep(walker, direction, dt, WALK_SPEED, PLATE_BOUNDS);
 }
 
 export interface CameraAim {
@@ -96,13 +63,8 @@ export function cameraTarget(a: CameraAim): { scale: number; x: number; y: numbe
 }
 
 /** One easing step; the scale snaps when it is within a hair of its target. */
-export function easeCamera(cur: { scale: number; x: number; y: number }, to: { scale: number; x: number; y: number }) {
-  const ds = to.scale - cur.scale;
-  return {
-    scale: Math.abs(ds) < SCALE_SNAP ? to.scale : cur.scale + ds * EASE,
-    x: cur.x + (to.x - cur.x) * EASE,
-    y: cur.y + (to.y - cur.y) * EASE,
-  };
+export function easeCamera(cur: CameraState, to: CameraState): CameraState {
+  return easeToward(cur, to, EASE, SCALE_SNAP);
 }
 
 /** The ladder zone: 170 either side of the foot, from 240 above it to 200 below. */
@@ -117,26 +79,39 @@ export interface Seat {
   anchor: Point;
 }
 
+// The plate's catalogues as the walker meets them: findings and portals by the shared nearness rule, realms
+// and pieces first in catalogue order.
+const findingCatalogue: Catalogue<Finding> = { items: findings, at: (f) => f.at, reach: (f) => f.radius, pick: 'nearest' };
+const portalCatalogue: Catalogue<Portal> = { items: portals, at: (p) => p.at, reach: (p) => p.radius, pick: 'nearest' };
+
+function seatCatalogue(seats: readonly Seat[], reach: number): Catalogue<Seat> {
+  return { items: seats, at: (s) => s.anchor, reach: () => reach, pick: 'first' };
+}
+
 /** The first realm (in realm order) whose seat is within reach. */
 export function nearRealm(p: Point, seats: readonly Seat[], reach = REALM_REACH): string | null {
-  for (const s of seats) if (Math.hypot(p.x - s.anchor.x, p.y - s.anchor.y) <= reach) return s.slug;
-  return null;
+  return nearIn(seatCatalogue(seats, reach), p)?.slug ?? null;
 }
+
+type PlacedPiece = Piece & { at: Point };
+const placedPieces = (list: readonly Piece[]) => list.filter((piece): piece is PlacedPiece => !!piece.at);
+const worldPlaced = placedPieces(worldPieces);
 
 /** The first piece of the catalogue lying on the plate within reach, not held and available. */
 export function nearPiece(
   p: Point, held: IdCollection, found: IdCollection, visited: IdCollection, list: readonly Piece[] = worldPieces,
 ): Piece | null {
-  for (const piece of list) {
-    if (!piece.at || contains(held, piece.id)) continue;
-    if (Math.hypot(p.x - piece.at.x, p.y - piece.at.y) > PIECE_REACH) continue;
-    if (canTakePiece(piece, held, found, visited)) return piece;
-  }
-  return null;
+  return nearIn<PlacedPiece>({
+    items: list === worldPieces ? worldPlaced : placedPieces(list),
+    at: (piece) => piece.at,
+    reach: () => PIECE_REACH,
+    pick: 'first',
+    accepts: (piece) => !contains(held, piece.id) && canTakePiece(piece, held, found, visited),
+  }, p);
 }
 
 export function nearWormhole(p: Point, at: Point | null): boolean {
-  return at !== null && Math.hypot(p.x - at.x, p.y - at.y) <= WORMHOLE_REACH;
+  return within(p, at, WORMHOLE_REACH);
 }
 
 export type ActionKind = 'climb' | 'board' | 'take' | 'open' | 'record' | 'enter';
@@ -173,6 +148,51 @@ export function actionFor(n: Nearness): ActionKind | null {
   return null;
 }
 
+/** What the action order needs from the plate view's state and the player's holdings. */
+export function nearness(
+  v: { walker: Point; fired: boolean; boardable: boolean; nearPortal: Portal | null; nearFinding: Finding | null; nearRealm: string | null },
+  p: { held: IdCollection; foundIds: IdCollection; innerVisited: IdCollection; granted: IdCollection },
+): Nearness {
+  return {
+    inLadder: inLadderZone(v.walker),
+    ladderFired: v.fired,
+    canBoard: v.boardable,
+    piece: nearPiece(v.walker, p.held, p.foundIds, p.innerVisited),
+    portal: v.nearPortal,
+    finding: v.nearFinding,
+    realm: v.nearRealm,
+    granted: p.granted,
+    found: p.foundIds,
+  };
+}
+
+export interface PlateActs {
+  onClimbLadder(): void;
+  onBoardShip(): void;
+  onTakePiece(piece: Piece): void;
+  onEnterPortal(portal: Portal): void;
+  onFound(finding: Finding): void;
+  onEnterRealm(slug: string): void;
+}
+
+/** Performs the action of `actionFor`; climbing fires the ladder so that it never climbs twice. */
+export function performAction(
+  kind: ActionKind | null,
+  v: { walker: Point; fired: boolean; nearPortal: Portal | null; nearFinding: Finding | null; nearRealm: string | null },
+  p: PlateActs & { held: IdCollection; foundIds: IdCollection; innerVisited: IdCollection },
+): void {
+  if (kind === 'climb') {
+    v.fired = true;
+    p.onClimbLadder();
+  } else if (kind === 'board') p.onBoardShip();
+  else if (kind === 'take') {
+    const piece = nearPiece(v.walker, p.held, p.foundIds, p.innerVisited);
+    if (piece) p.onTakePiece(piece);
+  } else if (kind === 'open') p.onEnterPortal(v.nearPortal!);
+  else if (kind === 'record') p.onFound(v.nearFinding!);
+  else if (kind === 'enter') p.onEnterRealm(v.nearRealm!);
+}
+
 export const LADDER_PROMPT = 'The ladder goes up past the end of the survey. Press E to climb it.';
 
 /** Shown to a walker standing in the zone who has not yet left it since the view was shown. */
@@ -181,11 +201,11 @@ export function ladderPrompt(inLadder: boolean, fired: boolean, armed: boolean):
 }
 
 export function nearFinding(p: Point): Finding | null {
-  return nearestWithin(findings, p)?.item ?? null;
+  return nearIn(findingCatalogue, p);
 }
 
 export function nearPortalAt(p: Point): Portal | null {
-  return nearestPortal(p)?.portal ?? null;
+  return nearIn(portalCatalogue, p);
 }
 
 /** What lies under the pointer, for the eye's iris. */
@@ -195,7 +215,7 @@ export function regionAt(
   if (outline.length >= 3 && !insidePolygon(p, outline)) return { region: 'sea' };
   const realm = nearRealm(p, seats, REALM_ACCENT_REACH);
   if (realm !== null) return { region: 'realm', accent: accents[realm] };
-  if (nearestWithin(findings, p)) return { region: 'finding' };
+  if (nearFinding(p)) return { region: 'finding' };
   return { region: 'land' };
 }
 

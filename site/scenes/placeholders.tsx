@@ -9,8 +9,8 @@ import { portals } from '../content/portals';
 import type { Phase } from '../expedition/controller';
 import type {
   DiscoveryCardProps, PieceCardProps, SceneContext, SceneSlot, SceneSlots, WholeCardProps,
-} from '../expedition/Expedition';
-import { placeRegistry } from './places';
+} from '../expedition/scene-slots';
+import { placeRegistry } from '../content/places';
 
 function Action({ onClick, children, done }: { onClick: () => void; children: ComponentChildren; done?: boolean }) {
   return (

@@ -1,8 +1,9 @@
 // The eye: follows the pointer with a slight lag, looks where the pointer is going, blinks on every press and
 // takes its iris colour from the ground it is over (`--sv-eye-accent`).
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { EyeState } from '../../expedition/controller';
-import { countRender, loopStarted, loopStopped } from '../../expedition/perf';
+import { countRender } from '../../expedition/perf';
+import { useFrameLoop } from '../../walkable/frame-loop';
 import { eyeLashes, eyeLooks, gaze, gazeTransform, lidOffset, placeCentred, plainEye, pointTo, startFollow, stepEye } from './motion';
 import { listenPointer, useCursorDrawings, useFinePointer } from './pointer';
 import '../../styles/cursors.css';
@@ -22,11 +23,11 @@ export function EyeCursor({ state = 'tracking', size = 40, ink = '#111111', acce
   const blink = useRef<SVGGElement>(null);
   const iris = useRef<SVGGElement>(null);
   const [shown, setShown] = useState(false);
+  const f = useMemo(() => startFollow(), [fine]);
+  const lastGaze = useRef('');
 
   useEffect(() => {
     if (!fine) return;
-    const f = startFollow();
-    let lastGaze = '';
     const stop = listenPointer({
       move(x, y) {
         pointTo(f, x, y);
@@ -45,23 +46,18 @@ export function EyeCursor({ state = 'tracking', size = 40, ink = '#111111', acce
       leave: () => setShown(false),
       enter: () => setShown(true),
     });
-    let frame = requestAnimationFrame(function tick() {
-      frame = requestAnimationFrame(tick);
-      if (!stepEye(f)) return;
-      if (layer.current) layer.current.style.transform = placeCentred(f.x, f.y);
-      const look = gazeTransform(gaze(f));
-      if (look !== lastGaze && iris.current) {
-        lastGaze = look;
-        iris.current.setAttribute('transform', look);
-      }
-    });
-    loopStarted();
-    return () => {
-      cancelAnimationFrame(frame);
-      stop();
-      loopStopped();
-    };
+    return stop;
   }, [fine]);
+
+  useFrameLoop(() => {
+    if (!stepEye(f)) return;
+    if (layer.current) layer.current.style.transform = placeCentred(f.x, f.y);
+    const look = gazeTransform(gaze(f));
+    if (look !== lastGaze.current && iris.current) {
+      lastGaze.current = look;
+      iris.current.setAttribute('transform', look);
+    }
+  }, [f], { enabled: fine });
 
   if (!fine) return null;
   const look = eyeLooks[state] ?? eyeLooks.tracking;

@@ -1,6 +1,7 @@
 // The ghost, shown aboard the ghost ship: it drifts after the pointer and bobs as it goes.
-import { useEffect, useRef, useState } from 'preact/hooks';
-import { countRender, loopStarted, loopStopped } from '../../expedition/perf';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { countRender } from '../../expedition/perf';
+import { useFrameLoop } from '../../walkable/frame-loop';
 import { placeAt, plainGhost, pointTo, startFollow, stepGhost } from './motion';
 import { listenPointer, useCursorDrawings, useFinePointer } from './pointer';
 import '../../styles/cursors.css';
@@ -16,28 +17,23 @@ export function GhostCursor({ ink = '#141210', accent = '#8C1717' }: GhostCursor
   const shapes = useCursorDrawings()?.ghost ?? plainGhost;
   const layer = useRef<HTMLDivElement>(null);
   const [shown, setShown] = useState(false);
+  const f = useMemo(() => startFollow(), [fine]);
+  // The bob's phase counts from when the ghost appeared.
+  const started = useMemo(() => performance.now(), [fine]);
 
   useEffect(() => {
     if (!fine) return;
-    const f = startFollow();
     const show = (x: number, y: number) => {
       pointTo(f, x, y);
       setShown(true);
     };
-    const stop = listenPointer({ move: show, press: show, leave: () => setShown(false) });
-    const started = performance.now();
-    let frame = requestAnimationFrame(function tick(now) {
-      frame = requestAnimationFrame(tick);
-      const at = stepGhost(f, now - started);
-      if (layer.current) layer.current.style.transform = placeAt(at.x, at.y);
-    });
-    loopStarted();
-    return () => {
-      cancelAnimationFrame(frame);
-      stop();
-      loopStopped();
-    };
+    return listenPointer({ move: show, press: show, leave: () => setShown(false) });
   }, [fine]);
+
+  useFrameLoop(({ now }) => {
+    const at = stepGhost(f, now - started);
+    if (layer.current) layer.current.style.transform = placeAt(at.x, at.y);
+  }, [f], { enabled: fine });
 
   if (!fine) return null;
   return (

@@ -1,5 +1,5 @@
 // The three drawn cursors, keyed as the controller chooses them.
-import type { CursorProps } from '../../expedition/Expedition';
+import type { CursorProps } from '../../expedition/scene-slots';
 import type { ComponentType } from 'preact';
 import { EyeCursor } from './EyeCursor';
 import { GhostCursor } from './GhostCursor';

@@ -1,7 +1,7 @@
 // The motes over the tome's dark ground: one canvas the size of the screen, rebuilt on every resize, drawn
 // every frame until it goes away.
 import { useEffect, useRef } from 'preact/hooks';
-import { loopStarted, loopStopped } from '../../expedition/perf';
+import { useFrameLoop } from '../../walkable/frame-loop';
 import { backingSize, driftMote, makeMotes, moteFill, type Mote } from './motes';
 
 export const reducedMotionQuery = '(prefers-reduced-motion: reduce)';
@@ -16,6 +16,7 @@ export function prefersReducedMotion(): boolean {
 
 export function MotesCanvas({ opacity = 1 }: { opacity?: number }) {
   const canvas = useRef<HTMLCanvasElement>(null);
+  const draw = useRef<(() => void) | null>(null);
   useEffect(() => {
     const el = canvas.current;
     const ctx = el?.getContext('2d');
@@ -37,9 +38,7 @@ export function MotesCanvas({ opacity = 1 }: { opacity?: number }) {
       el.height = size.height;
       motes = makeMotes(width, height);
     };
-    let frame = 0;
-    const draw = () => {
-      frame = requestAnimationFrame(draw);
+    draw.current = () => {
       if (!still) clock += 0.006;
       ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
       ctx.clearRect(0, 0, width, height);
@@ -53,13 +52,11 @@ export function MotesCanvas({ opacity = 1 }: { opacity?: number }) {
     };
     rebuild();
     window.addEventListener('resize', rebuild, { passive: true });
-    frame = requestAnimationFrame(draw);
-    loopStarted();
     return () => {
-      cancelAnimationFrame(frame);
+      draw.current = null;
       window.removeEventListener('resize', rebuild);
-      loopStopped();
     };
   }, []);
+  useFrameLoop(() => draw.current?.());
   return <canvas ref={canvas} class="sv-motes" style={{ opacity }} aria-hidden="true" />;
 }

@@ -1,6 +1,6 @@
 // The world page's dark phases: motes, the tome and the way to the download page. The controller shows it in
 // "tome" and "opening" and removes it when the plate is shown.
-import type { SceneContext } from '../../expedition/Expedition';
+import type { SceneContext } from '../../expedition/scene-slots';
 import { MotesCanvas } from './MotesCanvas';
 import { TomeCover } from './TomeCover';
 import '../../styles/tome.css';

@@ -1,11 +1,11 @@
 // The place registry: every scene the place view can show, with its colours, entry point, requirement and
 // collectibles, and the lookups the controller and the sky use. The drawings themselves are the engine's,
 // asked for by place id.
-import type { Point } from '../content/content';
-import { collectiblesAt, type Collectible } from '../content/collectibles';
-import { innerRealms } from '../content/inner';
-import { ghostShipDescription, ghostShipPlaceId, ghostShipVesselId } from '../content/sea';
-import { celestialBodies } from '../content/sky';
+import type { Point } from './content';
+import { collectiblesAt, type Collectible } from './collectibles';
+import { innerRealms } from './inner';
+import { ghostShipDescription, ghostShipPlaceId, ghostShipVesselId } from './sea';
+import { celestialBodies } from './sky';
 
 export type PlaceWorld = 'inner' | 'space' | 'sea' | 'inner-space';
 

@@ -1,5 +1,5 @@
-// Camera arithmetic shared by the walkable maps: zooming about a point, wheel steps, and the clamps that
-// keep the view on the plate.
+// Camera arithmetic shared by the walkable maps: zooming about a point, wheel steps, the clamps that keep
+// the view on its map, easing toward a target and the screen offsets that follow from a camera.
 
 export interface Transform {
   /** Screen translation in pixels. */
@@ -49,7 +49,7 @@ function clampAxis(c: number, half: number, extent: number): number {
   return Math.min(extent - half, Math.max(half, c));
 }
 
-/** Keeps the view inside the plate; a plate narrower than the view is centred instead. */
+/** Keeps the view inside the map; a map narrower than the view is centred instead. */
 export function clampCentre(x: number, y: number, s: number, view: ViewSize, width: number, height: number): { x: number; y: number } {
   const hx = view.width / (2 * s);
   const hy = view.height / (2 * s);
@@ -71,8 +71,48 @@ export function doubleTap(state: TapState, x: number, y: number, time: number): 
   return false;
 }
 
-/** Scale at which the whole plate fits the view; 1 for a view with no size yet. */
-export function fitScale(view: ViewSize, plateWidth: number, plateHeight: number): number {
-  const fit = Math.min(view.width / plateWidth, view.height / plateHeight);
+/** Scale at which the whole map fits the view; 1 for a view with no size yet. */
+export function fitScale(view: ViewSize, mapWidth: number, mapHeight: number): number {
+  const fit = Math.min(view.width / mapWidth, view.height / mapHeight);
   return fit > 0 ? fit : 1;
+}
+
+/** Where a camera looks and how close: its centre in map units and pixels per map unit. */
+export interface CameraState {
+  scale: number;
+  x: number;
+  y: number;
+}
+
+/**
+ * One easing step toward a target: the scale and the centre each move `rate` of the way, and the scale
+ * snaps once it is within `snap` (so the view comes to rest instead of creeping for ever).
+ */
+export function easeCamera(cur: CameraState, to: CameraState, rate: number, snap: number): CameraState {
+  const ds = to.scale - cur.scale;
+  return {
+    scale: Math.abs(ds) < snap ? to.scale : cur.scale + ds * rate,
+    x: cur.x + (to.x - cur.x) * rate,
+    y: cur.y + (to.y - cur.y) * rate,
+  };
+}
+
+/** The screen translation that puts the centre (x, y) at the middle of the view. */
+export function screenOffset(view: ViewSize, x: number, y: number, scale: number): { tx: number; ty: number } {
+  return { tx: view.width / 2 - x * scale, ty: view.height / 2 - y * scale };
+}
+
+/** The map point under a screen point. */
+export function toMap(t: Transform, px: number, py: number): { x: number; y: number } {
+  return { x: (px - t.tx) / t.scale, y: (py - t.ty) / t.scale };
+}
+
+/**
+ * The transform of a layer drawn above the map at a map point (a figure, a pulse): its screen position and
+ * the camera scale, to the given number of decimals. Views write it only when the text changes.
+ */
+export function layerTransform(t: Transform, x: number, y: number, digits: number): string {
+  const sx = x * t.scale + t.tx;
+  const sy = y * t.scale + t.ty;
+  return `translate3d(${sx.toFixed(digits)}px, ${sy.toFixed(digits)}px, 0) scale(${t.scale.toFixed(digits)})`;
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { innerRealms } from '../content/inner';
-import { celestialBodies } from '../content/sky';
+import { innerRealms } from './inner';
+import { celestialBodies } from './sky';
 import { mayEnter, placeById, placeMoods, placeRegistry } from './places';
 
 describe('place registry', () => {

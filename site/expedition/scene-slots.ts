@@ -1,0 +1,52 @@
+// What the root view hands its slots: the context every scene reads and acts through, one scene per phase,
+// and the props of the overlays laid over the scenes (cards, journal, cursors).
+import type { ComponentType } from 'preact';
+import type { Artifact, Piece } from '../content/artifacts';
+import type { Finding } from '../content/findings';
+import type { Place } from '../content/places';
+import type { PageRealm } from '../content/realms';
+import type { CursorChoice, Derived, Expedition as Controller, ExpeditionState, Phase } from './controller';
+import type { Holdings, Scroll } from './store';
+
+/** Everything a scene may read and every act it may call. */
+export interface SceneContext {
+  readonly controller: Controller;
+  readonly state: ExpeditionState;
+  readonly derived: Derived;
+  readonly scroll: Scroll;
+  readonly holdings: Holdings;
+  readonly realms: readonly PageRealm[];
+  readonly artifacts: readonly Artifact[];
+  /** The plate density of the quality tier. */
+  readonly density: number;
+  /** Whether the tome screen draws its motes (the tier's switch). */
+  readonly motes: boolean;
+  /** The place of phase "place", looked up once for the scene. */
+  readonly place: Place | undefined;
+}
+
+export type SceneSlot = ComponentType<SceneContext>;
+/** One scene per phase; the plate is usually given for "world", "entering" and "threshold" alike. */
+export type SceneSlots = Readonly<Record<Phase, SceneSlot>>;
+
+export interface DiscoveryCardProps { finding: Finding; accent: string; onClose: () => void }
+export interface PieceCardProps { piece: Piece; onClose: () => void }
+export interface WholeCardProps { artifact: Artifact; onClose: () => void }
+export interface JournalProps {
+  realms: readonly PageRealm[];
+  artifacts: readonly Artifact[];
+  accent: string;
+  onJump: (slug: string) => void;
+  /** "The map": back to the plate from any phase. */
+  onMap: () => void;
+  onOpenChange: (open: boolean) => void;
+}
+export interface CursorProps { ink: string; accent: string; state?: 'tracking' | 'opening' | 'closing' }
+
+export interface OverlaySlots {
+  readonly discoveryCard?: ComponentType<DiscoveryCardProps>;
+  readonly pieceCard?: ComponentType<PieceCardProps>;
+  readonly wholeCard?: ComponentType<WholeCardProps>;
+  readonly journal?: ComponentType<JournalProps>;
+  readonly cursors?: Partial<Readonly<Record<CursorChoice['kind'], ComponentType<CursorProps>>>>;
+}

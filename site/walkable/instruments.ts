@@ -1,0 +1,34 @@
+// What a walkable view reports to the instrumentation, under the shared names: activities while walking,
+// zooming and pointing, and the camera's writes. The frame loop records the frame times itself.
+import { bumpCounter, setActivity } from '../expedition/perf';
+
+/** How long a zoom counts as the current activity after the wheel or a pinch. */
+export const ZOOMING_MS = 400;
+
+/** The walker moved this frame. */
+export function noteWalking(): void {
+  setActivity('walking');
+}
+
+/** A wheel step or a pinch changed the scale; a pinch is not counted among the zooms. */
+export function noteZoom(counted = true): void {
+  if (counted) bumpCounter('zooms');
+  setActivity('zooming', ZOOMING_MS);
+}
+
+/** The pointer moved over the view. */
+export function notePointer(): void {
+  bumpCounter('pointerMoves');
+  setActivity('pointer');
+}
+
+/** The view box (or whatever the camera writes besides transforms) was rewritten. */
+export function noteCameraWrite(rescaled: boolean): void {
+  bumpCounter('cameraWrites');
+  if (rescaled) bumpCounter('scaleChanges');
+}
+
+/** The end of a frame: the activity falls back to idle once its hold has passed. */
+export function noteIdle(): void {
+  setActivity('idle');
+}

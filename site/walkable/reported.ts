@@ -1,0 +1,18 @@
+// The little state a walkable view draws from (moving, facing, what is near): its frame loop offers a patch
+// every frame, and the view draws again only when some field actually changed.
+import { useRef, useState } from 'preact/hooks';
+
+export function useReported<T extends object>(initial: T): [T, (patch: Partial<T>) => void, { current: T }] {
+  const [value, setValue] = useState<T>(initial);
+  const ref = useRef(value);
+  const report = useRef((patch: Partial<T>) => {
+    const cur = ref.current;
+    let changed = false;
+    for (const k of Object.keys(patch) as (keyof T)[]) if (cur[k] !== patch[k]) changed = true;
+    if (!changed) return;
+    const next = { ...cur, ...patch };
+    ref.current = next;
+    setValue(next);
+  }).current;
+  return [value, report, ref];
+}

@@ -1,0 +1,143 @@
+import { describe, expect, it } from 'vitest';
+import { frameStats, perfCounters, resetPerf } from '../expedition/perf';
+import { startFrameLoop, type FrameClock } from './frame-loop';
+import { makeGestures, type PointerGestures } from './gestures';
+import { nearIn, type Catalogue } from './proximity';
+import type { ViewMeasure } from './view-size';
+
+/** Animation frames delivered by hand. */
+function frames() {
+  const queue = new Map<number, (now: number) => void>();
+  let next = 1;
+  return {
+    request(cb: (now: number) => void) { queue.set(next, cb); return next++; },
+    cancel(h: number) { queue.delete(h); },
+    run(now: number) {
+      const due = [...queue.values()];
+      queue.clear();
+      for (const cb of due) cb(now);
+    },
+    get pending() { return queue.size; },
+  };
+}
+
+describe('frame loop', () => {
+  it('caps the step, counts itself among the loops and stops from inside a frame', () => {
+    resetPerf();
+    const f = frames();
+    const seen: Omit<FrameClock, 'stop'>[] = [];
+    const loops = perfCounters().loops;
+    startFrameLoop((clock) => {
+      const { stop, ...rest } = clock;
+      seen.push(rest);
+      if (seen.length === 3) stop();
+    }, { record: true }, f);
+    expect(perfCounters().loops).toBe(loops + 1);
+    for (const now of [1000, 1016, 1416, 1432]) f.run(now);
+    expect(seen).toEqual([
+      { now: 1000, elapsed: 0, dt: 0, since: 0 },
+      { now: 1016, elapsed: 16, dt: 0.016, since: 16 },
+      { now: 1416, elapsed: 400, dt: 0.05, since: 416 },
+    ]);
+    expect(f.pending).toBe(0);
+    expect(perfCounters().loops).toBe(loops);
+    // The first frame has no time of its own and the 400 ms one is a stalled page: one sample kept.
+    expect(frameStats().map((s) => s.frames)).toEqual([1]);
+  });
+
+  it('ends once however often it is stopped', () => {
+    const f = frames();
+    const loops = perfCounters().loops;
+    const stop = startFrameLoop(() => {}, {}, f);
+    stop();
+    stop();
+    expect(perfCounters().loops).toBe(loops);
+    expect(f.pending).toBe(0);
+  });
+});
+
+const measure: ViewMeasure = { view: { width: 800, height: 600 }, rect: { left: 100, top: 50 } };
+const pointer = (id: number, x: number, y: number, timeStamp = 0) =>
+  ({ pointerId: id, clientX: x + 100, clientY: y + 50, timeStamp, currentTarget: null }) as unknown as PointerEvent;
+
+function gestures(options = { pinch: true }) {
+  const log: string[] = [];
+  const g: PointerGestures = {
+    press: (p) => log.push(`press ${p.x},${p.y}`),
+    panStart: () => log.push('panStart'),
+    pan: (dx, dy) => log.push(`pan ${dx},${dy}`),
+    tap: (p, double) => log.push(`tap ${p.x},${p.y}${double ? ' double' : ''}`),
+    pinchStart: () => log.push('pinchStart'),
+    pinch: (ratio, mid) => log.push(`pinch ${ratio} ${mid.x},${mid.y}`),
+    hover: (p) => log.push(p ? `hover ${p.x},${p.y}` : 'left'),
+  };
+  return { log, h: makeGestures(measure, { current: g }, { current: options }) };
+}
+
+describe('pointer gestures', () => {
+  it('takes a move of 6 px or less as a tap and a longer one as a pan', () => {
+    const { log, h } = gestures();
+    h.onPointerDown(pointer(1, 10, 10));
+    h.onPointerMove(pointer(1, 16, 10));
+    h.onPointerUp(pointer(1, 16, 10, 100));
+    h.onPointerDown(pointer(1, 10, 10, 1000));
+    h.onPointerMove(pointer(1, 17, 10));
+    h.onPointerMove(pointer(1, 30, 20));
+    h.onPointerUp(pointer(1, 30, 20, 1100));
+    expect(log).toEqual([
+      'press 10,10', 'hover 16,10', 'tap 16,10',
+      'press 10,10', 'hover 17,10', 'panStart', 'pan 7,0', 'hover 30,20', 'pan 20,10',
+    ]);
+  });
+
+  it('acts on the second of two taps within 320 ms and 34 px, and never on a third', () => {
+    const { log, h } = gestures();
+    for (const [x, t] of [[10, 0], [40, 300], [40, 400]]) {
+      h.onPointerDown(pointer(1, x, 10, t));
+      h.onPointerUp(pointer(1, x, 10, t));
+    }
+    expect(log.filter((l) => l.startsWith('tap'))).toEqual(['tap 10,10', 'tap 40,10 double', 'tap 40,10']);
+  });
+
+  it('pinches by the ratio of distances about the midpoint, and a cancelled press still taps', () => {
+    const { log, h } = gestures();
+    h.onPointerDown(pointer(1, 0, 0));
+    h.onPointerDown(pointer(2, 100, 0));
+    h.onPointerMove(pointer(2, 200, 0));
+    h.onPointerUp(pointer(2, 200, 0));
+    h.onPointerUp(pointer(1, 0, 0));
+    expect(log).toEqual(['press 0,0', 'pinchStart', 'hover 200,0', 'pinch 2 100,0']);
+    const one = gestures({ pinch: false });
+    one.h.onPointerDown(pointer(3, 5, 5));
+    one.h.onPointerCancel(pointer(3, 5, 5));
+    expect(one.log).toEqual(['press 5,5', 'tap 5,5']);
+  });
+});
+
+describe('proximity', () => {
+  const things = [
+    { id: 'a', at: { x: 0, y: 0 }, r: 10 },
+    { id: 'b', at: { x: 12, y: 0 }, r: 10 },
+    { id: 'c', at: { x: 20, y: 0 }, r: 5 },
+  ];
+  const catalogue = (pick: 'nearest' | 'first', strict = false): Catalogue<(typeof things)[number]> =>
+    ({ items: things, at: (t) => t.at, reach: (t) => t.r, pick, strict });
+
+  it.each([
+    ['nearest', false, { x: 7, y: 0 }, 'b'],
+    ['first', false, { x: 7, y: 0 }, 'a'],
+    // On the circle counts, unless the scene says "strictly within".
+    ['nearest', false, { x: 10, y: 0 }, 'b'],
+    ['nearest', false, { x: 25, y: 0 }, 'c'],
+    ['nearest', true, { x: 25, y: 0 }, null],
+    // Equal distances: the earlier in catalogue order.
+    ['nearest', false, { x: 6, y: 0 }, 'a'],
+    ['nearest', false, { x: 100, y: 0 }, null],
+  ] as const)('%s (strict %s) at %o is %s', (pick, strict, p, id) => {
+    expect(nearIn(catalogue(pick, strict), p)?.id ?? null).toBe(id);
+  });
+
+  it('passes over things the view does not accept', () => {
+    expect(nearIn({ ...catalogue('nearest'), accepts: (t) => t.id !== 'b' }, { x: 7, y: 0 })?.id).toBe('a');
+  });
+});

@@ -1,0 +1,44 @@
+// The walker of a walkable view: where the held keys or a walk target send it, and one frame's step at the
+// view's own speed, clamped to the view's own bounds.
+import type { Point } from '../content/content';
+import { keyDirection } from './keys';
+
+export interface Heading {
+  direction: Point;
+  /** The walk target after this frame: dropped on arrival. */
+  target: Point | null;
+}
+
+/** Keys win over a walk target; a target nearer than `arrived` counts as reached and is dropped. */
+export function heading(keys: ReadonlySet<string>, walker: Point, target: Point | null, arrived: number): Heading {
+  const direction = keyDirection(keys);
+  if (direction.x !== 0 || direction.y !== 0 || target === null) return { direction, target };
+  const dx = target.x - walker.x;
+  const dy = target.y - walker.y;
+  if (Math.hypot(dx, dy) < arrived) return { direction: { x: 0, y: 0 }, target: null };
+  return { direction: { x: dx, y: dy }, target };
+}
+
+/** The rectangle a walker may stand in. */
+export interface WalkBounds {
+  x0: number;
+  y0: number;
+  x1: number;
+  y1: number;
+}
+
+/** One frame of walking, or null when the direction is too short to move. */
+export function walkStep(walker: Point, direction: Point, dt: number, speed: number, bounds: WalkBounds): Point | null {
+  const len = Math.hypot(direction.x, direction.y);
+  if (len <= 0.001) return null;
+  const step = speed * dt;
+  return {
+    x: Math.min(bounds.x1, Math.max(bounds.x0, walker.x + (direction.x / len) * step)),
+    y: Math.min(bounds.y1, Math.max(bounds.y0, walker.y + (direction.y / len) * step)),
+  };
+}
+
+/** While moving with a horizontal component the walker faces that way; otherwise it keeps its facing. */
+export function facingOf(direction: Point, moving: boolean, facing: number): number {
+  return moving && direction.x !== 0 ? Math.sign(direction.x) : facing;
+}
