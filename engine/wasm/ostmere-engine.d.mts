@@ -28,6 +28,7 @@ export interface EngineModule {
   _ostmere_tome: Export;
   _ostmere_cursors: Export;
   _ostmere_cards: Export;
+  _ostmere_place: Export;
 }
 
 export interface EngineModuleOptions {

@@ -21,7 +21,8 @@ export const ENGINE_VERSION = 1;
 export type Entry =
   | 'random' | 'hash' | 'format' | 'builder' | 'glyph' | 'terrain' | 'coast' | 'geography' | 'sample'
   | 'plate' | 'plate_hatch' | 'plate_marks' | 'wanderer' | 'furniture'
-  | 'artifact' | 'pair' | 'overlays' | 'tome' | 'cursors' | 'cards';
+  | 'artifact' | 'pair' | 'overlays' | 'tome' | 'cursors' | 'cards'
+  | 'place';
 
 const encoder = new TextEncoder();
 

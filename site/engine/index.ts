@@ -3,3 +3,5 @@ export { Engine, ENGINE_VERSION, engine, loadEngine } from './engine';
 export type { LoadOptions } from './engine';
 export { EngineError, ResultReader } from './result';
 export type * from './types';
+export { placeScene } from './place-scenes';
+export type { PlaceDrawingRequest, PlaceFigure, PlaceReaderForm, PlaceScene, PlaceSceneRequest } from './place-scenes';

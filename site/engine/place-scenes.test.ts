@@ -1,0 +1,58 @@
+// The places' drawings through the WebAssembly module: the digests the native engine wrote, and the answer's
+// three parts.
+import { createHash } from 'node:crypto';
+import { existsSync, readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { beforeAll, describe, expect, it } from 'vitest';
+import type { DrawnPath } from './drawings';
+import type { Engine } from './engine';
+import { placeScene, type PlaceSceneRequest } from './place-scenes';
+
+const buildDir = resolve(import.meta.dirname, 'build');
+const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
+const fixture = JSON.parse(
+  readFileSync(resolve(import.meta.dirname, '../../engine/tests/fixtures/places.json'), 'utf8'),
+) as { cases: { id: string; request: Record<string, unknown>; sha256: string }[] };
+
+// The native tool's serialisation: d, the IEEE bits of w and o, the two flags.
+function digest(paths: DrawnPath[]): string {
+  const view = new DataView(new ArrayBuffer(8));
+  const bits = (v: number) => {
+    view.setFloat64(0, v, true);
+    return view.getBigUint64(0, true).toString(16).padStart(16, '0');
+  };
+  const hash = createHash('sha256');
+  for (const s of paths) hash.update(`${s.d}\n${bits(s.w)} ${bits(s.o)} ${s.fill ? 1 : 0}${s.occlude ? 1 : 0}\n`);
+  return hash.digest('hex');
+}
+
+describe.skipIf(!built)('place drawings (WebAssembly)', () => {
+  let engine: Engine;
+
+  beforeAll(async () => {
+    const { loadEngine } = await import('./engine');
+    engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+  });
+
+  it('draws every place exactly as the native engine does', () => {
+    expect(fixture.cases.map((c) => c.id)).toContain('sea-ghost-ship');
+    for (const c of fixture.cases) {
+      const { kind, id, character, residents, reader } = c.request as {
+        kind: string; id?: string; character?: string; reader: 'cat' | 'astronaut';
+        residents: { id: string; at: { x: number; y: number }; height: number; facing: number; cape: boolean }[];
+      };
+      const drawing = (kind === 'surface' ? { kind, id, character } : { kind }) as PlaceSceneRequest['drawing'];
+      const scene = placeScene(engine, { drawing, residents, reader });
+      expect(scene.drawing.length, c.id).toBeGreaterThan(0);
+      expect(digest([...scene.drawing, ...scene.residents, ...scene.reader]), c.id).toBe(c.sha256);
+    }
+  });
+
+  it('answers an unknown drawing with an error, and no drawing with only the reader', () => {
+    expect(() => engine.call('place', { kind: 'palace' })).toThrow(/unknown kind/);
+    const bare = placeScene(engine, { drawing: { kind: 'none' }, reader: 'astronaut' });
+    expect(bare.drawing).toEqual([]);
+    expect(bare.residents).toEqual([]);
+    expect(bare.reader.length).toBeGreaterThan(5);
+  });
+});

@@ -1,0 +1,55 @@
+// The places' drawings through the engine: the drawing of a place around the origin, its residents and its
+// reader, answered in one call and decoded once.
+import type { DrawnPath } from './drawings';
+import type { Engine } from './engine';
+import type { ResultReader } from './result';
+import type { Point } from './types';
+
+/** Which drawing a place has; the reversed copies ask for the drawing of the place they copy. */
+export type PlaceDrawingRequest =
+  | { kind: 'deck' }
+  | { kind: 'moon' }
+  | { kind: 'castle' }
+  /** A planet's surface, seeded by its body id; a character that is not a mood draws the plain surface. */
+  | { kind: 'surface'; id: string; character: string }
+  | { kind: 'none' };
+
+/** A resident as the engine draws it: feet at `at`, seeded by its id. */
+export interface PlaceFigure {
+  id: string;
+  at: Point;
+  height: number;
+  facing: number;
+  cape: boolean;
+}
+
+export type PlaceReaderForm = 'astronaut' | 'cat';
+
+export interface PlaceSceneRequest {
+  drawing: PlaceDrawingRequest;
+  residents?: readonly PlaceFigure[];
+  /** The reader's figure when it is not the wanderer. */
+  reader?: PlaceReaderForm | null;
+}
+
+export interface PlaceScene {
+  /** The place's drawing, bucketed, occluders first. */
+  drawing: DrawnPath[];
+  /** Every resident's figure, bucketed together. */
+  residents: DrawnPath[];
+  /** The reader's strokes about its feet, in drawing order. */
+  reader: DrawnPath[];
+}
+
+function paths(r: ResultReader): DrawnPath[] {
+  return r.strokes().map((s) => ({ d: s.d, w: s.w, o: s.o, fill: s.fill === true, occlude: s.occlude === true }));
+}
+
+export function placeScene(engine: Engine, request: PlaceSceneRequest): PlaceScene {
+  const r = engine.call('place', {
+    ...request.drawing,
+    residents: (request.residents ?? []).map((f) => ({ id: f.id, at: [f.at.x, f.at.y], height: f.height, facing: f.facing, cape: f.cape })),
+    reader: request.reader ?? null,
+  });
+  return { drawing: paths(r), residents: paths(r), reader: paths(r) };
+}
