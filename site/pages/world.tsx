@@ -22,6 +22,7 @@ import { PieceCard } from '../journal/PieceCard';
 import { WholeArtifactCard } from '../journal/WholeArtifactCard';
 import { cursors, provideCursorDrawings } from '../scenes/cursors';
 import { provideTomeDrawing, TomeScreen } from '../scenes/tome';
+import { prepareRealmsAhead, RealmInterior } from '../scenes/realm';
 import '../styles/site.css';
 
 /** One scene per phase. A drawn scene replaces its stand-in here; the controller's acts stay as they are. */
@@ -33,6 +34,7 @@ const scenes: SceneSlots = {
   world: AtlasScene,
   entering: AtlasScene,
   threshold: AtlasScene,
+  realm: RealmInterior,
 };
 
 const overlays: OverlaySlots = {
@@ -73,6 +75,8 @@ const controller = createExpedition({
   install: installWorldPage,
   setEyeRegion,
 });
+// A realm's tableau is composed in a worker as soon as the player nears or enters it.
+prepareRealmsAhead(controller);
 
 render(
   <Expedition

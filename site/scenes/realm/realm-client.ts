@@ -1,0 +1,98 @@
+// The page's side of the realm worker: each realm's drawing is asked for once, as soon as the player may
+// be about to enter it (near its seat on the plate, or entering it), and kept for the life of the page.
+import { engine } from '../../engine/engine';
+import { composeRealm, type RealmDrawing } from './drawing';
+
+export interface RealmRequest { id: number; slug: string }
+export type RealmReply = { id: number; ok: true; drawing: RealmDrawing } | { id: number; ok: false; error: string };
+
+const ready = new Map<string, RealmDrawing>();
+const building = new Map<string, Promise<RealmDrawing>>();
+let worker: Worker | null | undefined;
+let nextId = 1;
+const waiting = new Map<number, { resolve: (d: RealmDrawing) => void; reject: (e: Error) => void }>();
+
+function failAll(message: string) {
+  for (const w of waiting.values()) w.reject(new Error(message));
+  waiting.clear();
+}
+
+function theWorker(): Worker | null {
+  if (worker !== undefined) return worker;
+  try {
+    worker = new Worker(new URL('./realm-worker.ts', import.meta.url), { type: 'module' });
+  } catch {
+    worker = null;
+    return worker;
+  }
+  worker.onmessage = (event: MessageEvent<RealmReply>) => {
+    const reply = event.data;
+    const w = waiting.get(reply.id);
+    if (!w) return;
+    waiting.delete(reply.id);
+    if (reply.ok) w.resolve(reply.drawing);
+    else w.reject(new Error(reply.error));
+  };
+  worker.onerror = (event) => {
+    // A worker that cannot start: every waiting realm is composed on the page instead.
+    worker = null;
+    failAll(event.message || 'realm worker failed');
+  };
+  return worker;
+}
+
+function onPage(slug: string): Promise<RealmDrawing> {
+  return engine().then((eng) => composeRealm(eng, slug));
+}
+
+function inWorker(slug: string): Promise<RealmDrawing> {
+  const w = theWorker();
+  if (!w) return onPage(slug);
+  const id = nextId++;
+  return new Promise<RealmDrawing>((resolve, reject) => {
+    waiting.set(id, { resolve, reject });
+    w.postMessage({ id, slug } satisfies RealmRequest);
+  }).catch(() => onPage(slug));
+}
+
+/** The realm's drawing, composed once per page. */
+export function realmDrawing(slug: string): Promise<RealmDrawing> {
+  let build = building.get(slug);
+  if (!build) {
+    build = inWorker(slug).then((d) => {
+      ready.set(slug, d);
+      return d;
+    });
+    building.set(slug, build);
+    build.catch(() => building.delete(slug));
+  }
+  return build;
+}
+
+/** The drawing if it is already here, for the view's first draw. */
+export function readyRealmDrawing(slug: string): RealmDrawing | undefined {
+  return ready.get(slug);
+}
+
+/** Starts composing a realm the player may be about to enter; nothing waits on it. */
+export function prepareRealm(slug: string | null | undefined): void {
+  if (typeof slug !== 'string' || slug === '' || ready.has(slug)) return;
+  realmDrawing(slug).catch(() => {});
+}
+
+/**
+ * Follows the controller and prepares the realm that is near on the plate or being entered, so that the
+ * interior's first frame needs nothing but drawing. Returns the unsubscribe.
+ */
+export function prepareRealmsAhead(controller: {
+  state(): { nearRealm: string | null; currentRealm: string | null };
+  subscribe(listener: () => void): () => void;
+}): () => void {
+  const look = () => {
+    const s = controller.state();
+    prepareRealm(s.currentRealm);
+    prepareRealm(s.nearRealm);
+  };
+  look();
+  return controller.subscribe(look);
+}

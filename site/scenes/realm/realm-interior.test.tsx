@@ -1,0 +1,257 @@
+// The interior's rules: clicks and Escape, the bubble's line filling, the parallax loop (and its absence
+// under reduced motion), and pieces leaving the ground or a hand the moment they are held.
+import { isValidElement, type VNode } from 'preact';
+import { describe, expect, test, vi } from 'vitest';
+import { pieceById } from '../../content/artifacts';
+import { characterById } from '../../content/characters';
+import type { DrawnPath } from '../../engine/drawings';
+import type { RealmDrawing } from './drawing';
+import {
+  clickCharacter, fillLines, groundPiecesOf, inhabitantsOf, layerNames, pressEscape, quietState,
+  type Holding, type Inhabitant, type TalkState,
+} from './model';
+import { startParallax, type ParallaxHost } from './parallax';
+import { RealmStage, RemarkBubble } from './RealmInterior';
+
+interface El { tag: string; props: Record<string, unknown>; children: El[] }
+
+function expand(node: unknown): El[] {
+  if (node === null || node === undefined || typeof node === 'boolean') return [];
+  if (typeof node === 'string' || typeof node === 'number') return [{ tag: '#text', props: { text: String(node) }, children: [] }];
+  if (Array.isArray(node)) return node.flatMap(expand);
+  if (!isValidElement(node)) throw new Error(`not markup: ${String(node)}`);
+  const { type, props } = node as VNode<Record<string, unknown>>;
+  if (typeof type === 'function') return expand((type as (p: object) => unknown).call({}, props));
+  const { children, ...rest } = props;
+  return [{ tag: type as string, props: rest, children: expand(children) }];
+}
+const all = (trees: El[], match: (el: El) => boolean): El[] =>
+  trees.flatMap((c) => [...(match(c) ? [c] : []), ...all(c.children, match)]);
+const hasClass = (name: string) => (el: El) => String(el.props.class ?? '').split(' ').includes(name);
+
+const nothing: Holding = { held: [], completed: [], keys: [], innerVisited: [], found: [] };
+const holding = (patch: Partial<Holding>): Holding => ({ ...nothing, ...patch });
+
+function who(id: string, h: Holding = nothing): Inhabitant {
+  const found = inhabitantsOf(characterById(id)!.realmSlug, h).find((w) => w.character.id === id);
+  if (!found) throw new Error(id);
+  return found;
+}
+
+// Characters made for the rules the catalogue has no example of (every catalogue character has a remark).
+const silent: Inhabitant = { ...who('npc-thr-2'), remark: undefined, interactive: false };
+const mute: Inhabitant = {
+  ...who('npc-drf-1'), remark: undefined, interactive: true,
+};
+
+describe('clicks and Escape', () => {
+  type Act = { click: Inhabitant } | { escape: true };
+  type Expect =
+    | { take: string }
+    | { overheard: string | null; open: Partial<TalkState['open']>; hear?: string; leave?: false }
+    | { leave: true }
+    | { none: true };
+  const cases: { name: string; acts: [Act, Expect][] }[] = [
+    {
+      name: 'a carrier whose piece may be taken gives it up and opens nothing',
+      acts: [[{ click: who('npc-thr-1') }, { take: 'piece-th-3' }]],
+    },
+    {
+      name: 'a carrier whose piece is out of reach only talks; clicking again closes; Escape clears, then leaves',
+      acts: [
+        [{ click: who('npc-drf-1') }, { overheard: 'npc-drf-1', open: { mid: 'npc-drf-1' }, hear: 'npc-drf-1' }],
+        [{ click: who('npc-drf-1') }, { overheard: 'npc-drf-1', open: { mid: null }, hear: 'npc-drf-1' }],
+        [{ escape: true }, { overheard: null, open: { mid: null } }],
+        [{ escape: true }, { leave: true }],
+      ],
+    },
+    {
+      name: 'the same carrier takes once the inner realm is visited',
+      acts: [[{ click: who('npc-drf-1', holding({ innerVisited: ['inner-crystal-caves'] })) }, { take: 'piece-od-3' }]],
+    },
+    {
+      name: 'one bubble per depth: a far and a mid stay open together, Escape leaves bubbles alone',
+      acts: [
+        [{ click: who('npc-drf-2') }, { overheard: 'npc-drf-2', open: { far: 'npc-drf-2' }, hear: 'npc-drf-2' }],
+        [{ click: who('npc-drf-1') }, { overheard: 'npc-drf-1', open: { far: 'npc-drf-2', mid: 'npc-drf-1' }, hear: 'npc-drf-1' }],
+        [{ escape: true }, { overheard: null, open: { far: 'npc-drf-2', mid: 'npc-drf-1' } }],
+      ],
+    },
+    {
+      name: 'two of one depth: the second replaces the first',
+      acts: [
+        [{ click: who('npc-thr-3') }, { overheard: 'npc-thr-3', open: { near: 'npc-thr-3' }, hear: 'npc-thr-3' }],
+        [{ click: who('npc-thr-4') }, { overheard: 'npc-thr-4', open: { near: 'npc-thr-4' }, hear: 'npc-thr-4' }],
+      ],
+    },
+    {
+      name: 'a carrier without a line and out of reach: overheard, nothing heard',
+      acts: [[{ click: mute }, { overheard: 'npc-drf-1', open: { mid: 'npc-drf-1' } }]],
+    },
+    { name: 'a character with neither line nor piece ignores the click', acts: [[{ click: silent }, { none: true }]] },
+    { name: 'Escape with nothing overheard leaves at once', acts: [[{ escape: true }, { leave: true }]] },
+  ];
+  test.each(cases)('$name', ({ acts }) => {
+    let state = quietState;
+    for (const [act, expected] of acts) {
+      if ('escape' in act) {
+        const r = pressEscape(state);
+        if ('leave' in expected && expected.leave) {
+          expect(r.leave).toBe(true);
+          expect(r.state).toBe(state);
+          continue;
+        }
+        expect(r.leave).toBe(false);
+        state = r.state;
+      } else {
+        const r = clickCharacter(state, act.click);
+        if ('take' in expected) {
+          expect(r).toEqual({ kind: 'take', piece: pieceById(expected.take) });
+          continue;
+        }
+        if ('none' in expected) {
+          expect(r.kind).toBe('none');
+          continue;
+        }
+        if (r.kind !== 'talk') throw new Error(`expected talk, got ${r.kind}`);
+        expect(r.hear).toBe('hear' in expected ? expected.hear : undefined);
+        state = r.state;
+      }
+      if (!('overheard' in expected)) throw new Error('bad case');
+      expect(state.overheard).toBe(expected.overheard);
+      expect(state.open).toEqual({ ...quietState.open, ...expected.open });
+    }
+  });
+});
+
+describe('the bubble fills lines of 34 characters', () => {
+  const exact = 'abcdefghij abcdefghij abcdefghijkl'; // 34
+  test.each([
+    { text: `${exact} next`, lines: [exact, 'next'] },
+    { text: 'abcdefghij abcdefghij abcdefghijklm next', lines: ['abcdefghij abcdefghij', 'abcdefghijklm next'] },
+    { text: exact, lines: [exact] },
+    { text: 'a-single-word-much-longer-than-thirty-four-characters ok', lines: ['a-single-word-much-longer-than-thirty-four-characters', 'ok'] },
+    { text: 'short line', lines: ['short line'] },
+  ])('$text', ({ text, lines }) => {
+    expect(fillLines(text)).toEqual(lines);
+  });
+
+  test('lines stand above the baseline, the last on it, underlined to its length', () => {
+    const tree = expand(<RemarkBubble remark={`${exact} next`} height={60} accent="#526A78" />);
+    const texts = all(tree, (el) => el.tag === 'text');
+    expect(texts.map((t) => [t.props.x, t.props.y, t.children[0].props.text])).toEqual([
+      [10, '-117', exact],
+      [10, '-100', 'next'],
+    ]);
+    const [leader, underline] = all(tree, (el) => el.tag === 'path').map((p) => p.props.d);
+    expect(leader).toBe('M 0 -76 L 0 -94');
+    expect(underline).toBe('M 8 -95 L 36 -95');
+  });
+});
+
+describe('the parallax loop', () => {
+  function fakeHost(reduced: boolean) {
+    const frames: ((t: number) => void)[] = [];
+    const listeners = new Set<(e: { clientX: number; clientY: number }) => void>();
+    const host: ParallaxHost = {
+      innerWidth: 1000,
+      innerHeight: 800,
+      matchMedia: (q) => ({ matches: reduced && q === '(prefers-reduced-motion: reduce)' }),
+      addEventListener: (_t, l) => listeners.add(l),
+      removeEventListener: (_t, l) => listeners.delete(l),
+      requestAnimationFrame: (cb) => frames.push(cb),
+      cancelAnimationFrame: vi.fn(),
+    };
+    const meter = { recordFrame: vi.fn(), setActivity: vi.fn(), loopStarted: vi.fn(), loopStopped: vi.fn() };
+    return { host, meter, frames, listeners };
+  }
+
+  test('reduced motion: no listener, no frame, no loop, and the layers are never written', () => {
+    const { host, meter, frames, listeners } = fakeHost(true);
+    const layer = { setAttribute: vi.fn() };
+    const stop = startParallax(host, () => [layer, layer, layer, layer, layer], meter);
+    expect(frames).toHaveLength(0);
+    expect(listeners.size).toBe(0);
+    expect(meter.loopStarted).not.toHaveBeenCalled();
+    stop();
+    expect(layer.setAttribute).not.toHaveBeenCalled();
+  });
+
+  test('the layers ease toward the pointer by amplitude, then rest', () => {
+    const { host, meter, frames, listeners } = fakeHost(false);
+    const written: string[][] = [[], [], [], [], []];
+    const layers = written.map((w) => ({ setAttribute: (_: string, v: string) => w.push(v) }));
+    const stop = startParallax(host, () => layers, meter);
+    expect(meter.loopStarted).toHaveBeenCalledTimes(1);
+    for (const l of listeners) l({ clientX: 1000, clientY: 800 }); // target (0.5, 0.5)
+    let t = 0;
+    const run = (n: number) => { for (let i = 0; i < n; i++) frames[frames.length - 1]((t += 16)); };
+    run(1);
+    // 0.06 · 0.5 = 0.03 of each amplitude, the vertical at 0.35 of it.
+    expect(written.map((w) => w.at(-1))).toEqual([
+      'translate(-0.1 -0.1)', 'translate(-0.5 -0.2)', 'translate(-0.9 -0.3)', 'translate(-1.6 -0.5)', 'translate(-2.6 -0.9)',
+    ]);
+    expect(meter.setActivity).toHaveBeenLastCalledWith('pointer');
+    run(400);
+    expect(meter.setActivity).toHaveBeenLastCalledWith('idle');
+    const count = written[4].length;
+    run(5);
+    expect(written[4]).toHaveLength(count);
+    expect(meter.recordFrame).toHaveBeenCalledWith(16);
+    stop();
+    expect(listeners.size).toBe(0);
+    expect(meter.loopStopped).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('taking a piece', () => {
+  const path = (d: string): DrawnPath => ({ d, w: 1, o: 1, fill: false, occlude: false });
+  const drawing: RealmDrawing = {
+    slug: 'the-throne',
+    weight: 2.5,
+    layers: { back: [path('M 0 0')], far: [path('M 1 1')], floor: [path('M 2 2')], near: [path('M 3 3')], front: [path('M 4 4')] },
+    figures: {},
+    carried: { 'piece-th-3': [path('M 5 5')] },
+    ground: Object.fromEntries(['piece-th-1', 'piece-th-2', 'piece-th-5'].map((id) => [id, [path(`M ${id.length} 0`)]])),
+    ms: 0,
+  };
+  const stage = (h: Holding) => expand(
+    <RealmStage
+      drawing={drawing}
+      inhabitants={inhabitantsOf('the-throne', h)}
+      ground={groundPiecesOf('the-throne', h)}
+      talk={quietState}
+      accent="#3E4658"
+      onCharacter={() => {}}
+      onPiece={() => {}}
+    />,
+  );
+  const nearLayer = (tree: El[]) => all(tree, (el) => el.props['data-layer'] === 'near')[0];
+  const pieceIds = (tree: El[], cls: string) => all(tree, hasClass(cls)).map((el) => el.props['data-piece']);
+
+  test('held pieces leave the ground and the hand on the next draw; a condition met brings one out', () => {
+    const before = stage(nothing);
+    expect(all(before, (el) => el.props['data-layer'] !== undefined).map((el) => el.props['data-layer'])).toEqual([...layerNames]);
+    expect(pieceIds(before, 'sv-piece')).toEqual(['piece-th-1', 'piece-th-2']);
+    expect(pieceIds(before, 'sv-npc-carried')).toEqual(['piece-th-3']);
+
+    const groundTaken = stage(holding({ held: ['piece-th-1', 'piece-th-2'] }));
+    expect(pieceIds(groundTaken, 'sv-piece')).toEqual([]);
+    // With the ground empty, layer 3 holds its strokes and the near characters only.
+    expect(nearLayer(groundTaken).children.filter((c) => c.tag === 'g').map((c) => c.props['data-depth'])).toEqual(['near']);
+
+    const carriedTaken = stage(holding({ held: ['piece-th-1', 'piece-th-2', 'piece-th-3'] }));
+    expect(pieceIds(carriedTaken, 'sv-npc-carried')).toEqual([]);
+    expect(pieceIds(carriedTaken, 'sv-piece')).toEqual(['piece-th-5']);
+  });
+
+  test('interactive characters carry a notice and take the pointer; a quiet one does neither', () => {
+    const tree = stage(nothing);
+    const roots = all(tree, hasClass('sv-npc-root'));
+    expect(roots.map((r) => r.props['data-npc'])).toEqual(['npc-thr-1', 'npc-thr-2', 'npc-thr-3', 'npc-thr-4']);
+    for (const root of roots) {
+      expect(all([root], hasClass('sv-npc-notice'))).toHaveLength(1);
+      expect(all([root], hasClass('sv-npc-hit'))[0].props['pointer-events']).toBe('all');
+    }
+  });
+});

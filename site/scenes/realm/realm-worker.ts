@@ -1,0 +1,17 @@
+// Realm interiors composed off the page thread, so entering a realm never waits for the engine.
+/// <reference lib="webworker" />
+import { engine } from '../../engine/engine';
+import { composeRealm } from './drawing';
+import type { RealmReply, RealmRequest } from './realm-client';
+
+const scope = self as unknown as DedicatedWorkerGlobalScope;
+
+scope.onmessage = async (event: MessageEvent<RealmRequest>) => {
+  const { id, slug } = event.data;
+  try {
+    const eng = await engine();
+    scope.postMessage({ id, ok: true, drawing: composeRealm(eng, slug) } satisfies RealmReply);
+  } catch (error) {
+    scope.postMessage({ id, ok: false, error: String(error) } satisfies RealmReply);
+  }
+};
