@@ -11,7 +11,8 @@ import {
   type Holding, type Inhabitant, type TalkState,
 } from './model';
 import { startParallax, type ParallaxHost } from './parallax';
-import { RealmStage, RemarkBubble } from './RealmInterior';
+import { pageRealms, type PageRealm } from '../../content/realms';
+import { RealmPanel, RealmStage, RemarkBubble } from './RealmInterior';
 
 interface El { tag: string; props: Record<string, unknown>; children: El[] }
 
@@ -253,5 +254,44 @@ describe('taking a piece', () => {
       expect(all([root], hasClass('sv-npc-notice'))).toHaveLength(1);
       expect(all([root], hasClass('sv-npc-hit'))[0].props['pointer-events']).toBe('all');
     }
+  });
+});
+
+describe('the realm panel', () => {
+  const base = pageRealms.find((r) => r.slug === 'outer-drift')!;
+  const text = (el: El): string => el.tag === '#text' ? String(el.props.text) : el.children.map(text).join('');
+  const panel = (realm: PageRealm) => expand(<RealmPanel realm={realm} onLeave={() => {}} />);
+
+  test('the performer heads it, the archetype stands at right, and the links follow the display order', () => {
+    const performer = {
+      ...base.artists[0],
+      displayName: 'Someone',
+      archetype: 'The Keeper',
+      links: [
+        { platform: 'instagram', url: 'https://example.org/i', label: 'Instagram' },
+        { platform: 'soundcloud', url: 'https://example.org/s', label: 'SoundCloud' },
+        { platform: 'spotify', url: 'https://example.org/p', label: 'Spotify' },
+      ],
+    } as PageRealm['artists'][number];
+    const tree = panel({ ...base, artists: [performer] });
+    expect(text(all(tree, (el) => el.tag === 'h1')[0])).toBe('Someone');
+    expect(text(all(tree, hasClass('sv-realm-archetype'))[0])).toBe('The Keeper');
+    expect(text(all(tree, hasClass('sv-realm-back'))[0])).toBe('← Back to the plate');
+    const nav = all(tree, (el) => el.tag === 'nav')[0];
+    expect(nav.props['aria-label']).toBe('Someone links');
+    const anchors = all([nav], (el) => el.tag === 'a');
+    expect(anchors.map((a) => [text(a), a.props.target, a.props.rel])).toEqual([
+      ['Spotify', '_blank', 'noopener noreferrer'],
+      ['SoundCloud', '_blank', 'noopener noreferrer'],
+      ['Instagram', '_blank', 'noopener noreferrer'],
+    ]);
+  });
+
+  test('without a performer: the realm name heads it, no archetype, no links', () => {
+    const tree = panel({ ...base, artists: [] });
+    expect(text(all(tree, (el) => el.tag === 'h1')[0])).toBe(base.name);
+    expect(text(all(tree, hasClass('sv-realm-archetype'))[0])).toBe('');
+    expect(all(tree, (el) => el.tag === 'nav')).toHaveLength(0);
+    expect(all(tree, hasClass('sv-realm-lore'))).toHaveLength(base.lore.length);
   });
 });

@@ -1,0 +1,149 @@
+// Drives the world page in the test host into a realm interior with real pointer and key events (test.input)
+// and reports what it saw. Injected at document start by `--drive`, argument in window.__ostmereDriveArg:
+//   take     a piece id lying on the realm's ground: click it and wait for its card
+//   expect   a piece id the scroll must already hold once the file is loaded; it must not lie on the ground
+// The path is the player's: the tome, a tap on the plate that walks to the Warped Woods, E at its seat.
+(function () {
+  'use strict';
+  if (location.protocol !== 'ostmere:') return;
+  if (location.pathname !== '/' && location.pathname !== '/index.html') return;
+  var arg = window.__ostmereDriveArg || {};
+  var channel = window.webkit.messageHandlers.ostmere;
+  var nextId = 1e6;
+  var lines = [];
+  var ok = true;
+  var finished = false;
+
+  function send(cmd, args) {
+    return channel.postMessage(JSON.stringify({ id: nextId++, cmd: cmd, args: args || {} })).then(function (text) {
+      var reply = JSON.parse(text);
+      if (!reply.ok) throw new Error(cmd + ': ' + reply.error);
+      return reply.value;
+    });
+  }
+  function log(line) { send('test.log', { lines: [line] }); }
+  var began = Date.now();
+  function step(what) { log('step ' + ((Date.now() - began) / 1000).toFixed(1) + ' s: ' + what); }
+  function check(pass, what) {
+    lines.push((pass ? 'PASS ' : 'FAIL ') + what);
+    if (!pass) ok = false;
+  }
+  function finish() {
+    if (finished) return;
+    finished = true;
+    send('test.report', { ok: ok, lines: lines });
+  }
+  function fail(what) {
+    check(false, what);
+    finish();
+    throw new Error(what);
+  }
+  window.addEventListener('error', function (e) { log('script error: ' + e.message); check(false, 'no page error (' + e.message + ')'); });
+
+  function until(probe, what, limitMs) {
+    var deadline = Date.now() + (limitMs || 90000);
+    return new Promise(function (resolve, reject) {
+      (function poll() {
+        var v;
+        try { v = probe(); } catch (e) { v = null; }
+        if (v) return resolve(v);
+        if (Date.now() > deadline) return reject(new Error('timed out waiting for ' + what));
+        setTimeout(poll, 50);
+      })();
+    });
+  }
+  function centre(el) {
+    var r = el.getBoundingClientRect();
+    return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
+  }
+  function click(p) { return send('test.input', { type: 'click', x: p.x, y: p.y }); }
+  function walkerAt() {
+    var w = document.querySelector('.sv-atlas-walker');
+    var m = w && /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0(?:px)?\) scale\(([-\d.]+)\)/.exec(w.style.transform);
+    return m ? { x: Number(m[1]), y: Number(m[2]), s: Number(m[3]) } : null;
+  }
+  function promptText() {
+    var t = document.querySelector('.sv-prompt-text');
+    return t ? t.textContent : '';
+  }
+  function held() {
+    var store = window.__svStore;
+    return store ? store.current().heldPieceIds : [];
+  }
+
+  var walkerStart = { x: 1434, y: 1549 };
+  var seat = { x: 1940, y: 1780 };
+  var prompt = 'The Warped Woods. Press E to enter';
+
+  async function drive() {
+    var tome = await until(function () {
+      var b = document.querySelector('button[aria-label="Open the tome and enter the Ostmere"]');
+      return b && b.getBoundingClientRect().width > 0 ? b : null;
+    }, 'the tome');
+    if (arg.expect) {
+      try {
+        await until(function () { return held().indexOf(arg.expect) >= 0; }, 'the held piece', 30000);
+        check(true, 'after the restart the scroll holds ' + arg.expect);
+      } catch (e) {
+        fail('after the restart the scroll holds ' + arg.expect + ' (held: ' + JSON.stringify(held()) + ')');
+      }
+    }
+    var walker = null;
+    for (var attempt = 0; attempt < 3 && !walker; attempt++) {
+      if (document.contains(tome)) { step('clicking the tome'); await click(centre(tome)); }
+      try { walker = await until(walkerAt, 'the walker on the plate', 40000); } catch (e) { walker = null; }
+    }
+    if (!walker) fail('the plate with its walker appears after clicking the tome');
+    await click({
+      x: Math.round(walker.x + (seat.x - walkerStart.x) * walker.s),
+      y: Math.round(walker.y + (seat.y - walkerStart.y) * walker.s),
+    });
+    try {
+      await until(function () { return promptText() === prompt; }, 'the prompt', 60000);
+    } catch (e) {
+      fail('walking to the Warped Woods shows "' + prompt + '" (prompt: "' + promptText() + '")');
+    }
+    check(true, 'a tap walks to the Warped Woods and the prompt reads "' + prompt + '"');
+    step('pressing E');
+    await send('test.input', { type: 'key', key: 'e' });
+    var realm;
+    try {
+      realm = await until(function () {
+        var r = document.querySelector('.sv-realm[data-realm="warped-woods"][data-drawn="1"]');
+        return r && r.querySelector('.sv-realm-layer path') ? r : null;
+      }, 'the interior', 30000);
+    } catch (e) {
+      fail('pressing E opens the interior of the Warped Woods');
+    }
+    check(true, 'pressing E opens the drawn interior of the Warped Woods');
+
+    if (arg.expect) {
+      check(!realm.querySelector('[data-piece="' + arg.expect + '"]'), 'the held ' + arg.expect + ' no longer lies on the ground');
+      return finish();
+    }
+    if (!arg.take) return finish();
+    var hit = await until(function () { return realm.querySelector('[data-piece="' + arg.take + '"] .sv-piece-hit'); }, 'the piece', 10000);
+    // Wait out the ink fade, so the click lands on the piece where it finally stands.
+    await new Promise(function (resolve) { setTimeout(resolve, 800); });
+    step('clicking ' + arg.take);
+    await click(centre(hit));
+    try {
+      await until(function () { return document.querySelector('[role="dialog"]'); }, 'the piece card', 30000);
+    } catch (e) {
+      fail('clicking ' + arg.take + ' opens its card (held: ' + JSON.stringify(held()) + ')');
+    }
+    check(held().indexOf(arg.take) >= 0, 'the scroll holds ' + arg.take);
+    check(!realm.querySelector('[data-piece="' + arg.take + '"]'), arg.take + ' leaves the ground at once');
+    // The store writes the file through the host; give the save its round trip before the report ends the run.
+    await new Promise(function (resolve) { setTimeout(resolve, 500); });
+    finish();
+  }
+
+  function start() {
+    drive().catch(function (e) {
+      if (!finished) { check(false, String(e && e.message || e)); finish(); }
+    });
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+  else start();
+})();

@@ -1,0 +1,98 @@
+// A realm interior through real input: walk to a realm's seat on the plate, press E, overhear a character,
+// take a piece from the ground, leave with Escape, and come back in from the Scroll's realm list.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { openPage, useSite } from './harness.mjs';
+import { tapPlatePoint } from './walking.mjs';
+
+const site = useSite();
+const WARPED_WOODS_SEAT = { x: 1940, y: 1780 };
+
+const phaseIs = (page, phase) => page.locator(`[data-sv-phase="${phase}"]`).waitFor({ timeout: 20_000 });
+const scroll = (page) => page.evaluate(() => window.__svStore.current());
+const walkerAt = (page) => page.evaluate(() => document.querySelector('.sv-atlas-walker').style.transform);
+
+test('plate → seat → E → overhear → take → Escape ×3 → the plate where the walker stood → the Scroll jumps back in', async () => {
+  const page = await openPage(site.browser, `${site.server.url}?at=world`);
+  const errors = [];
+  page.on('pageerror', (err) => errors.push(String(err)));
+  try {
+    await phaseIs(page, 'world');
+    await tapPlatePoint(page, WARPED_WOODS_SEAT);
+    await page.getByText('The Warped Woods. Press E to enter').waitFor({ timeout: 30_000 });
+    // The walker may still be settling; wait until it stands still before noting where.
+    let stood = await walkerAt(page);
+    for (;;) {
+      await page.waitForTimeout(300);
+      const now = await walkerAt(page);
+      if (now === stood) break;
+      stood = now;
+    }
+    await page.keyboard.press('e');
+    await phaseIs(page, 'realm');
+    const realm = page.locator('.sv-realm[data-realm="warped-woods"]');
+    await realm.locator('.sv-realm-layer[data-layer="back"] path').first().waitFor({ timeout: 10_000 });
+
+    // The visit is recorded and the address names the realm.
+    const visited = await scroll(page);
+    assert.ok(visited.discoveredRealms.includes('warped-woods'));
+    assert.equal(visited.lastRealmSlug, 'warped-woods');
+    assert.ok(visited.metArtists.length > 0);
+    assert.equal(new URL(page.url()).searchParams.get('realm'), 'warped-woods');
+    await realm.getByRole('button', { name: '← Back to the plate' }).waitFor();
+    assert.equal(await realm.locator('nav.sv-realm-links').count(), 1);
+
+    // Overhear the tall one: its bubble opens, the overheard line names its remark, and it is heard.
+    await realm.locator('[data-npc="npc-wrp-1"] .sv-npc-hit').click();
+    await realm.locator('[data-npc="npc-wrp-1"] .sv-npc-bubble').waitFor();
+    const line = realm.locator('.sv-realm-overheard');
+    await line.waitFor();
+    assert.match(await line.textContent(), /^overheard\S/);
+    assert.ok((await scroll(page)).heardFrom.includes('npc-wrp-1'));
+
+    // Take the strip lying on the ground: the piece card opens and the strip is gone at once.
+    await realm.locator('[data-piece="piece-ww-1"] .sv-piece-hit').click();
+    const card = page.getByRole('dialog');
+    await card.waitFor();
+    assert.ok((await scroll(page)).heldPieceIds.includes('piece-ww-1'));
+    assert.equal(await realm.locator('[data-piece="piece-ww-1"]').count(), 0);
+
+    // Escape closes the card, then clears the overheard line (the bubble stays), then leaves.
+    await page.keyboard.press('Escape');
+    await card.waitFor({ state: 'detached' });
+    await page.keyboard.press('Escape');
+    await line.waitFor({ state: 'detached' });
+    assert.equal(await realm.locator('[data-npc="npc-wrp-1"] .sv-npc-bubble').count(), 1);
+    await page.keyboard.press('Escape');
+    await phaseIs(page, 'world');
+    assert.equal(new URL(page.url()).searchParams.get('realm'), null);
+    await page.locator('.sv-atlas-walker').waitFor();
+    assert.equal(await walkerAt(page), stood);
+
+    // The Scroll's realm list goes straight back in.
+    await page.getByRole('button', { name: 'Unroll the Scroll' }).click();
+    await page.getByRole('button', { name: /The Warped Woods/ }).click();
+    await phaseIs(page, 'realm');
+    await page.locator('.sv-realm[data-realm="warped-woods"]').waitFor();
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('an address naming no realm shows the plate, and a known one opens its interior, without a page error', async () => {
+  const errors = [];
+  const page = await openPage(site.browser, `${site.server.url}?at=world&realm=no-such-realm`);
+  page.on('pageerror', (err) => errors.push(String(err)));
+  try {
+    await phaseIs(page, 'world');
+    await page.goto(`${site.server.url}?realm=silent-throne`);
+    await phaseIs(page, 'realm');
+    const throne = page.locator('.sv-realm[data-realm="the-throne"]');
+    await throne.locator('.sv-npc-root').first().waitFor();
+    assert.equal(await throne.locator('.sv-npc-root').count(), 4);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
