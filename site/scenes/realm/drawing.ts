@@ -37,10 +37,9 @@ export interface RealmDrawing {
 const emptyFigure = (): FigureDrawn => ({ body: [], limbs: [], head: [], detail: [], scale: 1 });
 
 function figureOf(engine: Engine, c: Character, weight: number): FigureDrawn {
-  // The height travels with the request; a figure drawn at another height is scaled to this one.
+  // A figure that came back at another height than asked is scaled to this one.
   const ask = (form: string) => {
-    const request = { form, key: c.id, weight, height: c.height };
-    const f = realmFigureDrawing(engine, request);
+    const f = realmFigureDrawing(engine, { form, key: c.id, weight, height: c.height });
     const scale = f.height && f.height > 0 && Math.abs(f.height - c.height) > 1e-6 ? c.height / f.height : 1;
     return { body: f.body, limbs: f.limbs, head: f.head, detail: f.detail, scale };
   };
@@ -70,8 +69,10 @@ function pieceMark(engine: Engine, piece: Piece, size: number, key: string, weig
 export function composeRealm(engine: Engine, slug: string): RealmDrawing {
   const started = performance.now();
   const canonical = canonicalSlug(slug);
-  const weight = environmentFor(canonical).interiorWeight;
-  const scene = realmSceneDrawing(engine, { slug: canonical, weight });
+  const environment = environmentFor(canonical);
+  const weight = environment.interiorWeight;
+  // The environment carries the interior's weight; the scene needs no further factor.
+  const scene = realmSceneDrawing(engine, { slug: canonical, environment: { ...environment } });
   const layers: Record<LayerName, DrawnPath[]> = {
     back: scene.back, far: scene.far, floor: scene.floor, near: scene.near, front: scene.front,
   };

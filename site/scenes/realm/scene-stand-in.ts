@@ -10,7 +10,8 @@ export interface RealmFigureDrawing { body: DrawnPath[]; limbs: DrawnPath[]; hea
 
 const line = (d: string, w: number, o = 0.9): DrawnPath => ({ d, w, o, fill: false, occlude: false });
 
-export function realmSceneDrawing(_engine: Engine, { slug, weight = 2 }: { slug: string; environment?: string; weight?: number }): RealmSceneDrawing {
+export function realmSceneDrawing(_engine: Engine, { slug, environment, weight: factor = 1 }: { slug: string; environment?: { interiorWeight: number }; weight?: number }): RealmSceneDrawing {
+  const weight = (environment?.interiorWeight ?? 2.1) * factor;
   const r = seededRandom(hashString(`interior-${slug}`));
   const ground = (y: number, w: number) => {
     let d = `M -100 ${y}`;
@@ -30,7 +31,7 @@ export function realmSceneDrawing(_engine: Engine, { slug, weight = 2 }: { slug:
   };
 }
 
-export function realmFigureDrawing(_engine: Engine, { key, weight = 2, height = 60 }: { form: string; key: string; weight?: number; height?: number }): RealmFigureDrawing {
+export function realmFigureDrawing(_engine: Engine, { key, weight = 1, height = 60 }: { form: string; key: string; weight?: number; height?: number }): RealmFigureDrawing {
   const h = height;
   const j = seededRandom(hashString(key))() * 4;
   return {
