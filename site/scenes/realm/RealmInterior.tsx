@@ -2,7 +2,7 @@
 // pieces on its ground, and the panel naming the realm and its performer. The player does not walk here:
 // the pointer sways the layers, clicks talk and take, and Escape or the back button leave.
 import { memo } from 'preact/compat';
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { Piece } from '../../content/artifacts';
 import { sortLinks, type PageRealm } from '../../content/realms';
 import type { DrawnPath } from '../../engine/drawings';
@@ -220,9 +220,10 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
     return () => { live = false; };
   }, [realm.slug, drawing]);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (!drawing) return undefined;
-    // The first frame with the tableau in it, for the benchmark and a profiler.
+    // The frame that first paints the tableau, for the benchmark and a profiler: the next animation frame
+    // after the commit is the one that paints it.
     const h = requestAnimationFrame(() => {
       try {
         performance.mark('sv-realm-drawn', { detail: { slug: realm.slug } });

@@ -3,14 +3,14 @@
 import { engine } from '../../engine/engine';
 import { composeRealm, type RealmDrawing } from './drawing';
 
-export interface RealmRequest { id: number; slug: string }
-export type RealmReply = { id: number; ok: true; drawing: RealmDrawing } | { id: number; ok: false; error: string };
+export interface RealmRequest { id: number; slug: string | null }
+export type RealmReply = { id: number; ok: true; drawing: RealmDrawing | null } | { id: number; ok: false; error: string };
 
 const ready = new Map<string, RealmDrawing>();
 const building = new Map<string, Promise<RealmDrawing>>();
 let worker: Worker | null | undefined;
 let nextId = 1;
-const waiting = new Map<number, { resolve: (d: RealmDrawing) => void; reject: (e: Error) => void }>();
+const waiting = new Map<number, { resolve: (d: RealmDrawing | null) => void; reject: (e: Error) => void }>();
 
 function failAll(message: string) {
   for (const w of waiting.values()) w.reject(new Error(message));
@@ -45,14 +45,27 @@ function onPage(slug: string): Promise<RealmDrawing> {
   return engine().then((eng) => composeRealm(eng, slug));
 }
 
-function inWorker(slug: string): Promise<RealmDrawing> {
+function ask(slug: string | null): Promise<RealmDrawing | null> {
   const w = theWorker();
-  if (!w) return onPage(slug);
+  if (!w) return Promise.reject(new Error('no realm worker'));
   const id = nextId++;
-  return new Promise<RealmDrawing>((resolve, reject) => {
+  return new Promise<RealmDrawing | null>((resolve, reject) => {
     waiting.set(id, { resolve, reject });
     w.postMessage({ id, slug } satisfies RealmRequest);
-  }).catch(() => onPage(slug));
+  });
+}
+
+function inWorker(slug: string): Promise<RealmDrawing> {
+  return ask(slug).then((d) => d ?? onPage(slug), () => onPage(slug));
+}
+
+let warmed = false;
+
+/** Loads the engine in the realm worker ahead of any realm, once per page; nothing waits on it. */
+export function warmRealmWorker(): void {
+  if (warmed) return;
+  warmed = true;
+  ask(null).catch(() => {});
 }
 
 /** The realm's drawing, composed once per page. */
@@ -85,14 +98,21 @@ export function prepareRealm(slug: string | null | undefined): void {
  * interior's first frame needs nothing but drawing. Returns the unsubscribe.
  */
 export function prepareRealmsAhead(controller: {
-  state(): { nearRealm: string | null; currentRealm: string | null };
+  state(): { phase: string; nearRealm: string | null; currentRealm: string | null };
   subscribe(listener: () => void): () => void;
 }): () => void {
+  let warmTimer: ReturnType<typeof setTimeout> | undefined;
   const look = () => {
     const s = controller.state();
     prepareRealm(s.currentRealm);
     prepareRealm(s.nearRealm);
+    // Once the plate is up and its own first pass has had its time, the realm worker loads its engine.
+    if (s.phase === 'world' && !warmed && warmTimer === undefined) warmTimer = setTimeout(warmRealmWorker, 4000);
   };
   look();
-  return controller.subscribe(look);
+  const stop = controller.subscribe(look);
+  return () => {
+    stop();
+    clearTimeout(warmTimer);
+  };
 }

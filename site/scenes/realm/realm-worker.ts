@@ -10,7 +10,9 @@ scope.onmessage = async (event: MessageEvent<RealmRequest>) => {
   const { id, slug } = event.data;
   try {
     const eng = await engine();
-    scope.postMessage({ id, ok: true, drawing: composeRealm(eng, slug) } satisfies RealmReply);
+    // Without a slug the request only loads the engine, so the first realm asked for later finds it ready.
+    const drawing = slug === null ? null : composeRealm(eng, slug);
+    scope.postMessage({ id, ok: true, drawing } satisfies RealmReply);
   } catch (error) {
     scope.postMessage({ id, ok: false, error: String(error) } satisfies RealmReply);
   }
