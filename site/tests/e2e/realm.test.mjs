@@ -11,6 +11,9 @@ const WARPED_WOODS_SEAT = { x: 1940, y: 1780 };
 const phaseIs = (page, phase) => page.locator(`[data-sv-phase="${phase}"]`).waitFor({ timeout: 20_000 });
 const scroll = (page) => page.evaluate(() => window.__svStore.current());
 const walkerAt = (page) => page.evaluate(() => document.querySelector('.sv-atlas-walker').style.transform);
+// A closed card's key listener goes with its effects, a frame or so after its markup; a key sent sooner
+// would still be the card's.
+const settle = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 test('plate → seat → E → overhear → take → Escape ×3 → the plate where the walker stood → the Scroll jumps back in', async () => {
   const page = await openPage(site.browser, `${site.server.url}?at=world`);
@@ -60,13 +63,14 @@ test('plate → seat → E → overhear → take → Escape ×3 → the plate wh
     // Escape closes the card, then clears the overheard line (the bubble stays), then leaves.
     await page.keyboard.press('Escape');
     await card.waitFor({ state: 'detached' });
+    await settle(page);
     await page.keyboard.press('Escape');
     await line.waitFor({ state: 'detached' });
     assert.equal(await realm.locator('[data-npc="npc-wrp-1"] .sv-npc-bubble').count(), 1);
     await page.keyboard.press('Escape');
     await phaseIs(page, 'world');
     assert.equal(new URL(page.url()).searchParams.get('realm'), null);
-    await page.locator('.sv-atlas-walker').waitFor();
+    await page.waitForFunction(() => document.querySelector('.sv-atlas-walker')?.style.transform.includes('translate3d'));
     assert.equal(await walkerAt(page), stood);
 
     // The Scroll's realm list goes straight back in.
