@@ -6,6 +6,7 @@
 //   ostmere-draw coast [--seed N] -o FILE   the coast outline with the fixed geography
 //   ostmere-draw digest [--seed N] [--count N]
 //   ostmere-draw plate [options] [-o FILE]    the whole plate (see plate-command.cpp)
+//   ostmere-draw inner -o DIR                every Inner Lands vignette and figure (see draw-inner.cpp)
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 
 #include "ostmere/ostmere.hpp"
 #include "draw-scenes.hpp"
+#include "draw-inner.hpp"
 #include "svg.hpp"
 
 using namespace ostmere;
@@ -219,6 +221,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return usage();
   if (tools::isSceneCommand(argv[1])) return tools::runSceneCommand(argc, argv);
   if (tools::isPlaceCommand(argv[1])) return tools::runPlaceCommand(argc, argv);
+  if (tools::isInnerCommand(argv[1])) return tools::runInnerCommand(argc, argv);
   Args a;
   a.command = argv[1];
   int i = 2;

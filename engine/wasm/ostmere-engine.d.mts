@@ -29,6 +29,10 @@ export interface EngineModule {
   _ostmere_cursors: Export;
   _ostmere_cards: Export;
   _ostmere_place: Export;
+  _ostmere_inner_vignette: Export;
+  _ostmere_inner_figure: Export;
+  _ostmere_inner_lands: Export;
+  _ostmere_inner_locations: Export;
 }
 
 export interface EngineModuleOptions {

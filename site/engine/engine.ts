@@ -22,7 +22,8 @@ export type Entry =
   | 'random' | 'hash' | 'format' | 'builder' | 'glyph' | 'terrain' | 'coast' | 'geography' | 'sample'
   | 'plate' | 'plate_hatch' | 'plate_marks' | 'wanderer' | 'furniture'
   | 'artifact' | 'pair' | 'overlays' | 'tome' | 'cursors' | 'cards'
-  | 'place';
+  | 'place'
+  | 'inner_vignette' | 'inner_figure' | 'inner_lands' | 'inner_locations';
 
 const encoder = new TextEncoder();
 

@@ -5,3 +5,5 @@ export { EngineError, ResultReader } from './result';
 export type * from './types';
 export { placeScene } from './place-scenes';
 export type { PlaceDrawingRequest, PlaceFigure, PlaceReaderForm, PlaceScene, PlaceSceneRequest } from './place-scenes';
+export { innerFigure, innerLandsDrawing, innerLocationLayer, innerVignette } from './inner-scenes';
+export type * from './inner-scenes';

@@ -3,6 +3,7 @@
 import { Fragment, type ComponentChildren } from 'preact';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { ArtistLink } from '../content/realms';
+import { innerStageRecord } from '../content/inner-stages';
 import type { JournalProps } from '../expedition/scene-slots';
 import { markTransition } from '../expedition/perf';
 import { scrollStore, type ScrollStore } from '../expedition/store';
@@ -41,7 +42,7 @@ function systemConfirm(text: string): boolean {
   return typeof ask === 'function' ? ask(text) : false;
 }
 
-export function Journal({ realms, accent, onJump, onMap, onOpenChange, store = scrollStore, confirm = systemConfirm, stageRecord }: JournalViewProps) {
+export function Journal({ realms, accent, onJump, onMap, onOpenChange, store = scrollStore, confirm = systemConfirm, stageRecord = innerStageRecord }: JournalViewProps) {
   const [open, setOpen] = useState(false);
   const scroll = useExternalValue(store.subscribe, store.read);
   const held = useExternalValue(store.subscribe, store.holdings);

@@ -1,0 +1,78 @@
+// The Inner Lands drawings through the WebAssembly module, in Node: the shared digest, every
+// location and form, and the stage table the engine and the journal both read.
+import { createHash } from 'node:crypto';
+import { existsSync, readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { innerRealms, inhabitants } from '../content/inner';
+import { innerStageById, innerStageRecord, innerStages } from '../content/inner-stages';
+import type { Engine } from './engine';
+import { innerFigure, innerVignette, type InnerFigureRequest } from './inner-scenes';
+
+const buildDir = resolve(import.meta.dirname, 'build');
+const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
+if (!built && process.env.CI) {
+  throw new Error('site/engine/build/ is missing: the WebAssembly engine must be built before the site tests run');
+}
+
+interface Fixture {
+  vignettes: { id: string; at: { x: number; y: number }; stage?: object; weight?: number; tone?: number }[];
+  figures: InnerFigureRequest[];
+  tops: number[];
+  digest: string;
+}
+
+describe('the inner stage table', () => {
+  it('has one staged record per inner location, each with a field note', () => {
+    expect(innerStages.map((s) => s.id)).toEqual(innerRealms.map((r) => r.id));
+    for (const r of innerRealms) expect(innerStageRecord(r.id)?.length).toBeGreaterThan(20);
+    expect(innerStageById('inner-the-lit-street')).toMatchObject({ ground: 'paving', atmosphere: 'light-below', landmark: 'buried-lamp' });
+    expect(innerStageRecord('inner-nowhere')).toBeUndefined();
+  });
+});
+
+describe.skipIf(!built)('Inner Lands drawings (WebAssembly)', () => {
+  let engine: Engine;
+
+  beforeAll(async () => {
+    const { loadEngine } = await import('./engine');
+    engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+  });
+
+  it('draws the shared fixture exactly as the native engine does', () => {
+    const fixture = JSON.parse(readFileSync(resolve(import.meta.dirname, '../../engine/tests/fixtures/inner.json'), 'utf8')) as Fixture;
+    const paths: string[] = [];
+    const tops: number[] = [];
+    // The fixture carries its own stage records, so it goes through the entry as written.
+    for (const request of fixture.vignettes) {
+      const r = engine.call('inner_vignette', { ...request, at: [request.at.x, request.at.y] });
+      tops.push(r.number());
+      for (const s of r.strokes()) paths.push(s.d);
+    }
+    for (const request of fixture.figures) for (const p of innerFigure(engine, request)) paths.push(p.d);
+    expect(tops).toEqual(fixture.tops);
+    expect(createHash('sha256').update(paths.map((d) => `${d}\n`).join('')).digest('hex')).toBe(fixture.digest);
+  });
+
+  it('draws every location, the same each time, at its map point or at the origin', () => {
+    for (const r of innerRealms) {
+      const atMap = innerVignette(engine, { id: r.id, at: r.at });
+      expect(atMap.paths.length, r.id).toBeGreaterThan(2);
+      expect(atMap.top, r.id).toBeLessThan(-100);
+      expect(innerVignette(engine, { id: r.id, at: r.at })).toEqual(atMap);
+      const atOrigin = innerVignette(engine, { id: r.id, at: { x: 0, y: 0 } });
+      expect(Math.abs(atOrigin.top - atMap.top), r.id).toBeLessThanOrEqual(0.11);
+    }
+    expect(innerVignette(engine, { id: 'inner-nowhere', at: { x: 0, y: 0 } })).toEqual({ top: 0, paths: [] });
+  });
+
+  it('draws every inhabitant of the catalogue and nothing for an unknown form', () => {
+    for (const i of inhabitants) {
+      const paths = innerFigure(engine, { form: i.form, height: i.height, key: `inner-npc-${i.id}` });
+      expect(paths.length, i.id).toBeGreaterThan(0);
+    }
+    const moved = innerFigure(engine, { form: 'column', height: 100, key: 'k', at: { x: 1000, y: 500 } });
+    expect(moved[0].d.startsWith('M 9') || moved[0].d.startsWith('M 10')).toBe(true);
+    expect(innerFigure(engine, { form: 'winged', height: 60, key: 'k' })).toEqual([]);
+  });
+});
