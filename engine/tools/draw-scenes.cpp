@@ -4,6 +4,7 @@
 //   ostmere-draw artifact FORM [--count N] [--size S] [--key TEXT] -o FILE
 //   ostmere-draw pair KEY-ID -o FILE     the key's two artifacts lying together, open and closed
 //   ostmere-draw scenes -o DIR     every artifact of the catalogue and every other scene drawing
+//   ostmere-draw realms -o DIR     every realm interior with its characters, and every figure form
 #include "draw-scenes.hpp"
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ostmere/bucket.hpp"
 #include "ostmere/ostmere.hpp"
 #include "ostmere/scenes.hpp"
 #include "svg.hpp"
@@ -340,20 +342,107 @@ int scenesCommand(int argc, char** argv) {
   ok &= writeFile(dir / "cards.svg", cardSheet());
   return ok ? 0 : 1;
 }
+
+// ---- Realm interiors ----
+
+// A layer as the page draws it: merged by look at the interior's weight, occluders first.
+std::string bucketed(const std::vector<Stroke>& strokes, double weight) {
+  std::ostringstream out;
+  for (const PathBucket& b : occludersFirst(bucketStrokes(strokes, weight, 1))) {
+    Stroke s;
+    s.d = b.d;
+    s.w = b.w;
+    s.o = b.o;
+    s.fill = b.fill;
+    s.occlude = b.occlude;
+    svgStroke(out, s);
+  }
+  return out.str();
+}
+
+std::string figureAt(const json& c, double weight) {
+  const double h = c.value("height", 60.0);
+  Random g = seededRandom(hashString(c.value("id", std::string())));
+  const FigureDrawing f = figureForm(c.value("form", std::string()), h, g);
+  const std::string depth = c.value("depth", std::string("mid"));
+  std::ostringstream out;
+  out << "<g transform=\"translate(" << 1600 * c.value("x", 0.5) << ' ' << 900 * c.value("y", 0.8) << ")\" opacity=\""
+      << (depth == "far" ? 0.5 : depth == "mid" ? 0.8 : 1) << "\">\n";
+  for (const auto* part : {&f.body, &f.limbs, &f.head, &f.detail}) out << bucketed(*part, weight);
+  out << "</g>\n";
+  return out.str();
+}
+
+std::string realmSheet(std::string_view slug, const json& environments, const json& characters) {
+  InteriorEnvironment env;
+  for (const json& e : environments)
+    if (e.value("slug", std::string()) == slug) {
+      env.stage = e.value("stage", env.stage);
+      env.sky = e.value("sky", env.sky);
+      env.interiorWeight = e.value("interiorWeight", env.interiorWeight);
+      env.air = e.value("air", env.air);
+    }
+  const RealmScene scene = realmScene(slug, env);
+  std::string people[3];
+  for (const json& c : characters) {
+    if (c.value("realmSlug", std::string()) != slug) continue;
+    const std::string depth = c.value("depth", std::string("mid"));
+    people[depth == "far" ? 0 : depth == "mid" ? 1 : 2] += figureAt(c, env.interiorWeight);
+  }
+  std::ostringstream out;
+  out << bucketed(scene.back, env.interiorWeight) << bucketed(scene.far, env.interiorWeight) << people[0]
+      << bucketed(scene.floor, env.interiorWeight) << people[1] << bucketed(scene.near, env.interiorWeight) << people[2]
+      << bucketed(scene.front, env.interiorWeight);
+  std::string svg = svgDocument({0, 0, 1600, 900}, out.str());
+  return svg;
+}
+
+// Every form at one height with its hand marked, and the unknown form's fall-back at the end.
+std::string figureSheet() {
+  std::ostringstream out;
+  double x = 90;
+  std::vector<std::string_view> forms = figureForms();
+  forms.push_back("no-such-form");
+  for (std::string_view form : forms) {
+    Random g = seededRandom(hashString("npc-sheet-" + std::string(form)));
+    const FigureDrawing f = figureForm(form, 120, g);
+    out << "<g transform=\"translate(" << x << " 190)\">\n";
+    for (const auto* part : {&f.body, &f.limbs, &f.head, &f.detail}) out << bucketed(*part, 2);
+    out << "<circle cx=\"" << f.hand.x << "\" cy=\"" << f.hand.y << "\" r=\"3\" fill=\"#8C1717\"/>\n"
+        << "<text x=\"0\" y=\"30\" font-family=\"monospace\" font-size=\"11\" text-anchor=\"middle\" fill=\"#6B6459\">"
+        << form << "</text>\n</g>\n";
+    x += 150;
+  }
+  return svgDocument({0, 0, x - 60, 240}, out.str());
+}
+
+int realmsCommand(int argc, char** argv) {
+  if (argc != 4 || std::string(argv[2]) != "-o") return 2;
+  const fs::path dir = argv[3];
+  fs::create_directories(dir);
+  const json environments = readJson("realm-environments.json"), characters = readJson("characters.json");
+  bool ok = true;
+  for (std::string_view slug : interiorSceneSlugs())
+    ok &= writeFile(dir / ("realm-" + std::string(slug) + ".svg"), realmSheet(slug, environments, characters));
+  ok &= writeFile(dir / "realm-unknown-slug.svg", realmSheet("no-such-realm", environments, characters));
+  ok &= writeFile(dir / "figures.svg", figureSheet());
+  return ok ? 0 : 1;
+}
 }  // namespace
 
 bool isSceneCommand(const std::string& command) {
-  return command == "artifact" || command == "pair" || command == "scenes";
+  return command == "artifact" || command == "pair" || command == "scenes" || command == "realms";
 }
 
 int runSceneCommand(int argc, char** argv) {
   const std::string command = argv[1];
   const int status = command == "artifact" ? artifactCommand(argc, argv)
                      : command == "pair"   ? pairCommand(argc, argv)
+                     : command == "realms" ? realmsCommand(argc, argv)
                                            : scenesCommand(argc, argv);
   if (status == 2)
     std::cerr << "usage: ostmere-draw artifact FORM [--count N] [--size S] [--key TEXT] -o FILE | pair KEY-ID -o FILE"
-                 " | scenes -o DIR\n";
+                 " | scenes -o DIR | realms -o DIR\n";
   return status;
 }
 

@@ -33,6 +33,8 @@ export interface EngineModule {
   _ostmere_inner_figure: Export;
   _ostmere_inner_lands: Export;
   _ostmere_inner_locations: Export;
+  _ostmere_realm_scene: Export;
+  _ostmere_realm_figure: Export;
 }
 
 export interface EngineModuleOptions {

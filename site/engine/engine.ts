@@ -23,7 +23,8 @@ export type Entry =
   | 'plate' | 'plate_hatch' | 'plate_marks' | 'wanderer' | 'furniture'
   | 'artifact' | 'pair' | 'overlays' | 'tome' | 'cursors' | 'cards'
   | 'place'
-  | 'inner_vignette' | 'inner_figure' | 'inner_lands' | 'inner_locations';
+  | 'inner_vignette' | 'inner_figure' | 'inner_lands' | 'inner_locations'
+  | 'realm_scene' | 'realm_figure';
 
 const encoder = new TextEncoder();
 

@@ -7,3 +7,11 @@ export { placeScene } from './place-scenes';
 export type { PlaceDrawingRequest, PlaceFigure, PlaceReaderForm, PlaceScene, PlaceSceneRequest } from './place-scenes';
 export { innerFigure, innerLandsDrawing, innerLocationLayer, innerVignette } from './inner-scenes';
 export type * from './inner-scenes';
+export { realmFigureDrawing, realmSceneDrawing } from './realm-scene';
+export type {
+  RealmFigureDrawing,
+  RealmFigureRequest,
+  RealmSceneDrawing,
+  RealmSceneEnvironment,
+  RealmSceneRequest,
+} from './realm-scene';

@@ -1,0 +1,94 @@
+// Shared pieces of the realm interiors: the scene box, the stroke conventions every part of a
+// tableau uses, and the drawers the composition calls in turn.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "glyphs/draw.hpp"
+#include "ostmere/geometry.hpp"
+#include "ostmere/glyphs.hpp"
+#include "ostmere/scenes.hpp"
+
+namespace ostmere::realm {
+
+using detail::Points;
+using detail::kPi;
+using detail::rr;
+using detail::jit;
+
+inline constexpr double W = 1600;
+inline constexpr double H = 900;
+
+// A scene line: a smooth curve through jittered anchors.
+inline Stroke ln(const Points& pts, Random& g, double w, double o, double j = 0.8, bool closed = false) {
+  return curveStroke(pts, g, w, o, j, closed);
+}
+// Paper laid over what lies behind a shape.
+inline Stroke hide(const Points& pts, bool smooth = true) {
+  return detail::occluder(smooth ? smoothPath(pts, true) : detail::straightPath(pts, true));
+}
+// Each pass of a scribbled circle is one stroke.
+inline void scribble(std::vector<Stroke>& out, double cx, double cy, double r, Random& g, int passes, double w, double o) {
+  detail::addAll(out, scribbleCircle(cx, cy, r, g, passes), w, o);
+}
+// The hatching of landmarks, frames and stage pieces: heavier toward the bottom right.
+void localHatch(std::vector<Stroke>& out, const Points& polygon, Random& g, double angle, double spacing, double o);
+// N short strokes along a segment, at (k + 0.5) / N (or k / N when `centred` is false), each
+// dropping (dir 1) or rising (dir -1) a random part of `length`.
+void hatchRow(std::vector<Stroke>& out, Point a, Point b, int n, double length, double dir, Random& g, double w, double o,
+              bool centred = true);
+// Every opacity of a list scaled, occluders left opaque.
+void fade(std::vector<Stroke>& strokes, double factor);
+
+// ---- Stages ----
+
+struct StageDrawing {
+  std::vector<Stroke> back, front, floor;
+  double horizonFrom = 0.48, horizonTo = 0.94;
+  bool suppressBandGround = false;
+};
+StageDrawing drawStage(const InteriorEnvironment& env, Random& g);
+
+// ---- Band features, frames, strange marks, near field ----
+
+// A feature of `kind` standing at `foot`, with the feature's size factor.
+void drawFeature(std::vector<Stroke>& out, std::string_view kind, Point foot, double sizeFactor, Random& g);
+
+// A frame at the box edge on `side` ("left" or "right").
+void drawFrame(std::vector<Stroke>& out, std::string_view kind, std::string_view side, Random& g);
+
+struct StrangeMark {
+  enum class Kind { None, Ring, Ticks, Doorway, WaverLines, GrowthRings } kind = Kind::None;
+  double a = 0, b = 0, c = 0, d = 0;
+};
+void drawStrange(std::vector<Stroke>& out, const StrangeMark& mark, Random& g);
+
+// The near-field foreground of the realms that have one; nothing for the others.
+void drawNearField(std::vector<Stroke>& out, std::string_view slug, Random& g);
+
+// ---- The interior scene table ----
+
+struct FigureAt {
+  bool present = false;
+  double x = 0, y = 0, h = 0;
+};
+struct InteriorScene {
+  std::string_view slug;
+  double landmarkX = 0.5, landmarkBase = 0.8, landmarkScale = 50;
+  std::string_view bands[3];
+  double horizons[3] = {0.5, 0.7, 0.9};
+  int counts[3] = {0, 0, 0};
+  std::string_view frame, frameSide, frame2;
+  FigureAt figureAt;
+  StrangeMark strange;
+};
+const std::vector<InteriorScene>& interiorScenes();
+// The definition for a slug, or "warped-woods"'s for any other.
+const InteriorScene& interiorSceneFor(std::string_view slug);
+
+// The realm landmark at the ground point, with the sizes the interiors give it.
+Glyph interiorLandmark(const InteriorScene& scene, Point foot, Random& g);
+
+}  // namespace ostmere::realm

@@ -1,0 +1,70 @@
+// The realm entries: a realm's tableau as five bucketed layers, and a character's figure as four
+// bucketed groups with the point where a carried piece is held.
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "boundary/bucketed_paths.hpp"
+#include "boundary/request_fields.hpp"
+#include "ostmere/scenes.hpp"
+
+namespace ostmere {
+namespace {
+using nlohmann::json;
+using detail::num;
+using detail::str;
+
+// The fields of the page's environment record; anything missing keeps "warped-woods"'s value.
+InteriorEnvironment environmentOf(const json& j) {
+  InteriorEnvironment env;
+  const auto it = j.find("environment");
+  if (it == j.end() || !it->is_object()) return env;
+  env.stage = str(*it, "stage", env.stage);
+  env.sky = str(*it, "sky", env.sky);
+  env.interiorWeight = num(*it, "interiorWeight", env.interiorWeight);
+  env.air = num(*it, "air", env.air);
+  return env;
+}
+
+ResultBytes sceneRequest(const json& j) {
+  const InteriorEnvironment env = environmentOf(j);
+  const double weight = num(j, "weight", 1);
+  if (!std::isfinite(weight) || !std::isfinite(env.interiorWeight) || !std::isfinite(env.air))
+    return errorResult("realm_scene: weight, interiorWeight and air must be numbers");
+  const RealmScene scene = realmScene(str(j, "slug"), env);
+  const double scale = env.interiorWeight * weight;
+  ResultWriter w;
+  for (const std::vector<Stroke>* layer : {&scene.back, &scene.far, &scene.floor, &scene.near, &scene.front})
+    writeBucketedPaths(w, *layer, scale, 1);
+  return w.finish();
+}
+
+// Characters are a few dozen to a hundred units tall; a figure of no height draws nothing useful.
+constexpr double kDefaultFigureHeight = 60;
+
+ResultBytes figureRequest(const json& j) {
+  const double height = num(j, "height", kDefaultFigureHeight), weight = num(j, "weight", 1);
+  if (!std::isfinite(height) || !(height > 0) || !std::isfinite(weight))
+    return errorResult("realm_figure: height must be a positive number and weight a number");
+  Random g = seededRandom(hashString(str(j, "key")));
+  const FigureDrawing f = figureForm(str(j, "form"), height, g);
+  ResultWriter w;
+  for (const std::vector<Stroke>* group : {&f.body, &f.limbs, &f.head, &f.detail}) writeBucketedPaths(w, *group, weight, 1);
+  w.number(f.hand.x);
+  w.number(f.hand.y);
+  w.number(f.height);
+  return w.finish();
+}
+
+}  // namespace
+
+ResultBytes handleRealmRequest(std::string_view entry, std::string_view request) {
+  const json j = json::parse(request.begin(), request.end(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return errorResult(std::string(entry) + ": the request is not a JSON object");
+  if (entry == "realm_scene") return sceneRequest(j);
+  if (entry == "realm_figure") return figureRequest(j);
+  return errorResult("unknown entry point \"" + std::string(entry) + "\"");
+}
+
+}  // namespace ostmere

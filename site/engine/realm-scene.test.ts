@@ -1,0 +1,82 @@
+// The realm entries decoded through the WebAssembly module, in Node, against the digest the native
+// engine checks.
+import { createHash } from 'node:crypto';
+import { existsSync, readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { beforeAll, describe, expect, it } from 'vitest';
+import environments from '../content/data/realm-environments.json';
+import type { DrawnPath } from './drawings';
+import type { Engine } from './engine';
+import { realmFigureDrawing, realmSceneDrawing, type RealmFigureRequest } from './realm-scene';
+
+const buildDir = resolve(import.meta.dirname, 'build');
+const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
+
+interface RealmFixture {
+  scenes: { slug: string; sha256: string }[];
+  figures: { request: RealmFigureRequest; sha256: string }[];
+}
+const fixture = JSON.parse(
+  readFileSync(resolve(import.meta.dirname, '../../engine/tests/fixtures/realm.json'), 'utf8'),
+) as RealmFixture;
+
+function digest(paths: DrawnPath[]): string {
+  const view = new DataView(new ArrayBuffer(8));
+  const bits = (v: number) => {
+    view.setFloat64(0, v, true);
+    return view.getBigUint64(0, true).toString(16).padStart(16, '0');
+  };
+  const hash = createHash('sha256');
+  for (const p of paths) hash.update(`${p.d}\n${bits(p.w)} ${bits(p.o)} ${p.fill ? 1 : 0}${p.occlude ? 1 : 0}\n`);
+  return hash.digest('hex');
+}
+
+const environmentOf = (slug: string) => environments.find((e) => e.slug === slug);
+
+describe.skipIf(!built)('realm interiors (WebAssembly)', () => {
+  let engine: Engine;
+
+  beforeAll(async () => {
+    const { loadEngine } = await import('./engine');
+    engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+  });
+
+  it('draws every realm and every figure form exactly as the native engine does', () => {
+    expect(fixture.scenes).toHaveLength(15);
+    for (const { slug, sha256 } of fixture.scenes) {
+      const s = realmSceneDrawing(engine, { slug, environment: environmentOf(slug) });
+      expect(digest([...s.back, ...s.far, ...s.floor, ...s.near, ...s.front]), slug).toBe(sha256);
+    }
+    expect(fixture.figures).toHaveLength(13);
+    for (const { request, sha256 } of fixture.figures) {
+      const f = realmFigureDrawing(engine, request);
+      expect(digest([...f.body, ...f.limbs, ...f.head, ...f.detail]), request.form).toBe(sha256);
+    }
+  });
+
+  it('gives five merged layers with occluders first, widths scaled by the interior weight', () => {
+    const environment = environmentOf('the-throne')!;
+    const s = realmSceneDrawing(engine, { slug: 'the-throne', environment });
+    expect(realmSceneDrawing(engine, { slug: 'the-throne', environment })).toEqual(s);
+    for (const layer of [s.back, s.far, s.floor, s.near, s.front]) {
+      expect(layer.length).toBeGreaterThan(0);
+      const firstInk = layer.findIndex((p) => !p.occlude);
+      expect(layer.slice(firstInk).some((p) => p.occlude)).toBe(false);
+      for (const p of layer) expect(p.d.startsWith('M ')).toBe(true);
+    }
+    const heavier = realmSceneDrawing(engine, { slug: 'the-throne', environment, weight: 2 });
+    const widths = (l: DrawnPath[]) => l.filter((p) => !p.occlude).map((p) => p.w);
+    expect(widths(heavier.floor)).toEqual(widths(s.floor).map((w) => w * 2));
+    // No environment: "warped-woods"'s, whose weight is 2.1.
+    expect(realmSceneDrawing(engine, { slug: 'nowhere' }).front.length).toBeGreaterThan(0);
+  });
+
+  it('draws a figure about its feet with the hand where a carried piece sits', () => {
+    const f = realmFigureDrawing(engine, { form: 'armor', key: 'npc-th-1', height: 80, weight: 2.5 });
+    expect(f.hand).toEqual({ x: 24, y: -33.6 });
+    expect(f.height).toBe(80);
+    for (const group of [f.body, f.limbs, f.head, f.detail]) expect(group.length).toBeGreaterThan(0);
+    const unknown = realmFigureDrawing(engine, { form: 'no-such-form', key: 'npc-x', height: 50 });
+    expect(unknown).toEqual(realmFigureDrawing(engine, { form: 'humanoid', key: 'npc-x', height: 50 }));
+  });
+});
