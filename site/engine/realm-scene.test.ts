@@ -66,7 +66,10 @@ describe.skipIf(!built)('realm interiors (WebAssembly)', () => {
     }
     const heavier = realmSceneDrawing(engine, { slug: 'the-throne', environment, weight: 2 });
     const widths = (l: DrawnPath[]) => l.filter((p) => !p.occlude).map((p) => p.w);
-    expect(widths(heavier.floor)).toEqual(widths(s.floor).map((w) => w * 2));
+    const base = widths(s.floor);
+    expect(widths(heavier.floor)).toHaveLength(base.length);
+    // Bucket widths are kept to a tenth, so doubling may move one by that much.
+    widths(heavier.floor).forEach((w, i) => expect(Math.abs(w - base[i] * 2)).toBeLessThanOrEqual(0.15));
     // No environment: "warped-woods"'s, whose weight is 2.1.
     expect(realmSceneDrawing(engine, { slug: 'nowhere' }).front.length).toBeGreaterThan(0);
   });
