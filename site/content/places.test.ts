@@ -41,3 +41,18 @@ describe('place registry', () => {
     expect(placeById('planet-trembling')).toMatchObject({ name: 'An unnamed world', enterAt: { x: 0, y: 420 } });
   });
 });
+
+describe('place drawings', () => {
+  it('asks the engine for each place by data alone, the copies for the drawing they copy', () => {
+    for (const place of placeRegistry) {
+      expect(typeof place.build).toBe('function');
+      expect(JSON.parse(JSON.stringify(place.drawing))).toEqual(place.drawing);
+    }
+    expect(placeById('sea-ghost-ship')?.drawing).toEqual({ kind: 'deck' });
+    expect(placeById('inner-lunar-lands')?.drawing).toEqual(placeById('lunar-lands')?.drawing);
+    expect(placeById('inner-whimsical-castle')?.drawing).toEqual({ kind: 'castle' });
+    for (const body of celestialBodies.filter((b) => b.kind === 'planet' && placeMoods.includes(b.character))) {
+      expect(placeById(body.id)?.drawing).toEqual({ kind: 'surface', id: body.id, character: body.character });
+    }
+  });
+});

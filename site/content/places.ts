@@ -1,9 +1,12 @@
 // The place registry: every scene the place view can show, with its colours, entry point, requirement and
-// collectibles, and the lookups the controller and the sky use. The drawings themselves are the engine's,
-// asked for by place id.
+// collectibles, and the lookups the controller and the sky use. The drawings themselves are the engine's:
+// a place holds the request for its drawing and the call that asks for it, never geometry.
+import type { Engine } from '../engine/engine';
+import { placeScene, type PlaceDrawingRequest, type PlaceScene } from '../engine/place-scenes';
 import type { Point } from './content';
 import { collectiblesAt, type Collectible } from './collectibles';
 import { innerRealms } from './inner';
+import { residentsOf } from './residents';
 import { ghostShipDescription, ghostShipPlaceId, ghostShipVesselId } from './sea';
 import { celestialBodies } from './sky';
 
@@ -28,6 +31,10 @@ export interface Place {
   /** False hides the reader. */
   readonly showsReader?: boolean;
   readonly readerForm?: 'cat';
+  /** Which drawing the engine makes for it; the reversed copies ask for the drawing they copy. */
+  readonly drawing: PlaceDrawingRequest;
+  /** Draws the place around the origin, with its residents and its reader (the engine's one call). */
+  readonly build: (engine: Engine) => PlaceScene;
 }
 
 const light = { paper: '#F6F3EC', ink: '#111111' } as const;
@@ -48,26 +55,38 @@ function notes(id: string): string {
   return celestialBodies.find((b) => b.id === id)?.note ?? '';
 }
 
+type PlaceRow = Omit<Place, 'build'>;
+
+/** The engine's answer for a place: its drawing, its residents standing in it and its reader's figure. */
+function buildPlace(place: PlaceRow, engine: Engine): PlaceScene {
+  const reader = place.readerForm === 'cat' ? 'cat' : place.world === 'space' || place.world === 'inner-space' ? 'astronaut' : null;
+  const residents = residentsOf(place.id).map((r) => ({ id: r.id, at: r.at, height: r.height, facing: r.facing, cape: r.cape }));
+  return placeScene(engine, { drawing: place.drawing, residents, reader });
+}
+
 function buildRegistry(): Place[] {
-  const list: Place[] = [];
+  const list: PlaceRow[] = [];
   for (const realm of innerRealms) {
     list.push({
       id: realm.id, world: 'inner', name: realm.name, note: realm.note, ...dark,
       requires: realm.id, collectibles: collectiblesAt(realm.id), enterAt: defaultEnterAt,
+      // The location's vignette comes with the Inner Lands' drawings; until then the place is bare ground.
+      drawing: { kind: 'none' },
     });
   }
   list.push({
     id: ghostShipPlaceId, world: 'sea', name: 'The Ghost Ship', note: ghostShipDescription, ...light, requires: null,
     collectibles: collectiblesAt(ghostShipPlaceId), anchorId: ghostShipVesselId, enterAt: frozenPoint(-140, 58),
-    showsReader: true, readerForm: 'cat',
+    showsReader: true, readerForm: 'cat', drawing: { kind: 'deck' },
   });
-  const moon: Place = {
+  const moon: PlaceRow = {
     id: 'lunar-lands', world: 'space', name: 'The Lunar Lands', note: notes('lunar-lands'), ...light,
-    requires: null, collectibles: collectiblesAt('lunar-lands'), enterAt: frozenPoint(-60, 180),
+    requires: null, collectibles: collectiblesAt('lunar-lands'), enterAt: frozenPoint(-60, 180), drawing: { kind: 'moon' },
   };
-  const castle: Place = {
+  const castle: PlaceRow = {
     id: 'whimsical-castle', world: 'space', name: 'The Whimsical Castle', note: notes('whimsical-castle'),
     ...light, requires: null, collectibles: collectiblesAt('whimsical-castle'), enterAt: frozenPoint(-150, 170),
+    drawing: { kind: 'castle' },
   };
   list.push(moon, castle);
   // The reversed copies are the same ground seen from the inner sky: nothing to take, the same owner.
@@ -85,9 +104,16 @@ function buildRegistry(): Place[] {
       id: body.id, world: 'space', name: body.name ?? 'An unnamed world',
       note: body.note ?? 'Nobody has written anything about this one.', ...light, requires: null,
       collectibles: collectiblesAt(body.id), enterAt: frozenPoint(0, 420),
+      drawing: { kind: 'surface', id: body.id, character: body.character },
     });
   }
-  return list.map((place) => Object.freeze({ ...place, collectibles: Object.freeze([...place.collectibles]) }));
+  return list.map((row) => {
+    const place: Place = {
+      ...row, collectibles: Object.freeze([...row.collectibles]), drawing: Object.freeze({ ...row.drawing }),
+      build: (engine) => buildPlace(place, engine),
+    };
+    return Object.freeze(place);
+  });
 }
 
 /** Every place in insertion order: inner locations, the ship, the moon and castle, their copies, the planets. */

@@ -13,6 +13,7 @@ import { installWorldPage } from '../expedition/world-page';
 import { AtlasScene, preparePagePlate } from '../plate/AtlasScene';
 import { setEyeRegion } from '../scenes/eye-region';
 import { MissingStandIn, placeholderScenes } from '../scenes/placeholders';
+import { PlaceScene } from '../scenes/place/PlaceScene';
 import { engine } from '../engine';
 import { cursorDrawings, tomeDrawing } from '../engine/drawings';
 import { engineCardDrawings, provideCardDrawings } from '../journal/card-kit';
@@ -35,6 +36,7 @@ const scenes: SceneSlots = {
   entering: AtlasScene,
   threshold: AtlasScene,
   realm: RealmInterior,
+  place: PlaceScene,
 };
 
 const overlays: OverlaySlots = {
