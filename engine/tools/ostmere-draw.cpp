@@ -214,10 +214,12 @@ namespace ostmere::tools {
 int plateCommand(int argc, char** argv);  // plate-command.cpp
 bool isPlaceCommand(const std::string& command);  // draw-places.cpp
 int runPlaceCommand(int argc, char** argv);
+int skyCommand(int argc, char** argv);  // sky-command.cpp
 }
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "plate") return ostmere::tools::plateCommand(argc - 2, argv + 2);
+  if (argc >= 2 && std::string(argv[1]) == "sky") return ostmere::tools::skyCommand(argc - 2, argv + 2);
   if (argc < 2) return usage();
   if (tools::isSceneCommand(argv[1])) return tools::runSceneCommand(argc, argv);
   if (tools::isPlaceCommand(argv[1])) return tools::runPlaceCommand(argc, argv);

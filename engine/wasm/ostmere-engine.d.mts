@@ -35,6 +35,8 @@ export interface EngineModule {
   _ostmere_inner_locations: Export;
   _ostmere_realm_scene: Export;
   _ostmere_realm_figure: Export;
+  _ostmere_sky: Export;
+  _ostmere_sky_glyphs: Export;
 }
 
 export interface EngineModuleOptions {

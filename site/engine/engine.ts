@@ -24,7 +24,8 @@ export type Entry =
   | 'artifact' | 'pair' | 'overlays' | 'tome' | 'cursors' | 'cards'
   | 'place'
   | 'inner_vignette' | 'inner_figure' | 'inner_lands' | 'inner_locations'
-  | 'realm_scene' | 'realm_figure';
+  | 'realm_scene' | 'realm_figure'
+  | 'sky' | 'sky_glyphs';
 
 const encoder = new TextEncoder();
 

@@ -15,3 +15,5 @@ export type {
   RealmSceneEnvironment,
   RealmSceneRequest,
 } from './realm-scene';
+export { readSky, skyScene, skySceneWith, SKY_HEIGHT, SKY_WIDTH } from './sky';
+export type { SkyDetail, SkyMark, SkyOptions, SkyScene } from './sky';

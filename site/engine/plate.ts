@@ -268,3 +268,6 @@ export function plateHatchWith(
 export function authoredMarksWith(engine: Engine, options: PlateInk = {}): PathBucket[] {
   return buckets(call(engine, 'plate_marks', { weight: options.weight ?? 1, tone: options.tone ?? 0.96 }));
 }
+
+// The bucket and tile readers, shared with the other tiled sheets (the sky).
+export { buckets as readBuckets, tiles as readTiles };

@@ -41,6 +41,8 @@ inline constexpr int plateTileRows = 4;
 // The non-empty plate tiles, in row order then column order; a stroke goes to the tile of its
 // start point and is dropped when its path does not start with a point.
 std::vector<PlateTile> tileBuckets(const std::vector<Stroke>& strokes);
+// The same grid over another sheet of `width` by `height` (the sky's).
+std::vector<PlateTile> tileBuckets(const std::vector<Stroke>& strokes, double width, double height);
 
 // The start point of a path: "M", optional white space, a signed decimal, white space or comma, a
 // signed decimal.

@@ -23,4 +23,29 @@ inline void writeBucketedPaths(ResultWriter& w, const std::vector<Stroke>& strok
   }
 }
 
+// Buckets with their keys (key, d, w, o, flags 1 fill and 2 occlude), as the tiled scenes send them.
+inline void writeKeyedBuckets(ResultWriter& w, const std::vector<PathBucket>& buckets) {
+  w.number(static_cast<double>(buckets.size()));
+  for (const PathBucket& b : buckets) {
+    w.text(b.key);
+    w.text(b.d);
+    w.number(b.w);
+    w.number(b.o);
+    w.number((b.fill ? 1 : 0) | (b.occlude ? 2 : 0));
+  }
+}
+
+// Tiles (key, x, y, w, h, then their keyed buckets, occluders first).
+inline void writeTiles(ResultWriter& w, const std::vector<PlateTile>& tiles, double weight, double tone) {
+  w.number(static_cast<double>(tiles.size()));
+  for (const PlateTile& t : tiles) {
+    w.text(t.key);
+    w.number(t.x);
+    w.number(t.y);
+    w.number(t.w);
+    w.number(t.h);
+    writeKeyedBuckets(w, occludersFirst(bucketStrokes(t.paths, weight, tone)));
+  }
+}
+
 }  // namespace ostmere

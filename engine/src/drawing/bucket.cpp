@@ -270,8 +270,12 @@ std::vector<PathBucket> occludersFirst(std::vector<PathBucket> buckets) {
 }
 
 std::vector<PlateTile> tileBuckets(const std::vector<Stroke>& strokes) {
-  constexpr double tileW = plateWidth / plateTileColumns;
-  constexpr double tileH = plateHeight / plateTileRows;
+  return tileBuckets(strokes, plateWidth, plateHeight);
+}
+
+std::vector<PlateTile> tileBuckets(const std::vector<Stroke>& strokes, double width, double height) {
+  const double tileW = width / plateTileColumns;
+  const double tileH = height / plateTileRows;
   std::vector<PlateTile> grid(plateTileColumns * plateTileRows);
   std::vector<int> cellOf(strokes.size(), -1);
   std::vector<std::size_t> sizes(grid.size(), 0);
