@@ -71,7 +71,10 @@ void moonCountry(const SkyBody& body, Layers& out) {
     for (int k = 0; k < 34; ++k) {
       const double a = rr(g, -0.35, 1.95);
       const double rad = R * rr(g, 0.8, 0.96);
-      out.far.push_back(arcStroke(c, rad, a, rr(g, 0.08, 0.26), g, rr(g, 0.7, 1.6), rr(g, 0.22, 0.5)));
+      const double span = rr(g, 0.08, 0.26);
+      const double w = rr(g, 0.7, 1.6);
+      const double o = rr(g, 0.22, 0.5);
+      out.far.push_back(arcStroke(c, rad, a, span, g, w, o));
     }
   }
   struct Crater {
@@ -92,7 +95,9 @@ void moonCountry(const SkyBody& body, Layers& out) {
       for (int s = 0; s < 12; ++s) {
         const double a = rr(g, 0.3, 2.6);  // the inner wall facing up and left catches no light
         const double r = cr.r * rr(g, 0.6, 0.92);
-        out.far.push_back(arcStroke(cr.at, r, a + kPi, rr(g, 0.2, 0.5), g, 0.9, rr(g, 0.25, 0.5)));
+        const double span = rr(g, 0.2, 0.5);
+        const double o = rr(g, 0.25, 0.5);
+        out.far.push_back(arcStroke(cr.at, r, a + kPi, span, g, 0.9, o));
       }
     }
   }
@@ -150,7 +155,8 @@ void moonCountry(const SkyBody& body, Layers& out) {
     Random g = keyed("lunar-near");
     for (const Crater& cr : craters) {
       for (int k = 0; k < 5; ++k) {
-        const Point p = polar(cr.at, rr(g, 0, 2 * kPi), cr.r * rr(g, 1.05, 1.4));
+        const double a = rr(g, 0, 2 * kPi);
+        const Point p = polar(cr.at, a, cr.r * rr(g, 1.05, 1.4));
         const double kind = g();
         if (kind < 0.4)
           out.near.push_back(tick(p, {jit(g, 4), -rr(g, 3, 7)}, 0.7, 0.6));
@@ -223,7 +229,8 @@ void castle(const SkyBody& body, Layers& out) {
     out.mid.push_back(line(riser, g, 0.4, 1.1, 0.75));
   }
   for (int k = 0; k < 5; ++k) {
-    const Point p = polar(c, rr(g, 0, 2 * kPi), r * rr(g, 0.85, 1.25), 0.8);
+    const double a = rr(g, 0, 2 * kPi);
+    const Point p = polar(c, a, r * rr(g, 0.85, 1.25), 0.8);
     const double w = rr(g, 18, 28);
     out.mid.push_back(line({{p.x - w * 0.7, p.y - w * 1.25}, {p.x + w * 0.7, p.y - w * 1.25}, {p.x + w * 0.7, p.y + w * 1.25},
                             {p.x - w * 0.7, p.y + w * 1.25}}, g, 0.5, 1.1, 0.6, true));
@@ -241,7 +248,8 @@ void castle(const SkyBody& body, Layers& out) {
   }
   door({c.x - 0.05 * r, c.y + 0.18 * r}, 30, 52, g, out.mid, 1.6);
   for (int k = 0; k < 9; ++k) {
-    const Point p = polar(c, rr(g, 0, 2 * kPi), r * rr(g, 0.7, 1.1), 0.7);
+    const double a = rr(g, 0, 2 * kPi);
+    const Point p = polar(c, a, r * rr(g, 0.7, 1.1), 0.7);
     addAll(out.near, scribbleCircle(p.x, p.y - 10, 4, g, 1), 0.8, 0.8);
     out.near.push_back(line({{p.x, p.y - 6}, {p.x, p.y + 8}}, g, 0.3, 0.8, 0.7));
   }
@@ -355,7 +363,8 @@ void planetFace(const SkyBody& body, Random& g, std::vector<Stroke>& far) {
   } else if (ch == "watchful") {
     far.push_back(curve(outline, g, 1.2, 3.8, 0.9, true));
     for (int k = 0; k < 26; ++k) {
-      const Point e = polar(c, rr(g, 0, 2 * kPi), std::sqrt(g()) * 0.8 * r);
+      const double a = rr(g, 0, 2 * kPi);
+      const Point e = polar(c, a, std::sqrt(g()) * 0.8 * r);
       const double s = rr(g, 7, 26);
       far.push_back(curve({{e.x - s, e.y}, {e.x, e.y - 0.55 * s}, {e.x + s, e.y}, {e.x, e.y + 0.55 * s}}, g, 0.4,
                           std::max(0.8, s / 12), 0.8, true));
@@ -405,7 +414,8 @@ void planetFace(const SkyBody& body, Random& g, std::vector<Stroke>& far) {
   } else {
     far.push_back(curve(outline, g, 1.2, 3.8, 0.9, true));
     for (int k = 0; k < 14; ++k) {
-      const Point p = polar(c, rr(g, 0, 2 * kPi), std::sqrt(g()) * 0.75 * r);
+      const double a = rr(g, 0, 2 * kPi);
+      const Point p = polar(c, a, std::sqrt(g()) * 0.75 * r);
       addAll(far, scribbleCircle(p.x, p.y, rr(g, 0.04, 0.12) * r, g, 1), 1, 0.5);
     }
   }

@@ -75,7 +75,8 @@ void traces(const Group& grp, std::vector<Stroke>& micro) {
   Random g = keyed("wizard-traces-" + grp.id);
   const int count = 5 + static_cast<int>(g() * 5);
   for (int k = 0; k < count; ++k) {
-    const Point p = polar(grp.at, rr(g, 0, 2 * kPi), grp.radius * rr(g, 0.6, 1.3));
+    const double a = rr(g, 0, 2 * kPi);
+    const Point p = polar(grp.at, a, grp.radius * rr(g, 0.6, 1.3));
     const double kind = g();
     if (kind < 0.4) {
       micro.push_back(tick(p, {rr(g, -2, 2), -rr(g, 2, 5)}, 0.5, 0.55));
