@@ -269,8 +269,8 @@ test('walking into the ladder zone climbs; back on the plate, the ladder asks fo
     await page.mouse.click(300 * screen.s + tx, 1980 * screen.s + ty);
     await page.waitForSelector('[data-sv-phase="ascent"]', { timeout: 15_000 });
 
-    await page.getByRole('button', { name: 'Reach the top' }).click();
-    await page.waitForSelector('[data-sv-phase="space"]');
+    // The climb plays for 13.3 s and then reaches the sky.
+    await page.waitForSelector('[data-sv-phase="space"]', { timeout: 30_000 });
     await page.getByRole('button', { name: 'Back to the plate' }).click();
     await page.waitForSelector('[data-sv-phase="world"]');
     // The walker was kept where it stood, inside the zone: no climb, a prompt instead.
