@@ -24,7 +24,7 @@ import { WholeArtifactCard } from '../journal/WholeArtifactCard';
 import { cursors, provideCursorDrawings } from '../scenes/cursors';
 import { provideTomeDrawing, TomeScreen } from '../scenes/tome';
 import { prepareRealmsAhead, RealmInterior } from '../scenes/realm';
-import { AscentScene } from '../scenes/sky';
+import { AscentScene, SpaceScene } from '../scenes/sky';
 import '../styles/site.css';
 
 /** One scene per phase. A drawn scene replaces its stand-in here; the controller's acts stay as they are. */
@@ -40,6 +40,8 @@ const scenes: SceneSlots = {
   place: PlaceScene,
   ascent: AscentScene,
   'inner-ascent': AscentScene,
+  space: SpaceScene,
+  'inner-space': SpaceScene,
 };
 
 const overlays: OverlaySlots = {

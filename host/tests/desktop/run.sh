@@ -92,6 +92,7 @@ if grep -a -q -e '__desktop-test' -e 'test.report' "$player"; then fail "the pla
 #    playable path from the tome to a recorded finding that survives a restart.
 "$(dirname "$0")/world.sh" "$build" || fail "the world page (see above)"
 "$(dirname "$0")/realm.sh" "$build" || fail "a realm interior (see above)"
+"$(dirname "$0")/sky.sh" "$build" || fail "the sky (see above)"
 
 echo "desktop: $failures failure(s)"
 [ $failures -eq 0 ]

@@ -7,6 +7,8 @@ import { AscentView } from './AscentView';
 import { prepareSky } from './sky-client';
 
 export { AscentView } from './AscentView';
+export { SpaceScene } from './SpaceScene';
+export { SpaceView } from './SpaceView';
 
 /** Phases "ascent" and "inner-ascent". */
 export function AscentScene({ state, controller }: SceneContext) {

@@ -4,7 +4,7 @@
 import type { Point } from '../../content/content';
 import { canTakeCollectible, fieldCollectibles, type Collectible } from '../../content/collectibles';
 import { celestialBodies, mooring, mooringRadius, silkyWay, type CelestialBody } from '../../content/sky';
-import { mayEnter, placeById } from '../places';
+import { mayEnter, placeById } from '../../content/places';
 
 export const SKY_W = 8192;
 export const SKY_H = 5120;

@@ -270,8 +270,9 @@ test('walking into the ladder zone climbs; back on the plate, the ladder asks fo
     await page.waitForSelector('[data-sv-phase="ascent"]', { timeout: 15_000 });
 
     // The climb plays for 13.3 s and then reaches the sky.
-    await page.waitForSelector('[data-sv-phase="space"]', { timeout: 30_000 });
-    await page.getByRole('button', { name: 'Back to the plate' }).click();
+    await page.waitForSelector('[data-sv-phase="space"] .sv-space', { timeout: 30_000 });
+    // Escape leaves the sky at once.
+    await page.keyboard.press('Escape');
     await page.waitForSelector('[data-sv-phase="world"]');
     // The walker was kept where it stood, inside the zone: no climb, a prompt instead.
     await page.getByText('The ladder goes up past the end of the survey. Press E to climb it.').waitFor();

@@ -1,0 +1,149 @@
+// Drives the world page in the test host up the ladder into the sky with real pointer and key events
+// (test.input) and reports what it saw. Injected at document start by `--drive`, argument in
+// window.__ostmereDriveArg:
+//   sight    a body id to fly to from the mooring (a tap on it) until the scroll records it as sighted
+//   expect   a body id the scroll must already hold as sighted once the file is loaded
+// The path is the player's: the tome, a tap on the plate that walks into the ladder's foot, the climb, then
+// a tap in the sky that flies the vessel to the body.
+(function () {
+  'use strict';
+  if (location.protocol !== 'ostmere:') return;
+  if (location.pathname !== '/' && location.pathname !== '/index.html') return;
+  var arg = window.__ostmereDriveArg || {};
+  var channel = window.webkit.messageHandlers.ostmere;
+  var nextId = 1e6;
+  var lines = [];
+  var ok = true;
+  var finished = false;
+
+  function send(cmd, args) {
+    return channel.postMessage(JSON.stringify({ id: nextId++, cmd: cmd, args: args || {} })).then(function (text) {
+      var reply = JSON.parse(text);
+      if (!reply.ok) throw new Error(cmd + ': ' + reply.error);
+      return reply.value;
+    });
+  }
+  function log(line) { send('test.log', { lines: [line] }); }
+  var began = Date.now();
+  function step(what) { log('step ' + ((Date.now() - began) / 1000).toFixed(1) + ' s: ' + what); }
+  function check(pass, what) {
+    lines.push((pass ? 'PASS ' : 'FAIL ') + what);
+    if (!pass) ok = false;
+  }
+  function finish() {
+    if (finished) return;
+    finished = true;
+    send('test.report', { ok: ok, lines: lines });
+  }
+  function fail(what) {
+    check(false, what);
+    finish();
+    throw new Error(what);
+  }
+  window.addEventListener('error', function (e) { log('script error: ' + e.message); check(false, 'no page error (' + e.message + ')'); });
+
+  function until(probe, what, limitMs) {
+    var deadline = Date.now() + (limitMs || 90000);
+    return new Promise(function (resolve, reject) {
+      (function poll() {
+        var v;
+        try { v = probe(); } catch (e) { v = null; }
+        if (v) return resolve(v);
+        if (Date.now() > deadline) return reject(new Error('timed out waiting for ' + what));
+        setTimeout(poll, 50);
+      })();
+    });
+  }
+  function centre(el) {
+    var r = el.getBoundingClientRect();
+    return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
+  }
+  function click(p) { return send('test.input', { type: 'click', x: p.x, y: p.y }); }
+  function walkerAt() {
+    var w = document.querySelector('.sv-atlas-walker');
+    var m = w && /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0(?:px)?\) scale\(([-\d.]+)\)/.exec(w.style.transform);
+    return m ? { x: Number(m[1]), y: Number(m[2]), s: Number(m[3]) } : null;
+  }
+  function promptText() {
+    var t = document.querySelector('.sv-prompt-text');
+    return t ? t.textContent : '';
+  }
+  function seen() {
+    var store = window.__svStore;
+    return store ? store.current().celestialSeen : [];
+  }
+  function vesselAt() {
+    var v = document.querySelector('.sv-space-vessel');
+    var m = v && /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0(?:px)?\) scale\(([-\d.]+)\)/.exec(v.style.transform);
+    return m ? { x: Number(m[1]), y: Number(m[2]), s: Number(m[3]) } : null;
+  }
+
+  var walkerStart = { x: 1434, y: 1549 };
+  var ladderFoot = { x: 300, y: 1980 };
+  var mooring = { x: 3900, y: 2760 };
+  var bodies = { 'planet-empty': { x: 4380, y: 3340 }, 'field-inner-scatter': { x: 3360, y: 1720 } };
+
+  async function drive() {
+    var tome = await until(function () {
+      var b = document.querySelector('button[aria-label="Open the tome and enter the Ostmere"]');
+      return b && b.getBoundingClientRect().width > 0 ? b : null;
+    }, 'the tome');
+    if (arg.expect) {
+      try {
+        await until(function () { return seen().indexOf(arg.expect) >= 0; }, 'the sighted body', 30000);
+        check(true, 'after the restart the scroll has sighted ' + arg.expect);
+      } catch (e) {
+        fail('after the restart the scroll has sighted ' + arg.expect + ' (seen: ' + JSON.stringify(seen()) + ')');
+      }
+      return finish();
+    }
+    var walker = null;
+    for (var attempt = 0; attempt < 3 && !walker; attempt++) {
+      if (document.contains(tome)) { step('clicking the tome'); await click(centre(tome)); }
+      try { walker = await until(walkerAt, 'the walker on the plate', 40000); } catch (e) { walker = null; }
+    }
+    if (!walker) fail('the plate with its walker appears after clicking the tome');
+    step('tapping the ladder foot');
+    await click({
+      x: Math.round(walker.x + (ladderFoot.x - walkerStart.x) * walker.s),
+      y: Math.round(walker.y + (ladderFoot.y - walkerStart.y) * walker.s),
+    });
+    try {
+      await until(function () { return document.querySelector('.sv-ascent'); }, 'the climb', 90000);
+    } catch (e) {
+      fail('walking into the ladder\'s foot starts the climb');
+    }
+    check(true, 'walking into the ladder\'s foot starts the climb');
+    var vessel;
+    try {
+      vessel = await until(vesselAt, 'the vessel in the sky', 60000);
+    } catch (e) {
+      fail('the climb ends in the sky with the vessel shown');
+    }
+    check(true, 'the climb ends in the sky');
+    var to = bodies[arg.sight];
+    if (!to) return finish();
+    // Let the camera come to rest, then tap the body.
+    await new Promise(function (resolve) { setTimeout(resolve, 1500); });
+    vessel = vesselAt();
+    step('tapping ' + arg.sight);
+    await click({ x: Math.round(vessel.x + (to.x - mooring.x) * vessel.s), y: Math.round(vessel.y + (to.y - mooring.y) * vessel.s) });
+    try {
+      await until(function () { return seen().indexOf(arg.sight) >= 0; }, 'the sighting', 30000);
+    } catch (e) {
+      fail('flying to ' + arg.sight + ' sights it (seen: ' + JSON.stringify(seen()) + ')');
+    }
+    check(true, 'flying to ' + arg.sight + ' records it as sighted');
+    // The store writes the file through the host; give the save its round trip before the report ends the run.
+    await new Promise(function (resolve) { setTimeout(resolve, 500); });
+    finish();
+  }
+
+  function start() {
+    drive().catch(function (e) {
+      if (!finished) { check(false, String(e && e.message || e)); finish(); }
+    });
+  }
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+  else start();
+})();
