@@ -7,7 +7,7 @@ import { charactersOf, type Character } from '../../content/characters';
 import { canonicalSlug, environmentFor } from '../../content/realms';
 import { artifactDrawing, type DrawnPath } from '../../engine/drawings';
 import type { Engine } from '../../engine/engine';
-import { realmFigureDrawing, realmSceneDrawing } from './scene-stand-in';
+import { realmFigureDrawing, realmSceneDrawing } from '../../engine/realm-scene';
 import type { LayerName } from './model';
 
 export interface FigureDrawn {
