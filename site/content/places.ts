@@ -5,7 +5,7 @@ import type { Engine } from '../engine/engine';
 import { placeScene, type PlaceDrawingRequest, type PlaceScene } from '../engine/place-scenes';
 import type { Point } from './content';
 import { collectiblesAt, type Collectible } from './collectibles';
-import { innerRealms } from './inner';
+import { inhabitantsOf, innerRealms } from './inner';
 import { residentsOf } from './residents';
 import { ghostShipDescription, ghostShipPlaceId, ghostShipVesselId } from './sea';
 import { celestialBodies } from './sky';
@@ -70,8 +70,10 @@ function buildRegistry(): Place[] {
     list.push({
       id: realm.id, world: 'inner', name: realm.name, note: realm.note, ...dark,
       requires: realm.id, collectibles: collectiblesAt(realm.id), enterAt: defaultEnterAt,
-      // The location's vignette comes with the Inner Lands' drawings; until then the place is bare ground.
-      drawing: { kind: 'none' },
+      drawing: {
+        kind: 'inner', id: realm.id,
+        inhabitants: inhabitantsOf(realm.id).map((i) => ({ id: i.id, form: i.form, height: i.height, at: i.at })),
+      },
     });
   }
   list.push({
@@ -109,7 +111,7 @@ function buildRegistry(): Place[] {
   }
   return list.map((row) => {
     const place: Place = {
-      ...row, collectibles: Object.freeze([...row.collectibles]), drawing: Object.freeze({ ...row.drawing }),
+      ...row, collectibles: Object.freeze([...row.collectibles]), drawing: Object.freeze({ ...row.drawing }) as PlaceDrawingRequest,
       build: (engine) => buildPlace(place, engine),
     };
     return Object.freeze(place);

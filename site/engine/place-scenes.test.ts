@@ -48,6 +48,19 @@ describe.skipIf(!built)('place drawings (WebAssembly)', () => {
     }
   });
 
+  it('draws an inner location as its vignette at the origin with its inhabitants, then its residents', async () => {
+    const { innerVignette, innerFigure } = await import('./inner-scenes');
+    const inhabitants = [{ id: 'inn-cry-1', form: 'partial', height: 60, at: { x: -170, y: 120 } }];
+    const residents = [{ id: 'reflection-x', at: { x: 120, y: 20 }, height: 34, facing: -1, cape: false }];
+    const scene = placeScene(engine, { drawing: { kind: 'inner', id: 'inner-crystal-caves', inhabitants }, residents });
+    const vignette = innerVignette(engine, { id: 'inner-crystal-caves', at: { x: 0, y: 0 } }).paths;
+    expect(vignette.length).toBeGreaterThan(0);
+    const figure = innerFigure(engine, { form: 'partial', height: 60, key: 'inner-npc-inn-cry-1', at: { x: -170, y: 120 } });
+    expect(scene.drawing).toEqual([...vignette, ...figure]);
+    expect(scene.residents.length).toBeGreaterThan(0);
+    expect(scene.reader).toEqual([]);
+  });
+
   it('answers an unknown drawing with an error, and no drawing with only the reader', () => {
     expect(() => engine.call('place', { kind: 'palace' })).toThrow(/unknown kind/);
     const bare = placeScene(engine, { drawing: { kind: 'none' }, reader: 'astronaut' });

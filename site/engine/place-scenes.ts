@@ -2,17 +2,28 @@
 // reader, answered in one call and decoded once.
 import type { DrawnPath } from './drawings';
 import type { Engine } from './engine';
+import { innerFigure, innerVignette } from './inner-scenes';
 import type { ResultReader } from './result';
 import type { Point } from './types';
 
 /** Which drawing a place has; the reversed copies ask for the drawing of the place they copy. */
 export type PlaceDrawingRequest =
+  /** An inner location: its vignette at the origin and its inhabitants at their offsets. */
+  | { kind: 'inner'; id: string; inhabitants: readonly InnerPlaceFigure[] }
   | { kind: 'deck' }
   | { kind: 'moon' }
   | { kind: 'castle' }
   /** A planet's surface, seeded by its body id; a character that is not a mood draws the plain surface. */
   | { kind: 'surface'; id: string; character: string }
   | { kind: 'none' };
+
+/** An inhabitant of an inner location, standing at its offset from the location's point. */
+export interface InnerPlaceFigure {
+  id: string;
+  form: string;
+  height: number;
+  at: Point;
+}
 
 /** A resident as the engine draws it: feet at `at`, seeded by its id. */
 export interface PlaceFigure {
@@ -46,8 +57,19 @@ function paths(r: ResultReader): DrawnPath[] {
 }
 
 export function placeScene(engine: Engine, request: PlaceSceneRequest): PlaceScene {
+  const d = request.drawing;
+  if (d.kind === 'inner') {
+    // The Inner Lands draw their own locations: the same vignette as on their map, centred on the origin,
+    // then each inhabitant (seeded "inner-npc-" + its id); the place entry adds the residents and the reader.
+    const rest = placeScene(engine, { ...request, drawing: { kind: 'none' } });
+    const drawing = innerVignette(engine, { id: d.id, at: { x: 0, y: 0 } }).paths;
+    for (const f of d.inhabitants) {
+      drawing.push(...innerFigure(engine, { form: f.form, height: f.height, key: `inner-npc-${f.id}`, at: f.at }));
+    }
+    return { ...rest, drawing };
+  }
   const r = engine.call('place', {
-    ...request.drawing,
+    ...d,
     residents: (request.residents ?? []).map((f) => ({ id: f.id, at: [f.at.x, f.at.y], height: f.height, facing: f.facing, cape: f.cape })),
     reader: request.reader ?? null,
   });
