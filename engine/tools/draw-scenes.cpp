@@ -7,6 +7,8 @@
 //   ostmere-draw realms -o DIR     every realm interior with its characters, and every figure form
 #include "draw-scenes.hpp"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -424,6 +426,32 @@ int realmsCommand(int argc, char** argv) {
   bool ok = true;
   for (std::string_view slug : interiorSceneSlugs())
     ok &= writeFile(dir / ("realm-" + std::string(slug) + ".svg"), realmSheet(slug, environments, characters));
+  // The composition's cost and size per realm, natively: strokes drawn, path elements after merging
+  // (what the page mounts), and the best of seven compositions.
+  std::printf("%-18s %8s %14s %10s\n", "realm", "strokes", "path elements", "best ms");
+  for (std::string_view slug : interiorSceneSlugs()) {
+    InteriorEnvironment env;
+    for (const json& e : environments)
+      if (e.value("slug", std::string()) == slug) {
+        env.stage = e.value("stage", env.stage);
+        env.sky = e.value("sky", env.sky);
+        env.interiorWeight = e.value("interiorWeight", env.interiorWeight);
+        env.air = e.value("air", env.air);
+      }
+    double best = 1e9;
+    std::size_t strokes = 0, paths = 0;
+    for (int run = 0; run < 7; ++run) {
+      const auto started = std::chrono::steady_clock::now();
+      const RealmScene scene = realmScene(slug, env);
+      strokes = paths = 0;
+      for (const auto* layer : {&scene.back, &scene.far, &scene.floor, &scene.near, &scene.front}) {
+        strokes += layer->size();
+        paths += bucketStrokes(*layer, env.interiorWeight, 1).size();
+      }
+      best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+    }
+    std::printf("%-18s %8zu %14zu %10.2f\n", std::string(slug).c_str(), strokes, paths, best);
+  }
   ok &= writeFile(dir / "realm-unknown-slug.svg", realmSheet("no-such-realm", environments, characters));
   ok &= writeFile(dir / "figures.svg", figureSheet());
   return ok ? 0 : 1;

@@ -46,7 +46,7 @@ void shard(std::vector<Stroke>& out, Point f, double n, Random& g) {
   const Points outline{{f.x - hw, f.y}, {f.x - 0.7 * hw + 0.8 * lean, f.y - 0.78 * h}, tip, {f.x + 0.8 * hw + 0.8 * lean, f.y - 0.7 * h},
                        {f.x + hw, f.y}};
   out.push_back(hide(outline, false));
-  out.push_back(ln(outline, g, std::max(0.8, 0.012 * n), 0.9, 0.5, true));
+  out.push_back(ln(edged(outline, true), g, std::max(0.8, 0.012 * n), 0.9, 0.5));
   out.push_back(ln({{f.x + 0.1 * hw, f.y}, {f.x + 0.05 * hw + 0.6 * lean, f.y - 0.6 * h}, tip}, g, 0.6, 0.6, 0.4));
   out.push_back(ln({outline[1], {f.x + 0.2 * lean, f.y - 0.45 * h}, outline[3]}, g, 0.6, 0.5, 0.4));
 }
@@ -57,7 +57,7 @@ void bookCase(std::vector<Stroke>& out, Point f, double n, Random& g) {
   const int shelves = 3 + static_cast<int>(std::floor(4 * g()));
   const double l = f.x - w / 2, r = f.x + w / 2, t = f.y - h;
   out.push_back(hide({{l, f.y}, {l, t}, {r, t}, {r, f.y}}, false));
-  out.push_back(ln({{l, f.y}, {l, t}, {r, t}, {r, f.y}}, g, std::max(0.8, 0.012 * n), 0.9, 0.5));
+  out.push_back(ln(edged({{l, f.y}, {l, t}, {r, t}, {r, f.y}}), g, std::max(0.8, 0.012 * n), 0.9, 0.5));
   const double shelfH = h / shelves;
   for (int s = 1; s <= shelves; ++s) {
     const double sy = t + s * shelfH;
@@ -80,9 +80,9 @@ void plinth(std::vector<Stroke>& out, Point f, double n, Random& g) {
   const double ct = f.y - bh - sh - ch;
   const Points cap{{f.x - bw, f.y - bh - sh}, {f.x - bw, ct}, {f.x + bw, ct}, {f.x + bw, f.y - bh - sh}};
   out.push_back(hide({base[0], base[1], shaft[0], shaft[1], cap[0], cap[1], cap[2], cap[3], shaft[2], shaft[3], base[2], base[3]}, false));
-  out.push_back(ln(base, g, w, 0.9, 0.4));
-  out.push_back(ln(shaft, g, w, 0.9, 0.4));
-  out.push_back(ln(cap, g, w, 0.9, 0.4, true));
+  out.push_back(ln(edged(base), g, w, 0.9, 0.4));
+  out.push_back(ln(edged(shaft), g, w, 0.9, 0.4));
+  out.push_back(ln(edged(cap, true), g, w, 0.9, 0.4));
   if (g() < 0.55) {
     const double u = 0.16 * n;
     out.push_back(ln({{f.x - 0.5 * u, ct}, {f.x - 1.1 * u, ct - 0.8 * u}, {f.x - 0.6 * u, ct - 1.5 * u}, {f.x - 0.35 * u, ct - 1.8 * u},

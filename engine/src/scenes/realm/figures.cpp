@@ -27,6 +27,12 @@ struct Pen {
     for (const Point& p : anchors) pts.push_back({p.x * h, p.y * h});
     return curveStroke(pts, g, w * h, o, kJ, closed);
   }
+  // The same through a box's corners, kept sharp.
+  Stroke box(const Points& anchors, double w, double o = 0.95) const {
+    Points pts;
+    for (const Point& p : anchors) pts.push_back({p.x * h, p.y * h});
+    return curveStroke(realm::edged(pts, true, 0.3 * h), g, w * h, o, kJ);
+  }
   void scribble(std::vector<Stroke>& out, double x, double y, double r, int passes, double w, double o = 0.95) const {
     detail::addAll(out, scribbleCircle(x * h, y * h, r * h, g, passes), w * h, o);
   }
@@ -132,9 +138,9 @@ void animalLike(FigureDrawing& f, const Pen& p) {
 }
 
 void objectCreature(FigureDrawing& f, const Pen& p) {
-  f.body.push_back(p.line({{-0.3, -0.16}, {-0.3, -0.72}, {0.3, -0.72}, {0.3, -0.16}}, 0.05, 0.95, true));
+  f.body.push_back(p.box({{-0.3, -0.16}, {-0.3, -0.72}, {0.3, -0.72}, {0.3, -0.16}}, 0.05));
   f.body.push_back(p.line({{-0.3, -0.44}, {0.3, -0.44}}, 0.03, 0.8));
-  f.head.push_back(p.line({{-0.1, -0.72}, {-0.1, -0.9}, {0.1, -0.9}, {0.1, -0.72}}, 0.04, 0.95, true));
+  f.head.push_back(p.box({{-0.1, -0.72}, {-0.1, -0.9}, {0.1, -0.9}, {0.1, -0.72}}, 0.04));
   p.scribble(f.head, 0.03, -0.82, 0.02, 1, 0.03);
   f.limbs.push_back(p.line({{-0.3, -0.54}, {-0.52, -0.54}}, 0.04));
   f.limbs.push_back(p.line({{0.3, -0.54}, {0.52, -0.54}}, 0.04));
@@ -159,7 +165,7 @@ void armor(FigureDrawing& f, const Pen& p) {
 
 void crystalline(FigureDrawing& f, const Pen& p) {
   const Points bodyPts{{-0.08, 0}, {-0.2, -0.36}, {-0.14, -0.7}, {0, -0.8}, {0.15, -0.68}, {0.2, -0.34}, {0.08, 0}};
-  f.body.push_back(p.line(bodyPts, 0.04, 0.95, true));
+  f.body.push_back(p.box(bodyPts, 0.04));
   f.body.push_back(p.line({{-0.2, -0.36}, {0.02, -0.44}, {0.15, -0.68}}, 0.02, 0.7));
   f.body.push_back(p.line({{0.02, -0.44}, {0.08, 0}}, 0.02, 0.7));
   for (int k = 0; k < 4; ++k) {

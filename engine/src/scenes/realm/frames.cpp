@@ -91,7 +91,7 @@ void shardFrame(std::vector<Stroke>& out, const Edge& e, Random& g) {
   const double reach = W * rr(g, 0.12, 0.17);
   const Points slab{{e.x(-10), H + 20}, {e.x(-10), top + 40}, {e.x(0.55 * reach), top}, {e.x(reach), 0.4 * H}, {e.x(0.8 * reach), H + 20}};
   out.push_back(hide(slab, false));
-  out.push_back(ln(slab, g, 5, 0.92, 1.2));
+  out.push_back(ln(edged(slab), g, 5, 0.92, 1.2));
   localHatch(out, slab, g, 72, 6.5, 0.5);
   out.push_back(ln({{e.x(0.55 * reach), top}, {e.x(0.45 * reach), 0.5 * H}, {e.x(0.5 * reach), H + 20}}, g, 1.6, 0.7, 1));
 }
@@ -100,7 +100,7 @@ void shelfEnd(std::vector<Stroke>& out, const Edge& e, Random& g) {
   const double depth = 0.2 * W;
   const Points side{{e.ax, H + 20}, {e.ax, 0.04 * H}, {e.x(depth), 0.12 * H}, {e.x(depth), H + 20}};
   out.push_back(hide(side, false));
-  out.push_back(ln({{e.x(depth), H + 20}, {e.x(depth), 0.12 * H}, {e.ax, 0.04 * H}}, g, 3.2, 0.95, 1));
+  out.push_back(ln(edged({{e.x(depth), H + 20}, {e.x(depth), 0.12 * H}, {e.ax, 0.04 * H}}), g, 3.2, 0.95, 1));
   for (int s = 1; s <= 5; ++s) {
     const double f = s / 5.5;
     const double yIn = 0.12 * H + f * (H - 0.12 * H), yOut = 0.04 * H + f * (H - 0.04 * H);
@@ -121,7 +121,7 @@ void archSpring(std::vector<Stroke>& out, const Edge& e, Random& g) {
     const double x0 = k == 0 ? 0 : 0.16 * W;
     const Points body{{e.x(x0), H + 20}, {e.x(x0), 0.3 * H}, {e.x(x0 + pier), 0.3 * H}, {e.x(x0 + pier), H + 20}};
     out.push_back(hide(body, false));
-    out.push_back(ln({{e.x(x0), H + 20}, {e.x(x0), 0.3 * H}, {e.x(x0 + pier), 0.3 * H}, {e.x(x0 + pier), H + 20}}, g, 3.4, 0.92, 1));
+    out.push_back(ln(edged({{e.x(x0), H + 20}, {e.x(x0), 0.3 * H}, {e.x(x0 + pier), 0.3 * H}, {e.x(x0 + pier), H + 20}}), g, 3.4, 0.92, 1));
     for (int c = 1; c <= 6; ++c) {
       const double y = 0.3 * H + c * 0.11 * H + jit(g, 4);
       out.push_back(ln({{e.x(x0), y}, {e.x(x0 + pier), y}}, g, 1, 0.6, 0.8));

@@ -36,7 +36,7 @@ void doorway(std::vector<Stroke>& out, double fx, double fy, double size, Random
     const double dy = rr(g, -1, 1);
     p = {p.x + dx, p.y + dy};
   }
-  out.push_back(ln(door, g, 1.8, 0.85));
+  out.push_back(ln(edged(door), g, 1.8, 0.85));
   out.push_back(straight({{x + 0.28 * size, y - size}, {x + 0.28 * size, y - size + 3}}, 1.8, 0.85));
   out.push_back(ln({{x - 0.8 * size, y + 1}, {x + 0.8 * size, y + 1}}, g, 0.9, 0.4));
 }

@@ -2,6 +2,8 @@
 // tableau uses, and the drawers the composition calls in turn.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,28 @@ inline constexpr double H = 900;
 // A scene line: a smooth curve through jittered anchors.
 inline Stroke ln(const Points& pts, Random& g, double w, double o, double j = 0.8, bool closed = false) {
   return curveStroke(pts, g, w, o, j, closed);
+}
+// A polygon's anchors with a point just inside each end of every side and its long sides broken
+// every `step`, so that a smooth line through them runs straight along the sides and turns sharply
+// at the corners. A closed polygon ends back at its first corner.
+inline Points edged(const Points& pts, bool closed = false, double step = 48) {
+  Points out;
+  const std::size_t n = pts.size();
+  if (n < 2) return pts;
+  const std::size_t sides = closed ? n : n - 1;
+  for (std::size_t i = 0; i < sides; ++i) {
+    const Point a = pts[i], b = pts[(i + 1) % n];
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    out.push_back(a);
+    if (len < 1e-9) continue;
+    const double near = std::min(3.0, len / 4) / len;
+    const int parts = std::max(1, static_cast<int>(std::ceil(len / step)));
+    out.push_back(lerpPoint(a, b, near));
+    for (int k = 1; k < parts; ++k) out.push_back(lerpPoint(a, b, static_cast<double>(k) / parts));
+    out.push_back(lerpPoint(a, b, 1 - near));
+  }
+  out.push_back(closed ? pts.front() : pts.back());
+  return out;
 }
 // Paper laid over what lies behind a shape.
 inline Stroke hide(const Points& pts, bool smooth = true) {

@@ -72,7 +72,14 @@ Glyph interiorLandmark(const InteriorScene& scene, Point foot, Random& g) {
     // its own unit, so the unit is scaled to match rather than drawn four times too tall.
     return shardsLandmark(foot.x, foot.y, 5.4 * n / 4.2, g);
   }
-  if (scene.slug == "the-archives") return bookcaseLandmark(foot.x, foot.y, 7.4 * n, 9.5 * n, g);
+  if (scene.slug == "the-archives") {
+    // The case stands in front of the shelving behind it, so paper is laid under it first.
+    const double w = 7.4 * n, h = 9.5 * n;
+    Glyph out = bookcaseLandmark(foot.x, foot.y, w, h, g);
+    out.paths.insert(out.paths.begin(),
+                     hide({{foot.x - w / 2, foot.y}, {foot.x - w / 2, foot.y - h}, {foot.x + w / 2, foot.y - h}, {foot.x + w / 2, foot.y}}, false));
+    return out;
+  }
   return realmLandmark(scene.slug, foot.x, foot.y, n, g);
 }
 

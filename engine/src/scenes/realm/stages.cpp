@@ -108,7 +108,7 @@ void cave(StageDrawing& s, Random& g) {
     const double top = heightAt(ceiling, x) - 4;
     const Points cone{{x - hw, top}, {x + 0.1 * hw, top + len}, {x + hw, top}};
     s.back.push_back(hide(cone, false));
-    s.back.push_back(ln(cone, g, 1.4, 0.9, 0.6));
+    s.back.push_back(ln(edged(cone), g, 1.4, 0.9, 0.6));
   }
   BlobOptions b;
   b.points = 20;
@@ -189,7 +189,7 @@ void hall(StageDrawing& s, Random& g) {
   const double px = 1130, pt = 0.14 * H, pb = 0.58 * H;
   const Points pennant{{px - 24, pt}, {px - 24, pb}, {px, pb + 26}, {px + 24, pb}, {px + 24, pt}};
   s.front.push_back(hide(pennant, false));
-  s.front.push_back(ln(pennant, g, 1.8, 0.95, 0.6, true));
+  s.front.push_back(ln(edged(pennant, true), g, 1.8, 0.95, 0.6));
   s.front.push_back(ln({{px - 34, pt}, {px + 34, pt}}, g, 2.2, 0.95));
   s.front.push_back(ln({{px - 14, pt + 0.3 * (pb - pt)}, {px, pt + 0.22 * (pb - pt)}, {px + 14, pt + 0.3 * (pb - pt)},
                         {px, pt + 0.4 * (pb - pt)}},
@@ -234,9 +234,18 @@ void vault(StageDrawing& s, Random& g) {
       const double hw = 46 + 60 * t;
       const double top = H * (0.26 - 0.04 * t), bottom = H * (0.8 + 0.16 * t);
       std::vector<Stroke>& to = t > 0.6 ? s.front : s.back;
+      // A spine behind a nearer case of the same layer is left out rather than seen through it.
+      auto hidden = [&](double x) {
+        for (int n = k + 1; n <= 3 && (n / 3.0 > 0.6) == (t > 0.6); ++n) {
+          const double u = n / 3.0;
+          const double ncx = 0.5 * W + side * (170 + u * u * 520), nhw = 46 + 60 * u;
+          if (x > ncx - nhw && x < ncx + nhw) return true;
+        }
+        return false;
+      };
       const double w = 1.2 + 1.6 * t;
       to.push_back(hide(rect(cx - hw, top, cx + hw, bottom), false));
-      to.push_back(ln({{cx - hw, bottom}, {cx - hw, top}, {cx + hw, top}, {cx + hw, bottom}}, g, w, 0.92, 0.6));
+      to.push_back(ln(edged({{cx - hw, bottom}, {cx - hw, top}, {cx + hw, top}, {cx + hw, bottom}}), g, w, 0.92, 0.6));
       to.push_back(ln({{cx - hw - 6, top - 4}, {cx + hw + 6, top - 4}}, g, w, 0.9));
       const double shelfH = (bottom - top) / 6;
       for (int j = 1; j <= 6; ++j) {
@@ -247,7 +256,7 @@ void vault(StageDrawing& s, Random& g) {
           const double draw = g();
           if (draw > 0.22) {
             const double sh = shelfH * rr(g, 0.5, 0.86);
-            to.push_back(tick({x + sw / 2, sy - 1}, {0, -sh}, 0.5 + 0.6 * t, 0.72));
+            if (!hidden(x + sw / 2)) to.push_back(tick({x + sw / 2, sy - 1}, {0, -sh}, 0.5 + 0.6 * t, 0.72));
           }
           x += sw;
         }
@@ -277,11 +286,21 @@ void street(StageDrawing& s, Random& g) {
       const double hw = 40 + 150 * t;
       const double top = H * (0.5 - 0.12 - 0.42 * t), bottom = H * (0.82 + 0.3 * t);
       std::vector<Stroke>& to = t > 0.6 ? s.front : s.back;
+      // Paper hides a farther facade only from the strokes of other layers, so a window behind a
+      // nearer facade of the same side is left out rather than seen through it.
+      auto hidden = [&](double l, double r) {
+        for (int n = k + 1; n <= 5; ++n) {
+          const double u = n / 5.0;
+          const double ncx = 0.46 * W + side * (90 + u * u * 620), nhw = 40 + 150 * u;
+          if (r > ncx - nhw && l < ncx + nhw) return true;
+        }
+        return false;
+      };
       const double w = 1.1 + 1.6 * t;
       const double roof = top - 0.06 * hw;
       to.push_back(hide({{cx - hw, bottom}, {cx - hw, top}, {cx, roof}, {cx + hw, top}, {cx + hw, bottom}}, false));
-      to.push_back(ln({{cx - hw, bottom}, {cx - hw, top}, {cx + hw, top}, {cx + hw, bottom}}, g, w, 0.92, 0.6));
-      to.push_back(ln({{cx - hw - 4, top}, {cx, roof}, {cx + hw + 4, top}}, g, w, 0.9, 0.6));
+      to.push_back(ln(edged({{cx - hw, bottom}, {cx - hw, top}, {cx + hw, top}, {cx + hw, bottom}}), g, w, 0.92, 0.6));
+      to.push_back(ln(edged({{cx - hw - 4, top}, {cx, roof}, {cx + hw + 4, top}}), g, w, 0.9, 0.6));
       innerEdge[side < 0 ? 0 : 1].push_back(cx - side * hw);
       const double height = bottom - top;
       const int cols = std::max(2, detail::countOf(hw / 26));
@@ -293,6 +312,7 @@ void street(StageDrawing& s, Random& g) {
           const bool dark = g() < 0.3;
           const double l = cx - hw + col * cw + 0.28 * cw, r = l + 0.44 * cw;
           const double tt = top + row * rh + 0.2 * rh, b = tt + 0.5 * rh;
+          if (hidden(l, r)) continue;
           if (dark) {
             to.push_back(detail::filled(detail::straightPath(rect(l, tt, r, b), true), 0.9));
           } else {
@@ -440,14 +460,22 @@ void undercroft(StageDrawing& s, Random& g) {
     const double len = 4 + 14 * g();
     s.back.push_back(tick({x, heightAt(low, x) + 3}, {0, len}, 0.7, 0.5));
   }
+  // Ribs: a low arcade under the ceiling, then three taller bays beyond the step.
+  const double bay = (stepX + 40) / 4;
   for (int k = 0; k < 4; ++k) {
-    const double x = 60 + (stepX - 80) * k / 3.0;
-    const double top = heightAt(low, x);
-    s.back.push_back(ln({{x - 34, 0.66 * H}, {x - 22, top + 40}, {x, top}, {x + 22, top + 40}, {x + 34, 0.66 * H}}, g, 1.4, 0.7));
+    const double l = -40 + bay * k, r = l + bay, mid = (l + r) / 2;
+    const double top = heightAt(low, mid) + 6;
+    s.back.push_back(ln({{l, 0.64 * H}, {l + 0.06 * bay, top + 0.45 * (0.64 * H - top)}, {l + 0.22 * bay, top + 12}, {mid, top},
+                         {r - 0.22 * bay, top + 12}, {r - 0.06 * bay, top + 0.45 * (0.64 * H - top)}, {r, 0.64 * H}},
+                        g, 1.4, 0.7));
   }
+  const double tall = (W + 40 - stepX) / 3;
   for (int k = 0; k < 3; ++k) {
-    const double x = stepX + 160 + 210 * k;
-    s.back.push_back(ln({{x - 80, 0.64 * H}, {x - 60, 0.2 * H}, {x, 0.1 * H}, {x + 60, 0.2 * H}, {x + 80, 0.64 * H}}, g, 1.2, 0.55));
+    const double l = stepX + tall * k, r = l + tall, mid = (l + r) / 2;
+    const double top = 0.12 * H;
+    s.back.push_back(ln({{l, 0.64 * H}, {l + 0.04 * tall, 0.3 * H}, {l + 0.2 * tall, top + 24}, {mid, top}, {r - 0.2 * tall, top + 24},
+                         {r - 0.04 * tall, 0.3 * H}, {r, 0.64 * H}},
+                        g, 1.2, 0.55));
   }
   for (int k = 0; k < 6; ++k) {
     const double x = rr(g, 0.06 * W, 0.94 * W);
@@ -457,7 +485,7 @@ void undercroft(StageDrawing& s, Random& g) {
     std::vector<Stroke>& to = x > 0.7 * W ? s.front : s.back;
     const Points box = rect(x - hw, foot - h, x + hw, foot);
     to.push_back(hide(box, false));
-    to.push_back(ln(box, g, 1.6, 0.92, 0.5, true));
+    to.push_back(ln(edged(box, true), g, 1.6, 0.92, 0.5));
     to.push_back(ln({{x - hw, foot - 0.7 * h}, {x + hw, foot - 0.7 * h}}, g, 0.8, 0.7));
     scribble(to, x, foot - 0.45 * h, 0.45 * hw, g, 1, 0.8, 0.75);
     to.push_back(ln({{x, foot - h}, {x + jit(g, 6), foot - h - 26}, {x + 18, foot - h - 40}}, g, 0.8, 0.7));
