@@ -45,8 +45,10 @@ test('plate → seat → E → overhear → take → Escape ×3 → the plate wh
     await realm.getByRole('button', { name: '← Back to the plate' }).waitFor();
     assert.equal(await realm.locator('nav.sv-realm-links').count(), 1);
 
+    // The layers sway after the pointer for a while, so a click does not wait for them to stand still: the
+    // hit circles are large enough to be hit mid-sway, and what each click did is checked after it.
     // Overhear the tall one: its bubble opens, the overheard line names its remark, and it is heard.
-    await realm.locator('[data-npc="npc-wrp-1"] .sv-npc-hit').click();
+    await realm.locator('[data-npc="npc-wrp-1"] .sv-npc-hit').click({ force: true });
     await realm.locator('[data-npc="npc-wrp-1"] .sv-npc-bubble').waitFor();
     const line = realm.locator('.sv-realm-overheard');
     await line.waitFor();
@@ -54,7 +56,7 @@ test('plate → seat → E → overhear → take → Escape ×3 → the plate wh
     assert.ok((await scroll(page)).heardFrom.includes('npc-wrp-1'));
 
     // Take the strip lying on the ground: the piece card opens and the strip is gone at once.
-    await realm.locator('[data-piece="piece-ww-1"] .sv-piece-hit').click();
+    await realm.locator('[data-piece="piece-ww-1"] .sv-piece-hit').click({ force: true });
     const card = page.getByRole('dialog');
     await card.waitFor();
     assert.ok((await scroll(page)).heldPieceIds.includes('piece-ww-1'));
