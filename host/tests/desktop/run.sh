@@ -93,6 +93,7 @@ if grep -a -q -e '__desktop-test' -e 'test.report' "$player"; then fail "the pla
 "$(dirname "$0")/world.sh" "$build" || fail "the world page (see above)"
 "$(dirname "$0")/realm.sh" "$build" || fail "a realm interior (see above)"
 "$(dirname "$0")/sky.sh" "$build" || fail "the sky (see above)"
+"$(dirname "$0")/place.sh" "$build" || fail "a place (see above)"
 
 echo "desktop: $failures failure(s)"
 [ $failures -eq 0 ]
