@@ -1,5 +1,6 @@
-// A small, bounded HTTP/1.1 server on POSIX sockets: GET and HEAD, one short-lived thread per
-// connection, every response closes its connection. Paths only ever select entries of the embedded table.
+// A small, bounded HTTP/1.1 server on POSIX sockets: GET and HEAD, every response closes its connection.
+// One thread runs every connection from a poll loop, so a slow client costs a table entry and a socket,
+// never a thread; paths only ever select entries of the embedded table.
 #include "http_server.hpp"
 
 #include <arpa/inet.h>
@@ -7,16 +8,18 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
+#include <list>
+#include <vector>
 
 #include "app_info.hpp"
 #include "serving.hpp"
@@ -24,13 +27,10 @@
 namespace ostmere::http {
 namespace {
 
-constexpr int max_connections = 64;
-constexpr int read_timeout_ms = 10'000;
-
-std::atomic<int> open_connections{0};
+using Clock = std::chrono::steady_clock;
 
 // Libraries the executable links may start threads before main, and any thread may receive the signal,
-// so a process-wide handler wakes the main thread through a pipe instead of relying on signal masks.
+// so a process-wide handler wakes the loop through a pipe instead of relying on signal masks.
 int stop_pipe[2] = {-1, -1};
 
 extern "C" void on_stop_signal(int) {
@@ -44,6 +44,7 @@ const char* reason(int status) {
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
     case 414: return "URI Too Long";
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
@@ -52,51 +53,26 @@ const char* reason(int status) {
   }
 }
 
-std::string plain_response(int status, std::string_view extra_header = {}) {
-  std::string body = std::to_string(status) + " " + reason(status) + "\n";
+// Every answer, file or error, carries the policy and nosniff: an error body a browser sniffed as HTML
+// would otherwise run without the policy.
+std::string response_head(int status, std::string_view type, std::size_t length, std::string_view policy,
+                          std::string_view extra = {}) {
   std::string r = "HTTP/1.1 " + std::to_string(status) + " " + reason(status) + "\r\n";
-  r += "Content-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
-  r += extra_header;
-  r += "Connection: close\r\n\r\n" + body;
+  r += "Content-Type: ";
+  r += type;
+  r += "\r\nContent-Length: " + std::to_string(length) + "\r\n";
+  r += "Content-Security-Policy: ";
+  r += policy;
+  r += "\r\nX-Content-Type-Options: nosniff\r\n";
+  r += "Cache-Control: no-cache\r\n";
+  r += extra;
+  r += "Connection: close\r\n\r\n";
   return r;
 }
 
-bool send_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-void serve_connection(int fd, std::span<const EmbeddedFile> site) {
-  std::string head;
-  char buf[4096];
-  bool complete = false;
-  while (head.size() <= max_request_bytes) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, read_timeout_ms) <= 0) break;
-    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    head.append(buf, static_cast<std::size_t>(n));
-    if (auto end = head.find("\r\n\r\n"); end != std::string::npos) {
-      head.resize(end + 2);
-      complete = true;
-      break;
-    }
-  }
-  if (complete && head.size() <= max_request_bytes) {
-    send_all(fd, build_response(site, parse_request(head)));
-  } else if (head.size() > max_request_bytes) {
-    send_all(fd, plain_response(431));
-  }
-  ::shutdown(fd, SHUT_WR);
-  ::close(fd);
+std::string plain_response(int status, std::string_view extra = {}) {
+  std::string body = std::to_string(status) + " " + reason(status) + "\n";
+  return response_head(status, "text/plain", body.size(), serving::content_security_policy({}), extra) + body;
 }
 
 std::string printable_host(const sockaddr* addr) {
@@ -117,7 +93,260 @@ int port_of(const sockaddr* addr) {
   return ntohs(reinterpret_cast<const sockaddr_in*>(addr)->sin_port);
 }
 
+// One connection's life: read the head, write the answer, then read and discard briefly so that request
+// bytes still in flight do not turn the close into a reset that loses the answer.
+struct Connection {
+  enum State { reading, writing, draining } state = reading;
+  int fd = -1;
+  bool turned_away = false;  // over the limit: read the head, answer 503
+  Clock::time_point accepted;
+  Clock::time_point deadline;
+  std::string received;
+  std::string out;
+  std::size_t sent = 0;
+  std::size_t drained = 0;
+};
+
+constexpr auto drain_time = std::chrono::milliseconds(500);
+constexpr std::size_t drain_bytes = 64 * 1024;
+// How long a turned-away client has to send its head before it is closed without the 503.
+constexpr auto turned_away_time = std::chrono::milliseconds(1000);
+
+class Server {
+ public:
+  Server(std::span<const EmbeddedFile> site, int listener, const Limits& limits) : site_(site), listener_(listener) {
+    limits_ = limits;
+    // Each connection is one descriptor; leave room for the listener, the pipe and the library's own.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+      const long room = static_cast<long>(files.rlim_cur) - 32;
+      limits_.max_connections = static_cast<int>(std::clamp<long>(room * 4 / 5, 1, limits_.max_connections));
+    }
+    turned_away_limit_ = std::max(4, limits_.max_connections / 4);
+  }
+
+  void run() {
+    std::vector<pollfd> fds;
+    std::vector<Connection*> owners;
+    for (;;) {
+      const auto now = Clock::now();
+      expire(now);
+      fds.clear();
+      owners.clear();
+      fds.push_back({stop_pipe[0], POLLIN, 0});
+      fds.push_back({listener_, short(accept_paused_until_ <= now ? POLLIN : 0), 0});
+      auto wake = now + std::chrono::hours(1);
+      if (accept_paused_until_ > now) wake = std::min(wake, accept_paused_until_);
+      for (Connection& c : connections_) {
+        fds.push_back({c.fd, short(c.state == Connection::writing ? POLLOUT : POLLIN), 0});
+        owners.push_back(&c);
+        wake = std::min(wake, c.deadline);
+      }
+      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count() + 1;
+      const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(std::clamp<long long>(wait, 0, 60'000)));
+      if (ready < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (fds[0].revents) return;
+      for (std::size_t i = 2; i < fds.size(); ++i) {
+        if (fds[i].revents) step(*owners[i - 2], Clock::now());
+      }
+      sweep();
+      if (fds[1].revents & POLLIN) accept_all(Clock::now());
+    }
+  }
+
+ private:
+  void accept_all(Clock::time_point now) {
+    for (int burst = 0; burst < 64; ++burst) {
+      int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (fd < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == ENOBUFS) {
+          // Out of descriptors or memory: free the longest wait, and pause accepting briefly rather than
+          // spin on a listener that stays readable.
+          if (!drop_oldest_reader(now)) accept_paused_until_ = now + std::chrono::milliseconds(10);
+        }
+        return;
+      }
+      admit(fd, now);
+    }
+  }
+
+  void admit(int fd, Clock::time_point now) {
+    bool turned_away = false;
+    if (open_ - turned_away_open_ >= limits_.max_connections && !drop_oldest_reader(now)) turned_away = true;
+    if (turned_away && turned_away_open_ >= turned_away_limit_) {
+      // Even the short queue for refusals is full: say so without reading, as a last resort.
+      std::string r = plain_response(503);
+      [[maybe_unused]] auto n = ::send(fd, r.data(), r.size(), MSG_NOSIGNAL);
+      ::close(fd);
+      return;
+    }
+    try {
+      Connection& c = connections_.emplace_back();
+      c.fd = fd;
+      c.accepted = now;
+      c.turned_away = turned_away;
+      c.deadline = now + (turned_away ? turned_away_time : std::chrono::milliseconds(limits_.head_deadline_ms));
+      ++open_;
+      if (turned_away) ++turned_away_open_;
+    } catch (const std::bad_alloc&) {
+      ::close(fd);
+    }
+  }
+
+  // Makes room by closing the connection that has waited longest for its head; a prompt client sends
+  // its head within milliseconds, so the oldest reader is the slowest one.
+  bool drop_oldest_reader(Clock::time_point now) {
+    Connection* oldest = nullptr;
+    for (Connection& c : connections_) {
+      if (c.fd >= 0 && c.state == Connection::reading && !c.turned_away && (!oldest || c.accepted < oldest->accepted))
+        oldest = &c;
+    }
+    if (!oldest) return false;
+    answer(*oldest, plain_response(408), now);
+    // It does not wait in the table for a slow reader to take the 408: one try, then closed.
+    flush(*oldest);
+    close(*oldest);
+    return true;
+  }
+
+  void expire(Clock::time_point now) {
+    for (Connection& c : connections_) {
+      if (c.fd < 0 || c.deadline > now) continue;
+      if (c.state == Connection::reading && !c.turned_away) {
+        answer(c, plain_response(408), now);
+        flush(c);
+      }
+      close(c);
+    }
+    sweep();
+  }
+
+  void step(Connection& c, Clock::time_point now) {
+    if (c.fd < 0) return;
+    if (c.state == Connection::reading) {
+      char buf[4096];
+      for (;;) {
+        ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        if (n <= 0) {
+          close(c);
+          return;
+        }
+        c.received.append(buf, static_cast<std::size_t>(n));
+        const HeadScan scan = scan_head(c.received);
+        if (scan.state == HeadScan::incomplete) continue;
+        std::string response;
+        try {
+          if (c.turned_away)
+            response = plain_response(503);
+          else if (scan.state == HeadScan::refused)
+            response = plain_response(scan.status);
+          else
+            response = build_response(site_, parse_request(std::string_view(c.received).substr(0, scan.length)));
+        } catch (const std::exception&) {
+          response = plain_response(503);
+        }
+        answer(c, std::move(response), now);
+        break;
+      }
+    }
+    if (c.state == Connection::writing) {
+      flush(c);
+      if (c.fd >= 0 && c.sent == c.out.size()) {
+        ::shutdown(c.fd, SHUT_WR);
+        std::string().swap(c.out);
+        c.state = Connection::draining;
+        c.deadline = now + drain_time;
+      }
+      return;
+    }
+    if (c.state == Connection::draining) {
+      char buf[4096];
+      for (;;) {
+        ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        c.drained += n > 0 ? static_cast<std::size_t>(n) : 0;
+        if (n <= 0 || c.drained > drain_bytes) {
+          close(c);
+          return;
+        }
+      }
+    }
+  }
+
+  void answer(Connection& c, std::string response, Clock::time_point now) {
+    c.out = std::move(response);
+    std::string().swap(c.received);
+    c.sent = 0;
+    c.state = Connection::writing;
+    c.deadline = now + std::chrono::milliseconds(limits_.write_deadline_ms);
+  }
+
+  void flush(Connection& c) {
+    while (c.fd >= 0 && c.sent < c.out.size()) {
+      ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      if (n <= 0) {
+        close(c);
+        return;
+      }
+      c.sent += static_cast<std::size_t>(n);
+    }
+  }
+
+  void close(Connection& c) {
+    if (c.fd < 0) return;
+    ::close(c.fd);
+    c.fd = -1;
+    --open_;
+    if (c.turned_away) --turned_away_open_;
+  }
+
+  void sweep() {
+    connections_.remove_if([](const Connection& c) { return c.fd < 0; });
+  }
+
+  std::span<const EmbeddedFile> site_;
+  int listener_;
+  Limits limits_;
+  int turned_away_limit_ = 0;
+  int open_ = 0;
+  int turned_away_open_ = 0;
+  Clock::time_point accept_paused_until_{};
+  std::list<Connection> connections_;
+};
+
 }  // namespace
+
+HeadScan scan_head(std::string_view received) {
+  HeadScan r;
+  for (std::size_t i = 0; i < received.size(); ++i) {
+    if (received[i] != '\n') continue;
+    if (i == 0 || received[i - 1] != '\r') {
+      r.state = HeadScan::refused;
+      r.status = 400;
+      return r;
+    }
+    if (i >= 3 && received[i - 2] == '\n' && received[i - 3] == '\r') {
+      if (i + 1 > max_request_bytes) break;
+      r.state = HeadScan::complete;
+      r.length = i + 1;
+      return r;
+    }
+  }
+  if (received.size() > max_request_bytes) {
+    r.state = HeadScan::refused;
+    r.status = 431;
+  }
+  return r;
+}
 
 ParsedRequest parse_request(std::string_view head) {
   ParsedRequest r;
@@ -160,28 +389,26 @@ ParsedRequest parse_request(std::string_view head) {
   return r;
 }
 
+std::string status_response(int status) { return plain_response(status); }
+
 std::string build_response(std::span<const EmbeddedFile> site, const ParsedRequest& request) {
   if (request.status == 405) return plain_response(405, "Allow: GET, HEAD\r\n");
   if (request.status != 200) return plain_response(request.status);
   serving::Response s;
   try {
     s = serving::respond(site, request.path);
+  } catch (const std::bad_alloc&) {
+    return plain_response(503);
   } catch (const std::exception&) {
     return plain_response(500);
   }
-  std::string r = "HTTP/1.1 " + std::to_string(s.status) + " " + reason(s.status) + "\r\n";
-  r += "Content-Type: " + s.content_type + "\r\n";
-  r += "Content-Length: " + std::to_string(s.body.size()) + "\r\n";
-  r += "Content-Security-Policy: " + s.policy + "\r\n";
-  r += "X-Content-Type-Options: nosniff\r\n";
-  r += "Cache-Control: no-cache\r\n";
-  r += "Connection: close\r\n\r\n";
+  std::string r = response_head(s.status, s.content_type, s.body.size(), s.policy);
   if (!request.head) r += s.body;
   return r;
 }
 
 int serve(std::span<const EmbeddedFile> site, const std::string& address, const std::string& port,
-          std::string& error) {
+          std::string& error, const Limits& limits) {
   if (::pipe2(stop_pipe, O_CLOEXEC) != 0) {
     error = std::string("cannot create pipe: ") + std::strerror(errno);
     return 1;
@@ -201,7 +428,7 @@ int serve(std::span<const EmbeddedFile> site, const std::string& address, const 
     error = "cannot use address " + address + " port " + port + ": " + ::gai_strerror(rc);
     return 2;
   }
-  int listener = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
+  int listener = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, found->ai_protocol);
   if (listener < 0) {
     error = std::string("cannot create socket: ") + std::strerror(errno);
     ::freeaddrinfo(found);
@@ -209,7 +436,7 @@ int serve(std::span<const EmbeddedFile> site, const std::string& address, const 
   }
   int yes = 1;
   ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  if (::bind(listener, found->ai_addr, found->ai_addrlen) != 0 || ::listen(listener, 64) != 0) {
+  if (::bind(listener, found->ai_addr, found->ai_addrlen) != 0 || ::listen(listener, 128) != 0) {
     error = "cannot listen on " + address + ":" + port + ": " + std::strerror(errno);
     ::freeaddrinfo(found);
     ::close(listener);
@@ -224,31 +451,7 @@ int serve(std::span<const EmbeddedFile> site, const std::string& address, const 
               port_of(reinterpret_cast<sockaddr*>(&bound)));
   std::fflush(stdout);
 
-  std::thread acceptor([listener, site] {
-    for (;;) {
-      int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) {
-        if (errno == EMFILE || errno == ENFILE) ::usleep(10000);
-        if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) continue;
-        return;
-      }
-      if (open_connections.load() >= max_connections) {
-        send_all(fd, plain_response(503));
-        ::close(fd);
-        continue;
-      }
-      ++open_connections;
-      std::thread([fd, site] {
-        serve_connection(fd, site);
-        --open_connections;
-      }).detach();
-    }
-  });
-  acceptor.detach();
-
-  char byte;
-  while (::read(stop_pipe[0], &byte, 1) < 0 && errno == EINTR) {
-  }
+  Server(site, listener, limits).run();
   ::close(listener);
   return 0;
 }

@@ -75,10 +75,14 @@ int main(int argc, char** argv) {
       std::cout << ostmere::app::name << " " << ostmere::app::version << "\n";
       return 0;
     }
-    if (a.substr(0, 7) == "--serve") {
+    // Whole names only: "--servex" is a typo to report, not "--serve" with a stray letter.
+    auto named = [&a](std::string_view name) {
+      return a == name || (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=');
+    };
+    if (named("--serve")) {
       if (!value("--serve", serve_port)) return usage_error("--serve needs a PORT");
       serve = true;
-    } else if (a.substr(0, 6) == "--bind") {
+    } else if (named("--bind")) {
       if (!value("--bind", bind_address)) return usage_error("--bind needs an ADDR");
       bind_given = true;
     } else {
