@@ -55,20 +55,29 @@ Result<std::optional<std::string>> load_scroll(const Environment& env) {
   auto path = scroll_path(env);
   if (!path) return R::fail(path.error());
   if (!platform::has_attributes(path.value())) return R::ok(std::nullopt);
-  auto bytes = platform::read_file(path.value());
+  auto bytes = platform::read_file(path.value(), max_scroll_bytes);
   if (!bytes) return R::fail(bytes.error());
   if (!text::valid_utf8(bytes.value())) return R::fail("stream did not contain valid UTF-8");
   return R::ok(std::move(bytes.value()));
 }
 
 Status save_scroll(const Environment& env, std::string_view contents) {
+  if (contents.size() > max_scroll_bytes) {
+    return "the scroll text is larger than " + std::to_string(max_scroll_bytes) + " bytes";
+  }
   auto path = scroll_path(env);
   if (!path) return path.error();
   if (auto e = platform::create_directories(path.value().parent_path())) return e;
-  fs::path temporary = path.value();
+  // A scroll.json that links elsewhere (a synced folder, say) keeps its link: the new text goes beside
+  // the file the link names, and the rename replaces that file.
+  const fs::path target = platform::final_target(path.value());
+  fs::path temporary = target;
   temporary.replace_extension(".json.tmp");
-  if (auto e = platform::write_file_durably(temporary, contents)) return e;
-  return platform::replace_file(temporary, path.value());
+  // Another instance saving into the same folder waits here, so the two never share the temporary name.
+  platform::FolderLock lock(target.parent_path());
+  if (auto e = platform::remove_entry(temporary)) return e;
+  if (auto e = platform::create_file_durably(temporary, contents)) return e;
+  return platform::replace_file(temporary, target);
 }
 
 Result<std::string> save_location(const Environment& env) {

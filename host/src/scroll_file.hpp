@@ -22,11 +22,16 @@ struct Environment {
 
 Result<std::filesystem::path> scroll_path(const Environment& env);
 
+// The most a load reads and a save writes: far above any real scroll, and a bound on what a device or
+// a runaway file in the scroll's place can cost.
+inline constexpr std::size_t max_scroll_bytes = 64u << 20;
+
 // The file's text, or nullopt (null to the page) when the file does not exist.
 Result<std::optional<std::string>> load_scroll(const Environment& env);
 
-// Writes the text to scroll.json.tmp, flushes it, and renames it over scroll.json; a failure leaves the
-// previous scroll file untouched.
+// Writes the text to a freshly created scroll.json.tmp (a left-over one is removed first, never followed),
+// flushes it, and renames it over scroll.json, or over the file a linked scroll.json names; a failure
+// leaves the previous scroll file untouched.
 Status save_scroll(const Environment& env, std::string_view contents);
 
 Result<std::string> save_location(const Environment& env);

@@ -1,7 +1,12 @@
 // The scroll file commands in a temporary folder, with the executable path and environment passed in.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -233,6 +238,85 @@ TEST_F(ScrollFile, FiftyMegabytesRoundTrip) {
   auto back = scroll::load_scroll(env());
   ASSERT_TRUE(back && back.value());
   EXPECT_EQ(*back.value(), big);
+}
+
+TEST_F(ScrollFile, LoadRefusesWhatIsNotARegularFileWithoutWaiting) {
+  vars = {{"APPDATA", root.string()}};
+  fs::path file = root / "Ostmere/save/scroll.json";
+  fs::create_directories(file.parent_path());
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  auto load = std::async(std::launch::async, [this] { return scroll::load_scroll(env()); });
+  if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // Release the blocked open so the test can end, then fail.
+    int w = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+    if (w >= 0) ::close(w);
+    FAIL() << "load_scroll blocked on a FIFO";
+  }
+  EXPECT_EQ(load.get().error(), "the scroll file is not a regular file");
+  fs::remove(file);
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    fs::create_symlink(device, file);
+    EXPECT_EQ(scroll::load_scroll(env()).error(), "the scroll file is not a regular file") << device;
+    fs::remove(file);
+  }
+}
+
+TEST_F(ScrollFile, LoadAndSaveStopAtTheSizeLimitWithAClearError) {
+  vars = {{"APPDATA", root.string()}};
+  fs::path file = root / "Ostmere/save/scroll.json";
+  write(file, "");
+  fs::resize_file(file, scroll::max_scroll_bytes + 1);
+  const std::string limit = std::to_string(scroll::max_scroll_bytes) + " bytes";
+  EXPECT_EQ(scroll::load_scroll(env()).error(), "the scroll file is larger than " + limit);
+  EXPECT_EQ(scroll::save_scroll(env(), std::string(scroll::max_scroll_bytes + 1, 'a')).value_or(""),
+            "the scroll text is larger than " + limit);
+  EXPECT_EQ(fs::file_size(file), scroll::max_scroll_bytes + 1);
+}
+
+TEST_F(ScrollFile, ALinkAtTheTemporaryNameIsRemovedNotFollowed) {
+  vars = {{"APPDATA", root.string()}};
+  write(root / "victim.txt", "keep me");
+  fs::create_directories(root / "Ostmere/save");
+  fs::create_symlink(root / "victim.txt", root / "Ostmere/save/scroll.json.tmp");
+  ASSERT_EQ(scroll::save_scroll(env(), "scroll"), std::nullopt);
+  EXPECT_EQ(read(root / "victim.txt"), "keep me");
+  EXPECT_EQ(read(root / "Ostmere/save/scroll.json"), "scroll");
+  EXPECT_FALSE(fs::is_symlink(root / "Ostmere/save/scroll.json"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root / "Ostmere/save/scroll.json.tmp")));
+}
+
+TEST_F(ScrollFile, ALinkedScrollFileKeepsItsLinkAndItsTargetTakesTheSaves) {
+  vars = {{"APPDATA", root.string()}};
+  fs::create_directories(root / "synced/deeper");
+  fs::create_directories(root / "Ostmere/save");
+  // A chain: scroll.json -> ../../synced/hop (relative) -> deeper/progress.json (relative to synced/).
+  fs::create_symlink("../../synced/hop", root / "Ostmere/save/scroll.json");
+  fs::create_symlink("deeper/progress.json", root / "synced/hop");
+  for (const char* text : {"first", "second"}) {
+    ASSERT_EQ(scroll::save_scroll(env(), text), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(root / "Ostmere/save/scroll.json"));
+    EXPECT_TRUE(fs::is_symlink(root / "synced/hop"));
+    EXPECT_EQ(read(root / "synced/deeper/progress.json"), text);
+    EXPECT_EQ(scroll::load_scroll(env()).value().value_or(""), text);
+  }
+  EXPECT_FALSE(fs::exists(root / "synced/deeper/progress.json.tmp"));
+  EXPECT_FALSE(fs::exists(root / "Ostmere/save/scroll.json.tmp"));
+}
+
+TEST_F(ScrollFile, TwoWritersAtOnceNeverFailNorMix) {
+  vars = {{"APPDATA", root.string()}};
+  std::atomic<int> failures{0};
+  auto writer = [&](char mark) {
+    const std::string text(3000, mark);
+    for (int i = 0; i < 150; ++i)
+      if (scroll::save_scroll(env(), text)) ++failures;
+  };
+  std::thread a(writer, 'a'), b(writer, 'b');
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  const std::string last = read(root / "Ostmere/save/scroll.json");
+  EXPECT_TRUE(last == std::string(3000, 'a') || last == std::string(3000, 'b'));
 }
 
 TEST(DurableWrite, StorageThatCannotBeFlushedStillTakesTheWrite) {

@@ -1,5 +1,6 @@
 // POSIX file services: errno becomes "strerror (os error N)".
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,9 +57,11 @@ Status create_directories(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
-Status write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+namespace {
+
+Status write_and_flush(int raw, std::string_view bytes) {
   Fd f;
-  f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  f.fd = raw;
   if (f.fd < 0) return last_error();
   const char* p = bytes.data();
   std::size_t left = bytes.size();
@@ -81,6 +84,45 @@ Status write_file_durably(const std::filesystem::path& path, std::string_view by
   return std::nullopt;
 }
 
+}  // namespace
+
+Status write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+  return write_and_flush(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), bytes);
+}
+
+Status create_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+  return write_and_flush(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666), bytes);
+}
+
+Status remove_entry(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return last_error();
+  return std::nullopt;
+}
+
+std::filesystem::path final_target(const std::filesystem::path& path) {
+  std::filesystem::path at = path;
+  // The kernel's own limit on links in a chain; a loop ends here and then fails at the open.
+  for (int hops = 0; hops < 40; ++hops) {
+    std::vector<char> buf(4096);
+    ssize_t n = ::readlink(at.c_str(), buf.data(), buf.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= buf.size()) return at;
+    std::filesystem::path next(std::string(buf.data(), static_cast<std::size_t>(n)));
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;
+}
+
+FolderLock::FolderLock(const std::filesystem::path& folder) {
+  fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
 Status replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
   // The rename is done; a folder that refuses fsync (some filesystems do) must not turn a completed save
@@ -95,22 +137,33 @@ Status replace_file(const std::filesystem::path& from, const std::filesystem::pa
   return std::nullopt;
 }
 
-Result<std::string> read_file(const std::filesystem::path& path) {
+Result<std::string> read_file(const std::filesystem::path& path, std::size_t limit) {
+  using R = Result<std::string>;
   Fd f;
-  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (f.fd < 0) return Result<std::string>::fail(last_error());
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, freezing the caller.
+  f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (f.fd < 0) return R::fail(last_error());
+  struct stat st;
+  if (::fstat(f.fd, &st) != 0) return R::fail(last_error());
+  if (S_ISDIR(st.st_mode)) return R::fail(os_error_text(EISDIR));
+  if (!S_ISREG(st.st_mode)) return R::fail("the scroll file is not a regular file");
+  const std::string too_large = "the scroll file is larger than " + std::to_string(limit) + " bytes";
+  if (static_cast<unsigned long long>(st.st_size) > limit) return R::fail(too_large);
   std::string out;
+  out.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(f.fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Result<std::string>::fail(last_error());
+      return R::fail(last_error());
     }
     if (n == 0) break;
+    // The file may grow while it is read; the limit holds whatever its size said at the open.
+    if (out.size() + static_cast<std::size_t>(n) > limit) return R::fail(too_large);
     out.append(buf, static_cast<std::size_t>(n));
   }
-  return Result<std::string>::ok(std::move(out));
+  return R::ok(std::move(out));
 }
 
 }  // namespace ostmere::platform
