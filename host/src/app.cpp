@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app_info.hpp"
+#include "platform/instance.hpp"
 #include "serving.hpp"
 
 namespace ostmere::app {
@@ -17,6 +18,18 @@ int run(const Extras& extras) {
     auto created = platform::Shell::create();
     if (!created) return failed(created.error());
     platform::Shell& shell = *created.value();
+
+    // One window per scroll file: a second start brings the first window forward and ends, so two
+    // windows never save over each other. Keyed by the scroll's folder, so separate profiles coexist.
+    platform::InstanceClaim claim;
+    if (auto where = scroll::scroll_path(scroll::Environment::system())) {
+      claim = platform::claim_instance(where.value().parent_path());
+      if (claim.outcome == platform::InstanceClaim::other_running) {
+        std::cerr << "Ostmere is already running with the scroll file " << where.value().string()
+                  << "; its window has been brought forward." << std::endl;
+        return 0;
+      }
+    }
 
     // 1. The link opener with its click watching: the bridge script defines __HOST__ and watches clicks.
     shell.add_document_start_script(bridge::host_script());
@@ -33,7 +46,7 @@ int run(const Extras& extras) {
     }
     shell.set_message_handler([services](std::string_view message, std::string_view page_uri,
                                          std::function<void(std::string)> reply) {
-      bridge::handle(message, page_uri, services, std::move(reply));
+      bridge::handle_from_frame(message, page_uri, services, std::move(reply));
     });
     shell.set_content_handler(
         [](std::string_view path) { return serving::respond(embedded_site(), path); });
@@ -42,6 +55,11 @@ int run(const Extras& extras) {
     platform::WindowSpec settings = main_window();
     settings.start_path = extras.start_path;
     if (auto error = shell.open_window(settings)) return failed(*error);
+    if (claim.listener >= 0) {
+      shell.watch_readable(claim.listener, [&shell, fd = claim.listener] {
+        if (platform::take_forward_requests(fd)) shell.present();
+      });
+    }
 
     // 4. Until the window closes.
     shell.run();

@@ -19,36 +19,45 @@ std::string make_reply(const json& id, const commands::Answer& a) {
   return r.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The page's half, in the page's own world: defines `__HOST__` and hands each message to the bridge's
+// half as a DOM event. It holds no channel to the host: the page world has none.
 const char* script_text = R"JS((function () {
   'use strict';
   if (location.protocol !== 'ostmere:') return;
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var channel = handlers && handlers.ostmere;
-  if (!channel) return;
-  var post = channel.postMessage.bind(channel);
+  var doc = document;
+  var dispatch = EventTarget.prototype.dispatchEvent, listen = EventTarget.prototype.addEventListener;
+  var Custom = CustomEvent, Prom = Promise;
   var stringify = JSON.stringify, parse = JSON.parse;
   var pageCommands = ['load_scroll', 'save_scroll'];
   var linkSchemes = ['http:', 'https:', 'mailto:', 'tel:'];
   var nextId = 1;
+  var waiting = Object.create(null);
+
+  listen.call(doc, 'ostmere-bridge-reply', function (event) {
+    var reply;
+    try { reply = parse(event.detail); } catch (e) { return; }
+    var entry = reply && waiting[reply.id];
+    if (!entry) return;
+    delete waiting[reply.id];
+    if (reply.ok) entry.resolve(reply.value); else entry.reject(reply.error);
+  });
 
   function send(cmd, args) {
-    var id = nextId++;
-    var text;
+    var id = 'h' + nextId++;
     try {
-      text = stringify({ id: id, cmd: cmd, args: args === undefined ? {} : args });
-      return post(text).then(function (answer) {
-        var reply = parse(answer);
-        if (reply.ok) return reply.value;
-        throw reply.error;
+      var text = stringify({ id: id, cmd: cmd, args: args === undefined ? {} : args });
+      return new Prom(function (resolve, reject) {
+        waiting[id] = { resolve: resolve, reject: reject };
+        dispatch.call(doc, new Custom('ostmere-bridge-request', { detail: text }));
       });
     } catch (error) {
-      return Promise.reject(String(error && error.message || error));
+      return Prom.reject(String(error && error.message || error));
     }
   }
 
   function invoke(cmd, args) {
     if (typeof cmd !== 'string' || pageCommands.indexOf(cmd) < 0) {
-      return Promise.reject('command not allowed: ' + String(cmd));
+      return Prom.reject('command not allowed: ' + String(cmd));
     }
     return send(cmd, args);
   }
@@ -81,6 +90,27 @@ const char* script_text = R"JS((function () {
 })();
 )JS";
 
+// The bridge's half, in its own script world of the top frame only: the one place that can reach the
+// host's channel. Each message goes out wrapped with the address of the frame that sent it, read from
+// this world's own `location`, which page script cannot redefine.
+const char* bridge_world_text = R"JS((function () {
+  'use strict';
+  if (window.top !== window) return;
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var channel = handlers && handlers.ostmere;
+  if (!channel) return;
+  var post = channel.postMessage.bind(channel);
+  var stringify = JSON.stringify, doc = document;
+  doc.addEventListener('ostmere-bridge-request', function (event) {
+    var text = event.detail;
+    if (typeof text !== 'string') return;
+    post(stringify({ frame: String(location.href), message: text })).then(function (answer) {
+      doc.dispatchEvent(new CustomEvent('ostmere-bridge-reply', { detail: String(answer) }));
+    }, function () {});
+  });
+})();
+)JS";
+
 }  // namespace
 
 const std::string& host_script() {
@@ -88,11 +118,62 @@ const std::string& host_script() {
   return s;
 }
 
-bool url_may_open(std::string_view url) {
-  for (char c : url) {
-    auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) return false;
+const std::string& bridge_world_script() {
+  static const std::string s = bridge_world_text;
+  return s;
+}
+
+namespace {
+
+// Characters a shell or a reader could be fooled by: C0 and C1 controls, every kind of space,
+// zero-width marks and the bidirectional embeddings, overrides and isolates that make an address read
+// differently from what opens.
+bool deceptive(char32_t c) {
+  return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || c == 0x061C || c == 0x1680 || c == 0x180E ||
+         (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) ||
+         c == 0x3000 || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+// Decodes UTF-8 strictly; false for any malformed, overlong or surrogate sequence, or a deceptive character.
+bool plain_text(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    char32_t c;
+    std::size_t len;
+    if (b < 0x80) {
+      c = b;
+      len = 1;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      c = b & 0x1F;
+      len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      c = b & 0x0F;
+      len = 3;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      c = b & 0x07;
+      len = 4;
+    } else {
+      return false;
+    }
+    if (i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      const auto t = static_cast<unsigned char>(s[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      c = (c << 6) | (t & 0x3F);
+    }
+    if ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
+      return false;
+    if (deceptive(c)) return false;
+    i += len;
   }
+  return true;
+}
+
+}  // namespace
+
+bool url_may_open(std::string_view url) {
+  if (url.size() > max_url_bytes || !plain_text(url)) return false;
   std::size_t colon = url.find(':');
   if (colon == std::string_view::npos) return false;
   std::string s;
@@ -107,6 +188,24 @@ bool url_may_open(std::string_view url) {
 bool from_own_origin(std::string_view page_uri) {
   return page_uri.size() > origin.size() && page_uri.substr(0, origin.size()) == origin &&
          page_uri[origin.size()] == '/';
+}
+
+void handle_from_frame(std::string_view envelope, std::string_view view_uri, const Services& services, Reply reply) {
+  std::string frame, message;
+  try {
+    json e = json::parse(envelope);
+    if (e.is_object() && e.contains("frame") && e["frame"].is_string() && e.contains("message") &&
+        e["message"].is_string()) {
+      frame = e["frame"].get<std::string>();
+      message = e["message"].get<std::string>();
+    }
+  } catch (const std::exception&) {
+  }
+  if (!from_own_origin(frame)) {
+    reply(make_reply(nullptr, commands::Answer::failure("bridge messages are accepted only from the host's own pages")));
+    return;
+  }
+  handle(message, view_uri, services, std::move(reply));
 }
 
 void handle(std::string_view message, std::string_view page_uri, const Services& services, Reply reply) {
@@ -133,7 +232,7 @@ void handle(std::string_view message, std::string_view page_uri, const Services&
       }
       std::string url = args["url"].get<std::string>();
       if (!url_may_open(url)) {
-        reply(make_reply(id, commands::Answer::failure("refused to open URL: only http, https, mailto and tel are allowed")));
+        reply(make_reply(id, commands::Answer::failure("refused to open URL: only http, https, mailto and tel addresses of at most 2048 bytes, without spaces, controls or direction marks, are allowed")));
         return;
       }
       services.open_url(url, [id, reply](Status error) {

@@ -20,10 +20,21 @@ inline constexpr std::string_view origin = "ostmere://app";
 // The message command behind `opener.openUrl`; a dotted name can never collide with a page command.
 inline constexpr std::string_view open_url_command = "opener.open_url";
 
-// The script that defines `__HOST__` and watches link clicks.
+// The page world's script: defines `__HOST__` and watches link clicks. It reaches the host only through
+// the bridge world's script.
 const std::string& host_script();
 
-// Only http, https, mailto and tel, and no control characters anywhere in the text.
+// The script for the bridge's own world in the top frame, the only world the host's channel is
+// registered in; it forwards the page's messages with its frame's address.
+const std::string& bridge_world_script();
+inline constexpr const char* bridge_world = "ostmere-bridge";
+
+// Longer addresses are refused: no link of the site comes near it, and a handler given megabytes of
+// address is a risk for nothing.
+inline constexpr std::size_t max_url_bytes = 2048;
+
+// Only http, https, mailto and tel, as valid UTF-8 of at most max_url_bytes, and no controls (C0 or C1),
+// spaces, invisible marks or bidirectional overrides anywhere in the text.
 bool url_may_open(std::string_view url);
 
 bool from_own_origin(std::string_view page_uri);
@@ -38,6 +49,10 @@ struct Services {
   // Host-side commands beyond the page set; true when the name was taken. Empty in the player.
   std::function<bool(std::string_view cmd, const nlohmann::json& args, Done done)> extra;
 };
+
+// A message as the bridge world sends it, {frame, message}: refused unless the sending frame is one of
+// the host's own pages, then handled as below with the view's address.
+void handle_from_frame(std::string_view envelope, std::string_view view_uri, const Services& services, Reply reply);
 
 // Parses, checks and answers one message. `reply` is called exactly once, possibly later (opening a URL).
 void handle(std::string_view message, std::string_view page_uri, const Services& services, Reply reply);

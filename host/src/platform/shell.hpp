@@ -51,6 +51,11 @@ class Shell {
   virtual void run() = 0;
   virtual void quit() = 0;
 
+  // Calls `ready` on the window's thread whenever FD has something to read, for the shell's life.
+  virtual void watch_readable(int fd, std::function<void()> ready) = 0;
+  // Raises the window and gives it the focus, as for a second start of the application.
+  virtual void present() = 0;
+
   virtual Size inner_size() const = 0;
   virtual void resize(Size size) = 0;
 };

@@ -83,7 +83,36 @@ if [ -n "$wid" ]; then
   [ "$art" = "$eye" ] && pass "the player's window has the 16 x 16 eye icon" || fail "window icon:
 $art"
 fi
+
+# One window per scroll folder: a second start with the same folder brings the first forward and ends
+# with a message; a start with another folder (a separate profile) opens its own window alongside.
+if [ -n "$wid" ]; then
+  env -u APPDATA XDG_DATA_HOME="$work/player-data" timeout 30 "$player" >"$work/second.out" 2>"$work/second.err"; rc=$?
+  if [ $rc -eq 0 ] && grep -q 'already running' "$work/second.err" && kill -0 "$pid" 2>/dev/null; then
+    pass "a second start ends at once: $(head -n1 "$work/second.err")"
+  else fail "a second start (exit $rc): $(cat "$work/second.err")"; fi
+  env -u APPDATA XDG_DATA_HOME="$work/other-data" "$player" >"$work/other.out" 2>&1 &
+  other=$!
+  windows=0
+  for _ in $(seq 1 300); do
+    sleep 0.2
+    windows=$(xwininfo -root -tree 2>/dev/null | grep -E '"Ostmere": \(' | grep -v ' 10x10+' | grep -c ' 1440x900+')
+    [ "$windows" -ge 2 ] && break
+  done
+  [ "$windows" -ge 2 ] && kill -0 "$other" 2>/dev/null && pass "another scroll folder opens its own window" ||
+    fail "another scroll folder: $windows window(s); $(tail -n 3 "$work/other.out")"
+  kill -TERM "$other" 2>/dev/null; wait "$other" 2>/dev/null
+fi
 kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+
+# A FIFO (or any non-file) in the scroll file's place must not freeze the window's thread: the world
+# page loads, its load_scroll is answered with an error, and the page reports as usual.
+mkdir -p "$work/fifo-data/Ostmere/save"
+mkfifo "$work/fifo-data/Ostmere/save/scroll.json"
+env -u APPDATA XDG_DATA_HOME="$work/fifo-data" timeout 60 "$bin/ostmere-testhost" --check-page --start /index.html \
+  >"$work/fifo.out" 2>"$work/fifo.err"; rc=$?
+[ $rc -eq 0 ] && pass "a FIFO as the scroll file leaves the window responsive" ||
+  { fail "a FIFO as the scroll file (exit $rc)"; grep -E '^(FAIL) ' "$work/fifo.out"; tail -n 5 "$work/fifo.err"; }
 
 if grep -a -q -e '__desktop-test' -e 'test.report' "$player"; then fail "the player carries test-only code or pages"; else
   pass "the player carries nothing test-only"; fi

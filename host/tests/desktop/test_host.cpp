@@ -26,7 +26,7 @@ const char* first_paint_script = R"JS((function () {
   function report(how) {
     if (sent) return;
     sent = true;
-    window.webkit.messageHandlers.ostmere.postMessage(JSON.stringify({ id: 0, cmd: 'test.painted', args: { how: how } }));
+    window.webkit.messageHandlers['ostmere-test'].postMessage(JSON.stringify({ id: 0, cmd: 'test.painted', args: { how: how } }));
   }
   try {
     new PerformanceObserver(function (list) {
@@ -57,7 +57,7 @@ const char* start_page_script = R"JS((function () {
       lines.push((problems.length === 0 ? 'PASS' : 'FAIL') + ' ' + location.pathname + ' loads with ' + inline +
         ' inline scripts and no policy violations or script errors' + (problems.length ? ': ' + problems.join('; ') : ''));
       lines.push((document.title.length > 0 ? 'PASS' : 'FAIL') + ' page title: ' + document.title);
-      window.webkit.messageHandlers.ostmere.postMessage(JSON.stringify({ id: 0, cmd: 'test.report',
+      window.webkit.messageHandlers['ostmere-test'].postMessage(JSON.stringify({ id: 0, cmd: 'test.report',
         args: { ok: hostAtStart && problems.length === 0 && document.title.length > 0, lines: lines } }));
     }, 1000);
   });

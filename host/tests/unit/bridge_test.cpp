@@ -45,8 +45,19 @@ TEST(Bridge, LinkSchemes) {
       {"data:text/html,hi", false},        {"javascript:alert(1)", false}, {"ostmere://app/", false},
       {"ftp://example.org", false},        {"https:", false},            {"http:relative", false},
       {"", false},                         {"mailto:", false},           {" https://example.org", false},
-      {"https://example.org/\n", false},   {"https://exa\x01mple.org", false}};
+      {"https://example.org/\n", false},   {"https://exa\x01mple.org", false},
+      {"https://example.org/a\u0085b", false},       // C1 next line
+      {"https://example.org/\u202Etxt.exe", false},  // right-to-left override
+      {"https://example.org/\u2066x\u2069", false},   // isolates
+      {"https://example.org/\u200Bx", false},        // zero-width space
+      {"https://example.org/a b", false},           {"https://example.org/a\u00A0b", false},
+      {"https://example.org/a\u3000b", false},       {"https://example.org/\xC2", false},
+      {"https://example.org/\xC0\xAF", false},       {"https://example.org/\xED\xA0\x80", false},
+      {"https://example.org/caf\u00E9?q=\u65E5", true}, {"mailto:a@b\u00E9.example", true}};
   for (const auto& [url, allowed] : cases) EXPECT_EQ(bridge::url_may_open(url), allowed) << url;
+  const std::string long_url = "https://example.org/" + std::string(bridge::max_url_bytes, 'a');
+  EXPECT_TRUE(bridge::url_may_open(long_url.substr(0, bridge::max_url_bytes)));
+  EXPECT_FALSE(bridge::url_may_open(long_url.substr(0, bridge::max_url_bytes + 1)));
 }
 
 TEST(Bridge, OwnOriginOnly) {
@@ -99,4 +110,28 @@ TEST(Bridge, CommandsAnswerThroughTheBridge) {
   Harness h;
   json r = h.send(R"({"id":9,"cmd":"load_scroll"})");
   EXPECT_EQ(r, json({{"id", 9}, {"ok", true}, {"value", nullptr}}));
+}
+
+TEST(Bridge, TheSendingFrameIsCheckedNotOnlyTheView) {
+  Harness h;
+  auto send = [&h](const std::string& envelope) {
+    std::string answer;
+    int calls = 0;
+    bridge::handle_from_frame(envelope, "ostmere://app/index.html", h.services, [&](std::string r) {
+      answer = std::move(r);
+      ++calls;
+    });
+    EXPECT_EQ(calls, 1);
+    return json::parse(answer);
+  };
+  const std::string load = R"({"id":1,"cmd":"load_scroll"})";
+  EXPECT_EQ(send(json({{"frame", "ostmere://app/index.html"}, {"message", load}}).dump())["ok"], true);
+  for (const std::string& envelope :
+       {json({{"frame", "https://example.org/"}, {"message", load}}).dump(),
+        json({{"frame", "ostmere://app.evil/"}, {"message", load}}).dump(), json({{"message", load}}).dump(),
+        json({{"frame", 5}, {"message", load}}).dump(), load, std::string("not json")}) {
+    json r = send(envelope);
+    EXPECT_EQ(r["ok"], false) << envelope;
+    EXPECT_NE(r["error"].get<std::string>().find("own pages"), std::string::npos) << envelope;
+  }
 }

@@ -1,6 +1,7 @@
 // GTK 3 + WebKitGTK backend of the window shell. The site is served from the "ostmere" scheme so that
 // 'self' in the policy is the embedded site; messages arrive through a script message handler with reply.
 #include <gtk/gtk.h>
+#include <glib-unix.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
@@ -31,11 +32,26 @@ class GtkShell final : public Shell {
     webkit_user_script_unref(script);
   }
 
+  // The channel lives in the bridge's own script world, injected into the top frame only: page script,
+  // and any frame, has no handle on it and can speak to the host only through `__HOST__`.
   void set_message_handler(MessageHandler handler) override {
     on_message_ = std::move(handler);
+    WebKitUserScript* script = webkit_user_script_new_for_world(
+        bridge::bridge_world_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, bridge::bridge_world, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content_, script);
+    webkit_user_script_unref(script);
     g_signal_connect(content_, "script-message-with-reply-received::ostmere", G_CALLBACK(&GtkShell::message),
                      this);
-    webkit_user_content_manager_register_script_message_handler_with_reply(content_, channel_name, nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content_, channel_name,
+                                                                           bridge::bridge_world);
+#ifdef OSTMERE_TEST_HOST
+    // Test pages drive the host through a channel of their own in the page world; its messages are
+    // treated as the top frame's.
+    g_signal_connect(content_, "script-message-with-reply-received::ostmere-test",
+                     G_CALLBACK(&GtkShell::test_message), this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content_, "ostmere-test", nullptr);
+#endif
   }
 
   void set_content_handler(ContentHandler handler) override { on_content_ = std::move(handler); }
@@ -124,6 +140,25 @@ class GtkShell final : public Shell {
     if (window_) gtk_widget_destroy(window_);
   }
 
+  void watch_readable(int fd, std::function<void()> ready) override {
+    watchers_.push_back(std::make_unique<std::function<void()>>(std::move(ready)));
+    g_unix_fd_add(
+        fd, G_IO_IN,
+        [](gint, GIOCondition, gpointer data) -> gboolean {
+          (*static_cast<std::function<void()>*>(data))();
+          return G_SOURCE_CONTINUE;
+        },
+        watchers_.back().get());
+  }
+
+  void present() override {
+    if (window_) gtk_window_present(GTK_WINDOW(window_));
+#ifdef OSTMERE_TEST_HOST
+    std::printf("milestone presented %lld\n", static_cast<long long>(g_get_real_time() / 1000));
+    std::fflush(stdout);
+#endif
+  }
+
   Size inner_size() const override {
     if (!view_) return {};
     return {gtk_widget_get_allocated_width(GTK_WIDGET(view_)), gtk_widget_get_allocated_height(GTK_WIDGET(view_))};
@@ -189,17 +224,38 @@ class GtkShell final : public Shell {
       text = s;
       g_free(s);
     }
+    shell->dispatch(std::move(text), value, reply);
+    return TRUE;
+  }
+
+#ifdef OSTMERE_TEST_HOST
+  static gboolean test_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                               gpointer self) {
+    auto* shell = static_cast<GtkShell*>(self);
+    std::string text;
+    if (jsc_value_is_string(value)) {
+      char* s = jsc_value_to_string(value);
+      text = s;
+      g_free(s);
+    }
     const char* uri = shell->view_ ? webkit_web_view_get_uri(shell->view_) : nullptr;
+    nlohmann::json envelope = {{"frame", uri ? uri : ""}, {"message", text}};
+    shell->dispatch(envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), value, reply);
+    return TRUE;
+  }
+#endif
+
+  void dispatch(std::string text, JSCValue* value, WebKitScriptMessageReply* reply) {
+    const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
     JSCContext* js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
     webkit_script_message_reply_ref(reply);
-    shell->on_message_(text, uri ? uri : "", [js, reply](std::string answer) {
+    on_message_(text, uri ? uri : "", [js, reply](std::string answer) {
       JSCValue* v = jsc_value_new_string(js, answer.c_str());
       webkit_script_message_reply_return_value(reply, v);
       g_object_unref(v);
       webkit_script_message_reply_unref(reply);
       g_object_unref(js);
     });
-    return TRUE;
   }
 
   // The window shows only the host's own pages. An outside address the page navigates to, or asks a new
@@ -227,6 +283,7 @@ class GtkShell final : public Shell {
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::vector<std::uint8_t> icon_pixels_;
+  std::vector<std::unique_ptr<std::function<void()>>> watchers_;
   MessageHandler on_message_;
   ContentHandler on_content_;
 };

@@ -6,7 +6,7 @@
     lines.push(`${passed ? 'PASS' : 'FAIL'} ${name}${detail === undefined ? '' : `: ${detail}`}`);
     if (!passed) ok = false;
   };
-  const raw = (cmd, args) => window.webkit.messageHandlers.ostmere.postMessage(JSON.stringify({ id: 9000, cmd, args }))
+  const raw = (cmd, args) => window.webkit.messageHandlers['ostmere-test'].postMessage(JSON.stringify({ id: 9000, cmd, args }))
     .then((text) => JSON.parse(text));
   const testCommand = async (cmd, args) => {
     const reply = await raw(cmd, args || {});
@@ -45,6 +45,14 @@
       setTimeout(() => fail('worker timed out'), 30000);
     }));
     check('a worker from the site runs', worker.resolved && worker.value === 42, worker.error);
+    // Only the bridge's own world in the top frame holds the host's channel: not the page, not a frame.
+    const channelIn = (w) => !!(w && w.webkit && w.webkit.messageHandlers && w.webkit.messageHandlers.ostmere);
+    check('the page world holds no channel to the host', !channelIn(window));
+    const frame = document.createElement('iframe');
+    document.body.append(frame);
+    await sleep(100);
+    check('a frame holds no channel to the host', !channelIn(frame.contentWindow));
+    frame.remove();
     const policy = (await fetch('/index.html')).headers.get('content-security-policy') || '';
     check('responses carry the policy', policy.includes("script-src 'self' 'wasm-unsafe-eval'"), policy);
     try { localStorage.setItem('ostmere.desktop-test', '1'); } catch (e) { /* reported below */ }

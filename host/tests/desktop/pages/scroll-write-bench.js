@@ -7,7 +7,7 @@
   if (location.protocol !== 'ostmere:' || location.pathname !== '/__desktop-test/blank.html') return;
   var arg = window.__ostmereDriveArg || {};
   var count = arg.count || 200;
-  var channel = window.webkit.messageHandlers.ostmere;
+  var channel = window.webkit.messageHandlers['ostmere-test'];
   var nextId = 1e6;
   function send(cmd, args) {
     return channel.postMessage(JSON.stringify({ id: nextId++, cmd: cmd, args: args || {} }));
