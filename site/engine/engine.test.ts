@@ -119,4 +119,25 @@ describe.skipIf(!built)(title, () => {
     expect(() => engine.glyph({ name: 'noSuchGlyph', seed: 1 })).toThrow(/unknown name/);
     expect(() => engine.paths({ op: 'noSuchOp' as BuilderRequest['op'] })).toThrow(/unknown op/);
   });
+
+  it('turns error results and module traps into EngineError', async () => {
+    const { EngineError } = await import('./result');
+    const { Engine } = await import('./engine');
+    const tooMany = { op: 'resample', step: 0.05, points: [{ x: 0, y: 0 }, { x: 1e6, y: 0 }] } as BuilderRequest;
+    expect(() => engine.points(tooMany)).toThrow(EngineError);
+    expect(() => engine.points(tooMany)).toThrow(/would need more than/);
+    // The overlays entry once threw a bare number out of the module on a flag of the wrong type.
+    expect(() => engine.call('overlays', { pulse: 'yes', ship: 1 })).not.toThrow();
+    const heap = new Uint8Array(64);
+    const trapping = {
+      HEAPU8: heap,
+      _malloc: () => 8,
+      _free: () => undefined,
+      _ostmere_release: () => undefined,
+      _ostmere_random: () => {
+        throw 12345;
+      },
+    } as unknown as ConstructorParameters<typeof Engine>[0];
+    expect(() => new Engine(trapping).random({ seed: 1 }, 1)).toThrow(EngineError);
+  });
 });

@@ -42,8 +42,16 @@ export class Engine {
     try {
       m.HEAPU8.set(bytes, input);
       output = m[`_ostmere_${entry}`](input, bytes.length);
+    } catch (error) {
+      // A trap or abort inside the module surfaces as whatever the runtime throws (a bare number, a
+      // RuntimeError); callers handle one error type.
+      throw error instanceof EngineError ? error : new EngineError(`${entry}: the engine failed (${String(error)})`);
     } finally {
-      m._free(input);
+      try {
+        m._free(input);
+      } catch {
+        // An aborted module cannot free; its memory goes with it.
+      }
     }
     if (!output) throw new EngineError(`${entry}: out of memory for the result`);
     try {

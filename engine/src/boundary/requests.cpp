@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ostmere/ostmere.hpp"
+#include "boundary/limits.hpp"
 #include "boundary/request_fields.hpp"
 
 namespace ostmere {
@@ -67,12 +68,25 @@ ResultBytes format(const json& j) {
 
 HatchOptions hatchOptions(const json& o) {
   HatchOptions h;
-  h.angle = num(o, "angle", h.angle);
-  h.spacing = num(o, "spacing", h.spacing);
+  h.angle = detail::finiteField(o, "angle", h.angle);
+  h.spacing = detail::stepField(o, "spacing", h.spacing);
   h.jitter = num(o, "jitter", h.jitter);
   h.skip = num(o, "skip", h.skip);
-  if (o.contains("maxLength") && o["maxLength"].is_number()) h.maxLength = o["maxLength"].get<double>();
+  // A run length that is not positive would walk backwards along its line for ever.
+  if (o.contains("maxLength") && o["maxLength"].is_number())
+    h.maxLength = std::max(detail::kMinStep, detail::finiteField(o, "maxLength", detail::kMinStep));
   return h;
+}
+
+// Rows of a hatch and the runs each row may split into, against the point budget; the edge tests of
+// every row against the work budget.
+bool hatchFits(const std::vector<Point>& polygon, const HatchOptions& h) {
+  if (polygon.size() < 3 || !(h.spacing > 0)) return true;
+  const double extent = detail::extentOf(polygon);
+  const double rows = extent / h.spacing + 1;
+  const double runs = h.maxLength ? extent / std::max(*h.maxLength * 0.45, h.spacing * 0.5) + 1 : 1;
+  const double n = static_cast<double>(polygon.size());
+  return detail::withinBudget(rows * (n / 2 + 1) * runs * 2) && detail::withinWork(rows * n);
 }
 
 ResultBytes builder(const json& j) {
@@ -87,15 +101,22 @@ ResultBytes builder(const json& j) {
     cy = valueOf((*c)[1]);
   }
   ResultWriter w;
+  const std::string over = detail::overBudget("builder " + op);
   if (op == "resample") {
-    w.points(resample(pts, num(j, "step", 1)));
+    const double step = detail::stepField(j, "step", 1);
+    if (step > 0 && !detail::withinBudget(detail::polylineLength(pts) / step + static_cast<double>(pts.size())))
+      return errorResult(over);
+    w.points(resample(pts, step));
   } else if (op == "jitterPoints") {
     w.points(jitterPoints(pts, g, num(j, "jitter", 0)));
   } else if (op == "scatterInPolygon") {
-    w.points(scatterInPolygon(pts, g, static_cast<int>(num(j, "count", 0))));
+    const int count = detail::countField(j, "count", 0, 0, detail::kMaxCount);
+    // Up to fourteen tries a point, each tested against every edge.
+    if (!detail::withinWork(14.0 * count * static_cast<double>(pts.size()))) return errorResult(over);
+    w.points(scatterInPolygon(pts, g, count));
   } else if (op == "blobOutline" || op == "blobPath") {
     BlobOptions b;
-    b.points = static_cast<int>(num(options, "points", b.points));
+    b.points = detail::countField(options, "points", b.points, 0, detail::kMaxCount);
     b.roughness = num(options, "roughness", b.roughness);
     b.squash = num(options, "squash", b.squash);
     const auto ring = blobOutline(cx, cy, num(j, "radius", 10), g, b);
@@ -115,18 +136,22 @@ ResultBytes builder(const json& j) {
   } else if (op == "sketchStroke") {
     SketchOptions s;
     s.jitter = num(options, "jitter", s.jitter);
-    s.step = num(options, "step", s.step);
-    s.passes = static_cast<int>(num(options, "passes", s.passes));
+    s.step = detail::stepField(options, "step", s.step);
+    s.passes = detail::countField(options, "passes", s.passes, 1, detail::kMaxPasses);
     s.passSpread = num(options, "passSpread", s.passSpread);
     s.overshoot = num(options, "overshoot", s.overshoot);
     s.closed = boolean(options, "closed", s.closed);
+    const double resampled = s.step > 0 ? detail::polylineLength(pts) / s.step : 0;
+    if (!detail::withinBudget((resampled + static_cast<double>(pts.size()) + 2) * s.passes)) return errorResult(over);
     w.texts(sketchStroke(pts, g, s));
   } else if (op == "taperedStroke") {
     w.texts({taperedStroke(pts, g, num(j, "startWidth", 1), num(j, "endWidth", 1), num(j, "jitter", 0.6))});
   } else if (op == "hatchFill") {
-    w.texts(hatchFill(pts, g, hatchOptions(options)));
+    const HatchOptions h = hatchOptions(options);
+    if (!hatchFits(pts, h)) return errorResult(over);
+    w.texts(hatchFill(pts, g, h));
   } else if (op == "scribbleCircle") {
-    w.texts(scribbleCircle(cx, cy, num(j, "radius", 10), g, static_cast<int>(num(j, "passes", 2))));
+    w.texts(scribbleCircle(cx, cy, num(j, "radius", 10), g, detail::countField(j, "passes", 2, 0, detail::kMaxPasses)));
   } else {
     return errorResult("builder: unknown op \"" + op + "\"");
   }

@@ -94,7 +94,7 @@ ResultBytes overlays(const json& j) {
   const bool found = j.contains("found");
   w.flag(found);
   if (found) w.texts(foundRings(findingsOf(listOf(j, "found"))));
-  const bool pulse = j.value("pulse", false) == true;
+  const bool pulse = detail::boolean(j, "pulse", false);
   w.flag(pulse);
   if (pulse) w.text(foundPulsePath());
   const auto portals = j.find("portals");
@@ -144,7 +144,7 @@ ResultBytes overlays(const json& j) {
     w.number(at.y);
     w.strokes(wormholeDrawing());  // its own colours and looks: no plate weighting
   }
-  const bool ship = j.value("ship", false) == true;
+  const bool ship = detail::boolean(j, "ship", false);
   w.flag(ship);
   if (ship) {
     writeBucketedPaths(w, shipMark(), weight, tone);
