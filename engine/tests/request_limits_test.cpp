@@ -43,12 +43,17 @@ TEST(RequestLimits, WrongTypesReadAsDefaultsAndAbsurdSizesAreClampedOrRefused) {
       {"builder", R"({"op":"scribbleCircle","passes":1e9})", answers},
       {"builder", R"({"op":"scribbleCircle","passes":-1e20})", answers},
       {"random", R"({"count":1e20})", answers},
+      {"glyph", R"({"name":"hamletCluster","count":1e9,"radius":1e308})", answers},
+      {"glyph", R"({"name":"bookcaseLandmark","x":1e308,"y":-1e308,"width":1e9,"height":1e308})", answers},
+      {"glyph", R"({"name":"mountainGlyph","width":1e308,"height":1e308})", answers},
+      {"glyph", R"({"name":"landStipple","count":1e20,"points":[[0,0],[1e308,0],[0,1e308]]})", answers},
+      {"glyph", R"({"name":"riverRibbon","points":[[0,0],[1e6,0],[-1e6,0],[1e6,0],[-1e6,0],[1e6,0]]})", refuses},
       // Steps and spacings have a floor; what would still pass the point budget is refused.
       {"builder", R"({"op":"resample","step":1e-9,)" + square + "}", answers},
       {"builder", R"({"op":"resample","step":1e-300,)" + square + "}", answers},
       {"builder", R"({"op":"sketchStroke","options":{"step":1e-300},)" + square + "}", answers},
       {"builder", R"({"op":"hatchFill","options":{"spacing":1e-9},)" + square + "}", answers},
-      {"builder", R"({"op":"hatchFill","options":{"spacing":1e-300,"maxLength":-1e9},)" + square + "}", answers},
+      {"builder", R"({"op":"hatchFill","options":{"spacing":1e-300,"maxLength":-1e9},)" + square + "}", refuses},
       {"builder", R"({"op":"resample","step":1,)" + huge + "}", refuses},
       {"builder", R"({"op":"sketchStroke",)" + huge + "}", refuses},
       {"builder", R"({"op":"hatchFill",)" + huge + "}", refuses},
@@ -83,7 +88,7 @@ TEST(RequestLimits, ClampedValuesDrawWhatTheirLimitDraws) {
   EXPECT_EQ(pointsOf(R"({"op":"resample","step":1e-300,)" + square + "}"),
             pointsOf(R"({"op":"resample","step":0.05,)" + square + "}"));
   EXPECT_EQ(strings(R"({"op":"scribbleCircle","passes":1e20})").size(), 64u);
-  EXPECT_EQ(pointsOf(R"({"op":"blobOutline","options":{"points":1e20}})"), 200'000u);
+  EXPECT_EQ(pointsOf(R"({"op":"blobOutline","options":{"points":1e20}})"), 10'000u);
   // The usual values are untouched.
   EXPECT_EQ(strings(R"({"op":"scribbleCircle","passes":3})").size(), 3u);
   EXPECT_EQ(pointsOf(R"({"op":"resample","step":0,)" + square + "}"), 4u);

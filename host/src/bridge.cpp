@@ -100,11 +100,11 @@ const char* bridge_world_text = R"JS((function () {
   var channel = handlers && handlers.ostmere;
   if (!channel) return;
   var post = channel.postMessage.bind(channel);
-  var stringify = JSON.stringify, doc = document;
+  var doc = document;
   doc.addEventListener('ostmere-bridge-request', function (event) {
     var text = event.detail;
     if (typeof text !== 'string') return;
-    post(stringify({ frame: String(location.href), message: text })).then(function (answer) {
+    post(String(location.href) + '\n' + text).then(function (answer) {
       doc.dispatchEvent(new CustomEvent('ostmere-bridge-reply', { detail: String(answer) }));
     }, function () {});
   });
@@ -191,21 +191,15 @@ bool from_own_origin(std::string_view page_uri) {
 }
 
 void handle_from_frame(std::string_view envelope, std::string_view view_uri, const Services& services, Reply reply) {
-  std::string frame, message;
-  try {
-    json e = json::parse(envelope);
-    if (e.is_object() && e.contains("frame") && e["frame"].is_string() && e.contains("message") &&
-        e["message"].is_string()) {
-      frame = e["frame"].get<std::string>();
-      message = e["message"].get<std::string>();
-    }
-  } catch (const std::exception&) {
-  }
+  // The frame's address, a line feed, then the message as the page sent it: a serialised address holds
+  // no line feed, and the message (up to a whole scroll) is not copied or parsed twice.
+  const std::size_t split = envelope.find('\n');
+  const std::string_view frame = split == std::string_view::npos ? std::string_view() : envelope.substr(0, split);
   if (!from_own_origin(frame)) {
     reply(make_reply(nullptr, commands::Answer::failure("bridge messages are accepted only from the host's own pages")));
     return;
   }
-  handle(message, view_uri, services, std::move(reply));
+  handle(envelope.substr(split + 1), view_uri, services, std::move(reply));
 }
 
 void handle(std::string_view message, std::string_view page_uri, const Services& services, Reply reply) {

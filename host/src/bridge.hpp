@@ -50,7 +50,8 @@ struct Services {
   std::function<bool(std::string_view cmd, const nlohmann::json& args, Done done)> extra;
 };
 
-// A message as the bridge world sends it, {frame, message}: refused unless the sending frame is one of
+// A message as the bridge world sends it, the frame's address and a line feed before the page's message:
+// refused unless the sending frame is one of
 // the host's own pages, then handled as below with the view's address.
 void handle_from_frame(std::string_view envelope, std::string_view view_uri, const Services& services, Reply reply);
 

@@ -21,6 +21,10 @@ inline constexpr double kMaxOutputPoints = 2'000'000;
 // Counts of repeated marks (passes, scatter points, outline points).
 inline constexpr int kMaxPasses = 64;
 inline constexpr int kMaxCount = 200'000;
+// Points around one outline (a blob's default is 46).
+inline constexpr int kMaxOutlinePoints = 10'000;
+// Glyphs drawn by one request (houses of a hamlet, dots of a stipple, canes of a thicket).
+inline constexpr int kMaxGlyphCount = 2'000;
 // The smallest step or spacing, in plate units: a tenth is the precision paths are written at.
 inline constexpr double kMinStep = 0.05;
 
@@ -32,6 +36,26 @@ inline int clampCount(double v, int fallback, int lo, int hi) {
 
 inline int countField(const json& j, const char* key, int fallback, int lo, int hi) {
   return clampCount(num(j, key, fallback), fallback, lo, hi);
+}
+
+// Drawings live within a few plate widths of the origin and are a few hundred units across. Far beyond
+// either, a step of a few units no longer changes a coordinate (at 1e308 `x += 3` is `x`), so loops that
+// walk a size in steps would never end; positions and sizes are held to these bounds.
+inline constexpr double kMaxCoordinate = 1e6;
+inline constexpr double kMaxExtent = 1e4;
+
+// A finite number within [-limit, limit]; what is not a finite number is `fallback`.
+inline double boundedField(const json& j, const char* key, double fallback, double limit) {
+  const double v = num(j, key, fallback);
+  return std::isfinite(v) ? std::clamp(v, -limit, limit) : std::clamp(fallback, -limit, limit);
+}
+
+inline std::vector<Point> boundedPoints(std::vector<Point> pts) {
+  for (Point& p : pts) {
+    p.x = std::isfinite(p.x) ? std::clamp(p.x, -kMaxCoordinate, kMaxCoordinate) : 0;
+    p.y = std::isfinite(p.y) ? std::clamp(p.y, -kMaxCoordinate, kMaxCoordinate) : 0;
+  }
+  return pts;
 }
 
 // A finite number, or `fallback`.

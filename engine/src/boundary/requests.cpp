@@ -116,7 +116,7 @@ ResultBytes builder(const json& j) {
     w.points(scatterInPolygon(pts, g, count));
   } else if (op == "blobOutline" || op == "blobPath") {
     BlobOptions b;
-    b.points = detail::countField(options, "points", b.points, 0, detail::kMaxCount);
+    b.points = detail::countField(options, "points", b.points, 0, detail::kMaxOutlinePoints);
     b.roughness = num(options, "roughness", b.roughness);
     b.squash = num(options, "squash", b.squash);
     const auto ring = blobOutline(cx, cy, num(j, "radius", 10), g, b);
@@ -161,17 +161,19 @@ ResultBytes builder(const json& j) {
 ResultBytes glyph(const json& j) {
   GlyphRequest r;
   r.name = str(j, "name");
-  r.x = num(j, "x", 0);
-  r.y = num(j, "y", 0);
-  r.size = num(j, "size", r.size);
-  r.width = num(j, "width", 0);
-  r.height = num(j, "height", 0);
+  r.x = detail::boundedField(j, "x", 0, detail::kMaxCoordinate);
+  r.y = detail::boundedField(j, "y", 0, detail::kMaxCoordinate);
+  r.size = detail::boundedField(j, "size", r.size, detail::kMaxExtent);
+  r.width = detail::boundedField(j, "width", 0, detail::kMaxExtent);
+  r.height = detail::boundedField(j, "height", 0, detail::kMaxExtent);
   r.kind = str(j, "kind");
   r.open = boolean(j, "open", false);
-  r.count = static_cast<int>(std::clamp(num(j, "count", 0), 0.0, 1e6));
-  r.radius = num(j, "radius", 0);
-  r.scale = num(j, "scale", 1);
-  r.points = pointList(j, "points");
+  r.count = detail::countField(j, "count", 0, 0, detail::kMaxGlyphCount);
+  r.radius = detail::boundedField(j, "radius", 0, detail::kMaxExtent);
+  r.scale = detail::boundedField(j, "scale", 1, 100);
+  r.points = detail::boundedPoints(pointList(j, "points"));
+  // Ribbons and stipples walk their line in steps of a unit or so.
+  if (!(detail::polylineLength(r.points) <= 4 * detail::kMaxCoordinate)) return errorResult(detail::overBudget("glyph"));
   Random g = generatorOf(j);
   const GlyphResult out = drawGlyph(r, g);
   if (!out.ok) return errorResult("glyph: unknown name \"" + r.name + "\"");

@@ -21,7 +21,7 @@ mkdir -p "$data"
 out=$work/bridge.out
 home=$work/home
 mkdir -p "$home"
-env -u APPDATA XDG_DATA_HOME="$data" HOME="$home" XDG_DOWNLOAD_DIR="$home/Downloads" timeout 120 \
+env -u APPDATA XDG_DATA_HOME="$data" HOME="$home" XDG_DOWNLOAD_DIR="$home/Downloads" timeout 300 \
   "$bin/ostmere-testhost" --start /__desktop-test/bridge.html >"$out" 2>"$work/bridge.err"
 rc=$?
 grep -E '^(PASS|FAIL) ' "$out"

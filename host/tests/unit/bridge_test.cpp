@@ -125,11 +125,9 @@ TEST(Bridge, TheSendingFrameIsCheckedNotOnlyTheView) {
     return json::parse(answer);
   };
   const std::string load = R"({"id":1,"cmd":"load_scroll"})";
-  EXPECT_EQ(send(json({{"frame", "ostmere://app/index.html"}, {"message", load}}).dump())["ok"], true);
-  for (const std::string& envelope :
-       {json({{"frame", "https://example.org/"}, {"message", load}}).dump(),
-        json({{"frame", "ostmere://app.evil/"}, {"message", load}}).dump(), json({{"message", load}}).dump(),
-        json({{"frame", 5}, {"message", load}}).dump(), load, std::string("not json")}) {
+  EXPECT_EQ(send("ostmere://app/index.html\n" + load)["ok"], true);
+  for (const std::string& envelope : {"https://example.org/\n" + load, "ostmere://app.evil/\n" + load, "\n" + load,
+                                      load, "ostmere://app/index.html" + load, std::string("not json")}) {
     json r = send(envelope);
     EXPECT_EQ(r["ok"], false) << envelope;
     EXPECT_NE(r["error"].get<std::string>().find("own pages"), std::string::npos) << envelope;

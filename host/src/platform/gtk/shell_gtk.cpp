@@ -239,8 +239,7 @@ class GtkShell final : public Shell {
       g_free(s);
     }
     const char* uri = shell->view_ ? webkit_web_view_get_uri(shell->view_) : nullptr;
-    nlohmann::json envelope = {{"frame", uri ? uri : ""}, {"message", text}};
-    shell->dispatch(envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), value, reply);
+    shell->dispatch(std::string(uri ? uri : "") + "\n" + text, value, reply);
     return TRUE;
   }
 #endif
