@@ -10,17 +10,26 @@ loop=$build/host/ostmere-bench-save-loop
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 file=$work/Ostmere/save/scroll.json
-pattern='^\{"n":[0-9]+,"pad":"a{20000}"\}$'
+pad=$(printf 'a%.0s' $(seq 1 20000))
+whole() {  # whole FILE: the file is exactly one text the saver writes
+  local text n
+  text=$(cat "$1")
+  [[ $text =~ ^\{\"n\":([0-9]+), ]] || return 1
+  n=${BASH_REMATCH[1]}
+  [ "$text" = "{\"n\":$n,\"pad\":\"$pad\"}" ]
+}
 saves=0 corrupt=0 missing=0 leftover=0
 for k in $(seq 1 "$kills"); do
   "$loop" "$work" >"$work/count" 2>>"$work/errors" &
   pid=$!
-  sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"
+  # Past the process's start-up, then anywhere within a few saves.
+  sleep "0.$((100 + RANDOM % 300))"
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  saves=$((saves + $(tail -n1 "$work/count" 2>/dev/null || echo 0)))
+  n=$(tail -n1 "$work/count" 2>/dev/null)
+  saves=$((saves + ${n:-0}))
   if [ -e "$file" ]; then
-    grep -Eq "$pattern" "$file" || { corrupt=$((corrupt + 1)); cp "$file" "$work/../corrupt-$k.json" 2>/dev/null || true; }
+    whole "$file" || { corrupt=$((corrupt + 1)); cp "$file" "$work/../corrupt-$k.json" 2>/dev/null || true; }
   elif [ "$saves" -gt 0 ]; then
     missing=$((missing + 1))
   fi

@@ -264,7 +264,7 @@ TEST(HttpServer, BareLineFeedsAreRefusedAtOnce) {
 TEST(HttpServer, OverTheLimitTheRequestIsReadThenAnswered503) {
   // A start page far larger than the socket buffers keeps its one reader in the table while it does
   // not read, so the next client finds every place taken by a writer.
-  std::string big(64 << 20, 'a');
+  std::string big(24 << 20, 'a');
   std::vector<unsigned char> packed(big.size() / 8 + 1024);
   std::size_t packed_size = packed.size();
   ASSERT_TRUE(BrotliEncoderCompress(1, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, big.size(),
@@ -276,13 +276,25 @@ TEST(HttpServer, OverTheLimitTheRequestIsReadThenAnswered503) {
   http::Limits limits;
   limits.max_connections = 1;
   start(s, limits, site);
-  int hog = connect_to(s.port);
+  // A small receive window keeps the answer in the server's hands however large the socket buffers grow.
+  int hog = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int small = 4096;
+  ::setsockopt(hog, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(s.port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(hog, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   send_text(hog, "GET / HTTP/1.1\r\n\r\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::string got = exchange(s.port, "GET /x HTTP/1.1\r\nHost: a\r\n\r\n");
+  // The first bytes of its answer show the server is writing to it.
+  pollfd p{hog, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 60'000), 1);
+  char first[16];
+  ASSERT_GT(::recv(hog, first, sizeof first, 0), 0);
+  std::string got = exchange(s.port, "GET /x HTTP/1.1\r\nHost: a\r\n\r\n", 20'000);
   EXPECT_TRUE(starts_with(got, "HTTP/1.1 503 Service Unavailable\r\n")) << got.substr(0, 80);
   EXPECT_NE(got.find("X-Content-Type-Options: nosniff"), std::string::npos);
   EXPECT_EQ(got.find("RESET"), std::string::npos);
   ::close(hog);
-  EXPECT_TRUE(starts_with(exchange(s.port, "HEAD / HTTP/1.1\r\n\r\n", 10000), "HTTP/1.1 200 OK\r\n"));
+  EXPECT_TRUE(starts_with(exchange(s.port, "HEAD / HTTP/1.1\r\n\r\n", 30'000), "HTTP/1.1 200 OK\r\n"));
 }
