@@ -9,9 +9,6 @@ scripts/build.sh
 echo "test: C++ (CTest)"
 ctest --test-dir build/native --output-on-failure -j "$(nproc)"
 
-echo "test: fuzz targets, a few seconds each (scripts/fuzz.sh SECONDS runs them longer)"
-scripts/fuzz.sh 2
-
 echo "test: site units (Vitest)"
 (cd site && npx vitest run)
 

@@ -43,6 +43,7 @@ TEST(RequestLimits, WrongTypesReadAsDefaultsAndAbsurdSizesAreClampedOrRefused) {
       {"builder", R"({"op":"scribbleCircle","passes":1e9})", answers},
       {"builder", R"({"op":"scribbleCircle","passes":-1e20})", answers},
       {"random", R"({"count":1e20})", answers},
+      {"sample", R"({"count":1e9,"seed":1})", answers},
       {"glyph", R"({"name":"hamletCluster","count":1e9,"radius":1e308})", answers},
       {"glyph", R"({"name":"bookcaseLandmark","x":1e308,"y":-1e308,"width":1e9,"height":1e308})", answers},
       {"glyph", R"({"name":"mountainGlyph","width":1e308,"height":1e308})", answers},

@@ -248,7 +248,8 @@ ResultBytes geography(const json&) {
 
 ResultBytes sample(const json& j) {
   ResultWriter w;
-  const int count = static_cast<int>(std::clamp(num(j, "count", 0), 0.0, 5e6));
+  // The benchmark kernel draws 60,000; five million strokes would take gigabytes and minutes.
+  const int count = detail::countField(j, "count", 0, 0, 100'000);
   w.strokes(sampleStrokes(toUint32(num(j, "seed", 0)), count));
   return w.finish();
 }
