@@ -28,13 +28,24 @@ async function vesselOnScreen(page) {
 
 /** Taps the sky point `to`, the vessel standing at `from`, and waits until it has flown there and stopped. */
 async function flyTo(page, from, to) {
-  // Let the camera settle first, so the scale read is the one the tap is judged by.
-  await page.waitForTimeout(900);
+  await settled(page);
   const v = await vesselOnScreen(page);
   await page.mouse.click(v.x + (to.x - from.x) * v.s, v.y + (to.y - from.y) * v.s);
-  await page.waitForSelector('.sv-space-vessel .sv-wander-idle', { timeout: 5_000 });
-  await page.waitForSelector('.sv-space-vessel .sv-wander-idle', { state: 'detached', timeout: 15_000 });
+  await page.waitForTimeout(300);
+  await settled(page);
   return to;
+}
+
+/** Waits until the vessel is at rest and the camera has come to rest on it (its frame stops moving). */
+async function settled(page) {
+  await page.waitForFunction(() => {
+    const frame = document.querySelector('.sv-space-vessel');
+    if (!frame || frame.querySelector('.sv-wander-idle')) return false;
+    const w = window;
+    const now = performance.now();
+    if (w.__skyLast?.t !== frame.style.transform) w.__skyLast = { t: frame.style.transform, since: now };
+    return now - w.__skyLast.since > 600;
+  }, null, { polling: 100, timeout: 30_000 });
 }
 
 test('plate → the ladder → the climb → the sky → sight, pick up, land, back, down at the mooring', async () => {
@@ -51,6 +62,15 @@ test('plate → the ladder → the climb → the sky → sight, pick up, land, b
     await page.mouse.click(300 * s + W / 2 - PLATE_CENTRE.x * s, 1980 * s + H / 2 - PLATE_CENTRE.y * s);
     await page.waitForSelector('[data-sv-phase="ascent"] .sv-ascent', { timeout: 20_000 });
     const climbStarted = Date.now();
+    // Every stage the climb shows, in order.
+    await page.evaluate(() => {
+      const el = document.querySelector('.sv-ascent');
+      window.__skyStages = [el.getAttribute('data-stage')];
+      new MutationObserver(() => {
+        const s = el.getAttribute('data-stage');
+        if (window.__skyStages.at(-1) !== s) window.__skyStages.push(s);
+      }).observe(el, { attributes: true, attributeFilter: ['data-stage'] });
+    });
 
     // Every key the page knows does nothing while the climb plays.
     for (const key of ['Escape', 'e', ' ', 'Enter', 'j']) {
@@ -58,11 +78,12 @@ test('plate → the ladder → the climb → the sky → sight, pick up, land, b
       assert.equal(await phase(page), 'ascent', `after ${key}`);
     }
     assert.equal(await page.locator('[role="dialog"]').count(), 0);
-    await page.waitForSelector('.sv-ascent[data-stage="climbing"]', { timeout: 5_000 });
-    await page.waitForSelector('.sv-ascent[data-stage="launching"]', { timeout: 15_000 });
-    await page.waitForSelector('[data-sv-phase="space"] .sv-space', { timeout: 10_000 });
+    await page.waitForSelector('[data-sv-phase="space"] .sv-space', { timeout: 30_000 });
     const climbMs = Date.now() - climbStarted;
     assert.ok(climbMs >= 12_500, `the climb took ${climbMs} ms`);
+    assert.deepEqual(await page.evaluate(() => window.__skyStages), [
+      'ladder-triggered', 'orienting', 'climbing', 'reached-top', 'boarding', 'launching', 'space-arrival',
+    ]);
 
     // Fly to The Blank: it is sighted and recorded.
     let at = await flyTo(page, MOORING, BLANK);
@@ -125,6 +146,39 @@ test('the sky from the address: Escape leaves at once, an unknown body is never 
     await page.keyboard.press('Escape');
     await page.waitForSelector('[data-sv-phase="world"]', { timeout: 5_000 });
     assert.deepEqual((await stored(page)).celestialSeen ?? [], []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('the inner ladder climbs in the Inner Lands\' colours to the dark inner sky; E at the mooring goes back down', async (t) => {
+  const page = await openPage(site.browser, `${site.server.url}?at=world`);
+  const errors = [];
+  page.on('pageerror', (err) => errors.push(String(err)));
+  try {
+    // The crystal caves' artifact made whole opens its inner location, where the inner ladder stands.
+    await page.waitForFunction(() => typeof window.__svStore?.takePiece === 'function');
+    await page.evaluate(() => ['piece-cc-1', 'piece-cc-2', 'piece-cc-3', 'piece-cc-4'].forEach((id) => window.__svStore.takePiece(id)));
+    await page.goto(`${site.server.url}?inner=inner-crystal-caves`);
+    await page.waitForSelector('[data-sv-phase="inner"]');
+    const climb = page.getByRole('button', { name: 'Climb the inner ladder' });
+    if ((await climb.count()) === 0) {
+      t.skip('the Inner Lands map draws its own ladder; its browser test climbs it');
+      return;
+    }
+    await climb.click();
+    await page.waitForSelector('[data-sv-phase="inner-ascent"] .sv-ascent');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('.sv-ascent')).backgroundColor), 'rgb(11, 10, 9)');
+    await page.keyboard.press('Escape');
+    assert.equal(await phase(page), 'inner-ascent');
+    await page.waitForSelector('[data-sv-phase="inner-space"] .sv-space[data-inner="true"]', { timeout: 30_000 });
+    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('.sv-space')).backgroundColor), 'rgb(11, 10, 9)');
+    await page.waitForSelector('.sv-space .sv-map-label text', { timeout: 15_000 });
+    assert.equal(await page.evaluate(() => document.querySelector('.sv-space .sv-map-label').getAttribute('fill')), '#E8E0CE');
+    await vesselOnScreen(page);
+    await page.keyboard.press('e');
+    await page.waitForSelector('[data-sv-phase="inner"]', { timeout: 10_000 });
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
