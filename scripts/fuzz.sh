@@ -66,8 +66,9 @@ done
 engine=build/fuzz/engine/ostmere-fuzz-engine
 for entry in $(OSTMERE_FUZZ_ENTRY=list "$engine"); do
   wanted "$entry" || continue
-  # A whole plate takes a while under the sanitizers; it gets a longer limit a request, the same total.
-  case $entry in plate | plate_hatch | plate_marks) limit=60 ;; *) limit=10 ;; esac
+  # A whole plate, or the 100,000-stroke sample kernel, takes a while under the sanitizers on a busy
+  # machine; they get a longer limit a request, the same total.
+  case $entry in plate | plate_hatch | plate_marks | sample) limit=60 ;; *) limit=10 ;; esac
   run "engine:$entry" "$engine" "engine/fuzz/corpus/$entry" "$limit" OSTMERE_FUZZ_ENTRY="$entry"
 done
 
