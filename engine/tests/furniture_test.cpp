@@ -112,6 +112,41 @@ TEST(Furniture, TitleRulesAndOrnamentInTheirOrderAndLooks) {
   EXPECT_EQ(t.ornament[1].w, 1);
 }
 
+TEST(Furniture, CartoucheIsAPaperPanelUnderTheWholeTitleBlockInsideTheFrame) {
+  const std::vector<Stroke> c = titleCartouche();
+  ASSERT_EQ(c.size(), 3u);
+  // The paper first, then its inked edge along the same line, then the finer rule inside.
+  EXPECT_TRUE(c[0].occlude);
+  EXPECT_EQ(c[1].d, c[0].d);
+  EXPECT_FALSE(c[1].occlude);
+  EXPECT_EQ(c[1].w, 1.6);
+  EXPECT_EQ(c[2].w, 0.6);
+  EXPECT_EQ(c[0].d.substr(c[0].d.size() - 2), " Z");
+  EXPECT_EQ(c[2].d.substr(c[2].d.size() - 2), " Z");
+  // Its on-curve points hold the title block: wider than the longest rule (half-length 560), above the
+  // top rule (y 114) and below the ornament (y 360, radius 9), and inside the frame's inner rule (53).
+  const std::vector<Point> edge = knots(c[0].d);
+  ASSERT_GT(edge.size(), 20u);
+  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+  for (const Point& p : edge) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  EXPECT_LT(left, 2944 - 560 - 20);
+  EXPECT_GT(right, 2944 + 560 + 20);
+  EXPECT_LT(top, 114 - 20);
+  EXPECT_GT(bottom, 369 + 10);
+  EXPECT_GT(top, 53 + 10);
+  // Like the frame, a rectangle whose edges only bow: every knot lies on one of its four sides.
+  for (const Point& p : edge) {
+    const double off = std::min({std::abs(p.x - 2344), std::abs(p.x - 3544), std::abs(p.y - 78), std::abs(p.y - 394)});
+    EXPECT_LE(off, 1.65) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(titleCartouche()[2].d, c[2].d);
+}
+
 TEST(Furniture, WorkingsCircleOnlyTheAnchorsWhoseDrawIsAtLeastAHalf) {
   const std::vector<Point> anchors = {{1200, 900}, {3100, 1500}, {4700, 2600}, {900, 2900}, {2500, 600}, {5200, 1100}};
   const std::vector<Stroke> marks = workings(anchors);
@@ -160,7 +195,7 @@ TEST(Furniture, WorkingsCircleOnlyTheAnchorsWhoseDrawIsAtLeastAHalf) {
   EXPECT_EQ(workings({}).size(), 8u);
 }
 
-TEST(Furniture, SameRequestSameDrawingAndFourBucketedLists) {
+TEST(Furniture, SameRequestSameDrawingAndFiveBucketedLists) {
   const std::string request = R"({"anchors":[[1200,900],[3100,1500],[4700,2600]]})";
   const ResultBytes a = handleFurnitureRequest(request), b = handleFurnitureRequest(request);
   ASSERT_EQ(a.size(), b.size());
@@ -169,6 +204,7 @@ TEST(Furniture, SameRequestSameDrawingAndFourBucketedLists) {
   ResultReader r(a);
   ASSERT_TRUE(r.ok());
   const std::vector<Stroke> frame = r.strokes(), rules = r.strokes(), ornament = r.strokes(), marks = r.strokes();
+  const std::vector<Stroke> cartouche = r.strokes();
   EXPECT_TRUE(r.atEnd());
   // One bucket per look and cell: three frame widths, three rule widths; the circle, and the two short
   // rules on either side of the cell line at x 2944.
@@ -176,6 +212,10 @@ TEST(Furniture, SameRequestSameDrawingAndFourBucketedLists) {
   EXPECT_EQ(rules.size(), 3u);
   EXPECT_EQ(ornament.size(), 3u);
   EXPECT_FALSE(marks.empty());
+  // The cartouche's paper comes first (occluders lead), then its two inked rules.
+  ASSERT_EQ(cartouche.size(), 3u);
+  EXPECT_TRUE(cartouche[0].occlude);
+  EXPECT_FALSE(cartouche[1].occlude);
   // The plate style's tone: 0.6 x 0.96 quantised to 25 steps.
   EXPECT_DOUBLE_EQ(frame[0].o, 0.56);
   EXPECT_FALSE(ResultReader(handleFurnitureRequest("[1]")).ok());

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "ostmere/ostmere.hpp"
 #include "ostmere/scenes.hpp"
@@ -113,6 +117,46 @@ TEST(Tome, CoverPartsInPaintOrder) {
   EXPECT_EQ(cover.lines[0].d, tomeCover().lines[0].d);
   // The outer frame starts within its jitter of (16, 16).
   EXPECT_EQ(cover.lines[0].d.rfind("M 1", 0), 0u);
+}
+
+namespace {
+
+// Every number of a path, in order: its points and control points alike.
+std::vector<double> numbersOf(const std::string& d) {
+  std::vector<double> nums;
+  for (const char* q = d.c_str(); *q;) {
+    char* end = nullptr;
+    if ((*q >= '0' && *q <= '9') || *q == '-') {
+      nums.push_back(std::strtod(q, &end));
+      q = end;
+    } else {
+      ++q;
+    }
+  }
+  return nums;
+}
+
+}  // namespace
+
+TEST(Tome, CoverFramesStayOnTheirRectangles) {
+  const TomeCover cover = tomeCover();
+  const double insets[] = {16, 24};  // outer, inner
+  for (int k = 0; k < 2; ++k) {
+    const double a = insets[k], right = 300 - a, bottom = 420 - a;
+    const std::vector<double> nums = numbersOf(cover.lines[k].d);
+    ASSERT_GT(nums.size(), 40u) << k;
+    // A Bezier curve lies within its control points: none strays more than a few units off the
+    // rectangle, inside or out, so the frame reads as a frame and nothing is cut at the cover's edge.
+    for (std::size_t i = 0; i + 1 < nums.size(); i += 2) {
+      const double x = nums[i], y = nums[i + 1];
+      EXPECT_GE(x, a - 6) << k;
+      EXPECT_LE(x, right + 6) << k;
+      EXPECT_GE(y, a - 6) << k;
+      EXPECT_LE(y, bottom + 6) << k;
+      const double off = std::min({std::abs(x - a), std::abs(x - right), std::abs(y - a), std::abs(y - bottom)});
+      EXPECT_LE(off, 6) << k << " " << x << "," << y;
+    }
+  }
 }
 
 TEST(Cursors, ShapesFromTheirOwnSeeds) {

@@ -21,13 +21,17 @@ struct AtlasTitleStrokes {
 };
 AtlasTitleStrokes atlasTitle();
 
+// The paper panel the title block is lettered on (generator "atlas-cartouche"): a paper fill that hides the
+// country beneath, its inked edge along the same line, and a finer rule inside it. Drawn behind the title.
+std::vector<Stroke> titleCartouche();
+
 // Pencil circles round some territories' anchors, four guide lines across the plate and one crossed-out
 // circle (generator "workings"). `anchors` are the territories' anchors in territory order.
 std::vector<Stroke> workings(const std::vector<Point>& anchors);
 
 // The "furniture" entry point: a JSON request with optional `weight`, `tone` (the plate style's 1 and
-// 0.96 otherwise) and `anchors`; the answer is four bucketed lists: frame, title rules, title ornament,
-// workings.
+// 0.96 otherwise) and `anchors`; the answer is five bucketed lists: frame, title rules, title ornament,
+// workings, title cartouche.
 ResultBytes handleFurnitureRequest(std::string_view request);
 
 }  // namespace ostmere

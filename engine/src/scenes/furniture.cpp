@@ -10,6 +10,7 @@
 #include "boundary/bucketed_paths.hpp"
 #include "boundary/request_fields.hpp"
 #include "glyphs/draw.hpp"
+#include "glyphs/ruled.hpp"
 #include "ostmere/bucket.hpp"
 
 namespace ostmere {
@@ -31,9 +32,7 @@ Stroke titleRule(double y, double half, Random& g, double w, double o) {
 }
 }  // namespace
 
-// A smooth closed curve through the four corners alone swings each edge hundreds of units off the paper
-// (the curve's tangent at a corner points along the diagonal). Each edge therefore carries evenly spaced
-// points between its corners: the jitter bows the edges slightly, and the corners stay corners.
+// Points every 96 units along the frame's edges keep the ruled rectangles on the paper (see ruledRing).
 constexpr double kFrameStep = 96;
 
 std::vector<Stroke> plateFrame() {
@@ -44,14 +43,7 @@ std::vector<Stroke> plateFrame() {
   Random g = keyed("plate-frame");
   std::vector<Stroke> out;
   for (const Rule& r : kRules) {
-    const double a = r.inset, right = kPlateWidth - r.inset, bottom = kPlateHeight - r.inset;
-    const Point corners[] = {{a, a}, {right, a}, {right, bottom}, {a, bottom}};
-    Points ring;
-    for (int e = 0; e < 4; ++e) {
-      const Point from = corners[e], to = corners[(e + 1) % 4];
-      const int n = std::max(1, countOf(std::hypot(to.x - from.x, to.y - from.y) / kFrameStep));
-      for (int i = 0; i < n; ++i) ring.push_back(lerpPoint(from, to, static_cast<double>(i) / n));
-    }
+    const Points ring = ruledRing({r.inset, r.inset}, {kPlateWidth - r.inset, kPlateHeight - r.inset}, kFrameStep);
     out.push_back(ruled(ring, g, 1.6, r.w, r.o, true));
   }
   return out;
@@ -67,6 +59,26 @@ AtlasTitleStrokes atlasTitle() {
   addAll(out.ornament, scribbleCircle(kTitleX, y, 9, g, 1), 1.2, 1);
   out.ornament.push_back(ruled({{kTitleX - 130, y}, {kTitleX - 16, y}}, g, 1, 1, 1));
   out.ornament.push_back(ruled({{kTitleX + 16, y}, {kTitleX + 130, y}}, g, 1, 1, 1));
+  return out;
+}
+
+// The panel spans the rules' width and more, from above the top rule to below the ornament, and stays
+// inside the plate's frame (whose innermost rule is 53 from the edge).
+constexpr double kCartoucheHalf = 600, kCartoucheTop = 78, kCartoucheBottom = 394;
+
+std::vector<Stroke> titleCartouche() {
+  Random g = keyed("atlas-cartouche");
+  const Points edge = jitterPoints(
+      ruledRing({kTitleX - kCartoucheHalf, kCartoucheTop}, {kTitleX + kCartoucheHalf, kCartoucheBottom}, kFrameStep), g, 1.6);
+  const std::string outline = smoothPath(edge, true);
+  std::vector<Stroke> out;
+  // The paper is cut along the very line that is inked round it, so no country shows between them.
+  out.push_back(occluder(outline));
+  out.push_back(stroked(outline, 1.6, 0.62));
+  constexpr double kInner = 9;
+  out.push_back(ruled(ruledRing({kTitleX - kCartoucheHalf + kInner, kCartoucheTop + kInner},
+                                {kTitleX + kCartoucheHalf - kInner, kCartoucheBottom - kInner}, kFrameStep),
+                      g, 1.2, 0.6, 0.34, true));
   return out;
 }
 
@@ -95,6 +107,7 @@ ResultBytes handleFurnitureRequest(std::string_view request) {
   writeBucketedPaths(w, title.rules, weight, tone);
   writeBucketedPaths(w, title.ornament, weight, tone);
   writeBucketedPaths(w, workings(pointList(j, "anchors")), weight, tone);
+  writeBucketedPaths(w, titleCartouche(), weight, tone);
   return w.finish();
 }
 

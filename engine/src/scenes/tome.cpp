@@ -3,6 +3,7 @@
 #include <string>
 
 #include "glyphs/draw.hpp"
+#include "glyphs/ruled.hpp"
 #include "ostmere/glyphs.hpp"
 #include "ostmere/scenes.hpp"
 
@@ -11,6 +12,8 @@ namespace {
 using namespace detail;
 
 Random keyed(std::string_view key) { return seededRandom(hashString(key)); }
+
+constexpr double kCoverFrameStep = 24;
 
 Stroke styled(std::string d, double w, double o = 1) {
   Stroke s;
@@ -24,8 +27,10 @@ Stroke styled(std::string d, double w, double o = 1) {
 TomeCover tomeCover() {
   Random g = keyed("tome-cover");
   // Generated in the fixed order of the cover's parts; painted in a different order below.
-  const std::string outer = smoothPath(jitterPoints({{16, 16}, {284, 16}, {284, 404}, {16, 404}}, g, 1.2), true);
-  const std::string inner = smoothPath(jitterPoints({{24, 24}, {276, 24}, {276, 396}, {24, 396}}, g, 1.2), true);
+  // The frames carry points every 24 units along their edges, as the plate's frame does: a curve through
+  // the four corners alone bows tens of units off the cover.
+  const std::string outer = smoothPath(jitterPoints(ruledRing({16, 16}, {284, 404}, kCoverFrameStep), g, 1.2), true);
+  const std::string inner = smoothPath(jitterPoints(ruledRing({24, 24}, {276, 396}, kCoverFrameStep), g, 1.2), true);
   const std::string upper = smoothPath(jitterPoints({{92, 196}, {150, 162}, {208, 196}}, g, 1));
   const std::string lower = smoothPath(jitterPoints({{92, 196}, {150, 230}, {208, 196}}, g, 1));
   const auto iris = scribbleCircle(150, 196, 19, g, 2);
