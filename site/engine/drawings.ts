@@ -269,6 +269,8 @@ export interface FurnitureDrawings {
   titleOrnament: DrawnPath[];
   /** Pencil circles round the territories' anchors, the guide lines and the crossed-out circle. */
   workings: DrawnPath[];
+  /** The paper panel behind the title block: its paper first, then its inked rules. */
+  titleCartouche: DrawnPath[];
 }
 
 export interface FurnitureRequest extends Look {
@@ -276,8 +278,12 @@ export interface FurnitureRequest extends Look {
   anchors: readonly Point[];
 }
 
-/** The frame, the title's rules and ornament, and the workings (seeds "plate-frame", "atlas-title", "workings"). */
+/**
+ * The frame, the title's rules and ornament, the workings and the title's cartouche (seeds "plate-frame",
+ * "atlas-title", "workings", "atlas-cartouche").
+ */
 export function furnitureDrawings(engine: Engine, request: FurnitureRequest): FurnitureDrawings {
   const r = call(engine, 'furniture', { weight: request.weight, tone: request.tone, anchors: request.anchors.map(xy) });
-  return { frame: readPaths(r), titleRules: readPaths(r), titleOrnament: readPaths(r), workings: readPaths(r) };
+  const frame = readPaths(r), titleRules = readPaths(r), titleOrnament = readPaths(r), workings = readPaths(r);
+  return { frame, titleRules, titleOrnament, workings, titleCartouche: readPaths(r) };
 }

@@ -25,6 +25,9 @@ describe.skipIf(!built)('plate furniture (WebAssembly)', () => {
     expect(a.frame.every((p) => p.d.startsWith('M ') && p.d.endsWith(' Z'))).toBe(true);
     expect(a.titleRules.map((p) => p.w)).toEqual([2.2, 0.8, 1.2]);
     expect(a.titleOrnament.length).toBeGreaterThan(0);
+    // The cartouche: its paper ahead of its two inked rules, the edge at 1.6 and the inner rule at 0.6.
+    expect(a.titleCartouche.map((p) => [p.occlude, p.w])).toEqual([[true, 0], [false, 1.6], [false, 0.6]]);
+    expect(a.titleCartouche[1].d).toBe(a.titleCartouche[0].d);
     // The guide lines are always there; circles only where the draw allows.
     expect(a.workings.some((p) => p.w === 0.4)).toBe(true);
     const none = furnitureDrawings(engine, { anchors: [], weight: 1, tone: 0.96 });

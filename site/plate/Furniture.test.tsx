@@ -39,6 +39,7 @@ const furniture: FurnitureDrawings = {
   titleRules: [path('M 2384 114', 2.2)],
   titleOrnament: [path('M 2953 360', 1.2)],
   workings: [path('M 60 768', 0.4)],
+  titleCartouche: [{ d: 'M 2344 78 Z', w: 0, o: 1, fill: false, occlude: true }, path('M 2344 78 Z', 1.6)],
 };
 const scene: DrawnScene = {
   land: { outline: [], path: 'M 0 0 Z', shore: [], sea: [{ key: 's', d: 'M 1 1', w: 1, o: 1, fill: false, occlude: false }] },
@@ -173,6 +174,19 @@ describe('the lettering', () => {
     expect(texts[2].props.class).toBe('sv-label-fine');
     const [ornament] = all(trees, (el) => el.props['data-piece'] === 'ornament');
     expect(ornament.props.opacity).toBe(0.5);
+  });
+
+  test('the block is lettered on its cartouche: paper laid first, then its inked edge, then the lettering', () => {
+    const trees = expand(
+      <AtlasTitle ink="#141210" accent="#8C1717" paper="#F1EBDD" rules={furniture.titleRules} ornament={furniture.titleOrnament}
+        cartouche={furniture.titleCartouche} />,
+    );
+    const first = trees[0] as El;
+    expect(first.props['data-piece']).toBe('cartouche');
+    expect(first.children.map((c) => [(c as El).props.fill, (c as El).props.stroke])).toEqual([['#F1EBDD', 'none'], ['none', '#141210']]);
+    // Without its pen work the lettering stands alone, as before.
+    const bare = expand(<AtlasTitle ink="#141210" accent="#8C1717" />);
+    expect(all(bare, (el) => el.tag === 'path')).toHaveLength(0);
   });
 
   test('sixteen margin notes, the question marks in the accent', () => {

@@ -95,12 +95,19 @@ export interface AtlasTitleProps {
   /** The three rules, and the circle between short rules under the lettering; nothing until drawn. */
   rules?: readonly DrawnPath[];
   ornament?: readonly DrawnPath[];
+  /** The paper panel the block is lettered on, so the country never runs through the lettering. */
+  cartouche?: readonly DrawnPath[];
 }
 
-/** The title block, centred on x = 2944. */
-export const AtlasTitle = memo(function AtlasTitle({ ink, accent, paper = plateStyle.paper, rules = NONE, ornament = NONE }: AtlasTitleProps) {
+/** The title block, centred on x = 2944, on its cartouche. */
+export const AtlasTitle = memo(function AtlasTitle({
+  ink, accent, paper = plateStyle.paper, rules = NONE, ornament = NONE, cartouche = NONE,
+}: AtlasTitleProps) {
   return (
     <>
+      <g data-piece="cartouche">
+        <Pen paths={cartouche} ink={ink} paper={paper} />
+      </g>
       <Pen paths={rules} ink={ink} paper={paper} />
       <text
         class="sv-label" x={TITLE_X} y={200} text-anchor="middle" font-family={SERIF} font-size={92}

@@ -158,7 +158,8 @@ export function plateLayerTree(
         {microTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-micro" ink={ink} paper={paper} />)}
       </g>
       <g data-layer="title" pointer-events="none">
-        <AtlasTitle ink={ink} accent={style.accent} paper={paper} rules={furniture?.titleRules} ornament={furniture?.titleOrnament} />
+        <AtlasTitle ink={ink} accent={style.accent} paper={paper} rules={furniture?.titleRules} ornament={furniture?.titleOrnament}
+          cartouche={furniture?.titleCartouche} />
       </g>
       <g data-layer="labels" ref={refs.labels} pointer-events="none">
         <RealmLabels territories={scene.territories} realms={realms} style={style} />
