@@ -1,6 +1,6 @@
 // The closed tome floating on the dark: page block, spine and a hinged cover with its inked drawing. A click
 // opens it; while opening, the cover swings back and the book rushes past the viewer.
-import { useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { TomeDrawing } from '../../engine/drawings';
 import { provided } from './provided';
 
@@ -42,9 +42,42 @@ export interface TomeCoverProps {
   opening: boolean;
 }
 
+/**
+ * Starts the book's fly-forward from where the float has it. Dropping the float and setting the opening
+ * transform in the same style change starts no transition in Chromium or WebKit (the float's animated value
+ * is no "before" value for a transition), so the book would jump to its end at once. The book is held for
+ * one style change at the transform it had when opened, without transitions, then let go: the stylesheet's
+ * transition then runs from there.
+ */
+export function launchFrom(body: HTMLElement, transform: string): void {
+  const { style } = body;
+  style.transition = 'none';
+  style.transform = transform;
+  style.opacity = '1';
+  void body.ownerDocument.defaultView?.getComputedStyle(body).transform;
+  style.transition = '';
+  style.transform = '';
+  style.opacity = '';
+}
+
 export function TomeCover({ onOpen, opening }: TomeCoverProps) {
   const drawing = tomeSource.use();
   const [hover, setHover] = useState(false);
+  const bodyRef = useRef<HTMLSpanElement>(null);
+  // The float's transform at the moment of opening, read before the float is dropped.
+  const floatAt = useRef<string | null>(null);
+  useLayoutEffect(() => {
+    const body = bodyRef.current, at = floatAt.current;
+    if (!opening || !body || !at) return;
+    floatAt.current = null;
+    launchFrom(body, at);
+  }, [opening]);
+  const open = () => {
+    if (opening) return;
+    const body = bodyRef.current;
+    floatAt.current = body?.ownerDocument.defaultView?.getComputedStyle(body).transform ?? null;
+    onOpen();
+  };
   const state = opening ? ' sv-tome-opening' : hover ? ' sv-tome-hover' : '';
   return (
     <div class={`sv-tome${state}`}>
@@ -53,12 +86,12 @@ export function TomeCover({ onOpen, opening }: TomeCoverProps) {
         class="sv-tome-button"
         aria-label="Open the tome and enter the Ostmere"
         aria-describedby="sv-tome-description"
-        onClick={() => { if (!opening) onOpen(); }}
+        onClick={open}
         onPointerEnter={() => setHover(true)}
         onPointerLeave={() => setHover(false)}
       >
         <span class="sv-tome-perspective">
-          <span class={`sv-tome-body${opening ? '' : ' sv-tome-float'}`}>
+          <span ref={bodyRef} class={`sv-tome-body${opening ? '' : ' sv-tome-float'}`}>
             <span class="sv-tome-pages">
               {pageLines.map((l) => (
                 <span

@@ -97,6 +97,25 @@
     return null;
   }
 
+  // The scale of a computed transform: the length of its matrix's first column.
+  function scaleOf(transform) {
+    var m = /^matrix(3d)?\((.*)\)$/.exec(transform);
+    if (!m) return 1;
+    var v = m[2].split(',').map(Number);
+    return m[1] ? Math.hypot(v[0], v[1], v[2]) : Math.hypot(v[0], v[1]);
+  }
+  // The tome's scale every frame while it opens: the book must fly forward over its 1.5 s, not jump.
+  function sampleTheBook() {
+    var body = document.querySelector('.sv-tome-body');
+    var scales = [];
+    (function sample() {
+      if (!body || !body.isConnected) return;
+      if (body.closest('.sv-tome-opening')) scales.push(scaleOf(getComputedStyle(body).transform));
+      requestAnimationFrame(sample);
+    })();
+    return scales;
+  }
+
   var walkerStart = { x: 1434, y: 1549 };
   var watchtower = { x: 896, y: 1510 };
 
@@ -108,6 +127,7 @@
     check(true, 'the world page shows the tome');
     step('tome shown');
     // A click that lands while the page is still settling may be lost; try a few times.
+    var bookScales = sampleTheBook();
     var walker = null;
     for (var attempt = 0; attempt < 3 && !walker; attempt++) {
       if (document.contains(tome)) { step('clicking the tome'); await click(centre(tome)); }
@@ -119,6 +139,10 @@
         (document.contains(tome) ? 'still shown' : 'gone') + ', walker ' + (w ? '"' + w.style.transform + '"' : 'absent') + ')');
     }
     check(true, 'clicking the tome opens the plate (walker at ' + walker.x + ', ' + walker.y + ' px, scale ' + walker.s + ')');
+    var partWay = bookScales.filter(function (k) { return k > 1.05 && k < 2.45; });
+    check(bookScales.length > 1 && bookScales[0] < 1.15 && partWay.length > 0,
+      'the opening tome flies forward from where it rested (scales by frame: ' +
+      bookScales.slice(0, 16).map(function (k) { return k.toFixed(2); }).join(' ') + ')');
 
     var target = {
       x: Math.round(walker.x + (watchtower.x - walkerStart.x) * walker.s),
