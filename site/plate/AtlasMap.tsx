@@ -225,6 +225,13 @@ export function AtlasMap(props: AtlasMapProps) {
 
   // The walker, the camera and the zoom are kept for the next showing.
   useEffect(() => () => keep(v), []);
+  // Focus left behind by the scene before (the tome is gone) moves here, so assistive technology reads
+  // the plate and its status lines; focus the player put somewhere else stays there.
+  useEffect(() => {
+    const root = rootRef.current;
+    const active = root?.ownerDocument.activeElement;
+    if (root && (!active || active === root.ownerDocument.body)) root.focus({ preventScroll: true });
+  }, []);
 
   return (
     <div ref={rootRef} class="sv-atlas" role="application" aria-label={VIEW_LABEL} tabIndex={0} {...gestures}>

@@ -48,6 +48,117 @@ test('clicking the tome opens it and shows the plate once the opening has run', 
   }
 });
 
+/** A computed transform as its 16 matrix entries, column by column ("none" is the identity). */
+function matrixOf(transform) {
+  const m = /^matrix(3d)?\((.*)\)$/.exec(transform);
+  if (!m) return [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+  const v = m[2].split(',').map(Number);
+  return m[1] ? v : [v[0], v[1], 0, 0, v[2], v[3], 0, 0, 0, 0, 1, 0, v[4], v[5], 0, 1];
+}
+
+/** The scale of a transform: the length of its matrix's first column. */
+const scaleOf = (transform) => Math.hypot(...matrixOf(transform).slice(0, 3));
+
+/** Samples the tome body's computed transform every frame until it leaves the page. */
+function sampleTheBook(page) {
+  return page.evaluate(() => {
+    const body = document.querySelector('.sv-tome-body');
+    const samples = [];
+    window.__svTomeSamples = samples;
+    const tick = () => {
+      if (!body.isConnected) return;
+      samples.push({ at: performance.now(), opening: body.closest('.sv-tome-opening') !== null, transform: getComputedStyle(body).transform });
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+}
+
+for (const reducedMotion of ['no-preference', 'reduce']) {
+  test(`the book flies forward over its 1.5 s from where it rests (motion: ${reducedMotion})`, async () => {
+    const page = await site.browser.newPage({ viewport: { width: 1440, height: 900 }, reducedMotion });
+    await page.addInitScript(() => localStorage.setItem('ostmere.quality', 'high'));
+    try {
+      await page.goto(site.server.url);
+      await phaseIs(page, 'tome');
+      await page.locator('.sv-tome-drawing path').first().waitFor();
+      await sampleTheBook(page);
+      await page.waitForTimeout(400);
+      await page.getByRole('button', { name: 'Open the tome and enter the Ostmere' }).click();
+      await phaseIs(page, 'world');
+      const samples = await page.evaluate(() => window.__svTomeSamples);
+      const resting = samples.filter((s) => !s.opening);
+      const opening = samples.filter((s) => s.opening);
+      assert.ok(resting.length > 0 && opening.length > 2, `${resting.length} resting and ${opening.length} opening samples`);
+      for (const s of resting) assert.ok(Math.abs(scaleOf(s.transform) - 1) < 0.01, `resting at ${s.transform}`);
+
+      // The first frame of the opening is where the book was, not where it is going (scale 2.5).
+      const first = opening[0];
+      assert.ok(scaleOf(first.transform) < 1.15, `the opening starts at ${first.transform}`);
+      const before = matrixOf(resting.at(-1).transform), after = matrixOf(first.transform);
+      // Turn and scale within a few hundredths, position within 2 px (the float rises 10 px over 3.75 s).
+      before.forEach((v, i) => assert.ok(Math.abs(v - after[i]) < (i >= 12 ? 2 : 0.15),
+        `first opening frame ${first.transform} after ${resting.at(-1).transform}`));
+
+      // Through its 1500 ms (slow to start, by its easing) the book grows toward 2.5 and only grows.
+      const scales = opening.map((s) => scaleOf(s.transform));
+      const seen = `scales by frame: ${opening.map((s, i) => `${Math.round(s.at - first.at)} ms ${scales[i].toFixed(2)}`).join(', ')}`;
+      opening.forEach((s, i) => assert.ok(s.at - first.at > 1200 || scales[i] < 2.45, `at its end too soon; ${seen}`));
+      assert.ok(opening.some((s, i) => s.at - first.at > 500 && s.at - first.at < 1400 && scales[i] > 1.1), `not moving; ${seen}`);
+      scales.slice(1).forEach((k, i) => assert.ok(k >= scales[i] - 1e-6, `the scale went back; ${seen}`));
+    } finally {
+      await page.close();
+    }
+  });
+}
+
+test('keyboard: the tome shows a focus ring, Enter opens it and focus moves to the plate', async () => {
+  const page = await site.browser.newPage({ viewport: { width: 1440, height: 900 }, reducedMotion: 'reduce' });
+  await page.addInitScript(() => localStorage.setItem('ostmere.quality', 'high'));
+  try {
+    await page.goto(site.server.url);
+    await phaseIs(page, 'tome');
+    await page.locator('.sv-tome-drawing path').first().waitFor();
+    const tome = page.locator('.sv-tome');
+    const box = await tome.boundingBox();
+    const clip = { x: box.x - 60, y: box.y - 60, width: box.width + 120, height: box.height + 120 };
+    await page.waitForTimeout(300);
+    const unfocused = await page.screenshot({ clip });
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Open the tome and enter the Ostmere');
+    await page.waitForTimeout(300);
+    // Motion is reduced, so the book stands still: only the ring can change what is drawn.
+    assert.notDeepEqual(await page.screenshot({ clip }), unfocused, 'the focused tome looks the same as before');
+    // The ring is drawn in the cover ink, in the cover's plane.
+    const ring = await page.evaluate(() => {
+      const s = getComputedStyle(document.querySelector('.sv-tome-cover'), '::after');
+      return { style: s.borderTopStyle, width: parseFloat(s.borderTopWidth), colour: s.borderTopColor, opacity: Number(s.opacity) };
+    });
+    assert.equal(ring.style, 'solid');
+    assert.ok(ring.width >= 1 && ring.opacity > 0.5, `ring ${JSON.stringify(ring)}`);
+    assert.equal(ring.colour, 'rgb(201, 185, 143)');
+
+    await page.keyboard.press('Enter');
+    await phaseIs(page, 'world');
+    await page.waitForFunction(() => document.activeElement?.getAttribute('role') === 'application', null, { timeout: 10_000 });
+    assert.equal(await page.evaluate(() => document.activeElement?.classList.contains('sv-atlas')), true);
+
+    // Every control of the world page draws its ring in the ink of the plate.
+    await page.keyboard.press('Tab');
+    const next = await page.evaluate(() => {
+      const el = document.activeElement;
+      const s = getComputedStyle(el);
+      return { tag: el.tagName, style: s.outlineStyle, colour: s.outlineColor, width: parseFloat(s.outlineWidth) };
+    });
+    assert.match(next.tag, /^(A|BUTTON)$/);
+    assert.equal(next.style, 'solid');
+    assert.ok(next.width >= 1, `ring width ${next.width}`);
+    assert.equal(next.colour, 'rgb(20, 18, 16)');
+  } finally {
+    await page.close();
+  }
+});
+
 test('a recorded finding shows its card with its record number; Escape closes it, Space does not', async () => {
   const errors = [];
   const page = await worldPage(errors);
