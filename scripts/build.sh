@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Ostmere incrementally, in dependency order: the engine as WebAssembly (for the site), the site,
 # then the native tree (engine library, tools and tests; the host embedding the built site).
+#   scripts/build.sh [TARGET...]   native targets to build (all of them when none is given)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${OSTMERE_JOBS:-$(nproc)}
@@ -11,11 +12,27 @@ if [ ! -f build/wasm/CMakeCache.txt ]; then
 fi
 NODE_PATH=/usr/share/nodejs cmake --build build/wasm -j "$jobs"
 
-echo "build: site"
-(cd site && npm run --silent build)
+# The site's export is remade only when a file it is built from (anything under site/ but its packages and
+# its export, the engine module included) is newer than the stamp of the last good build: remaking it
+# rewrites every exported file, and the host then embeds the whole site again. The stamp is taken before
+# the build, so a file changed while it runs is seen next time.
+site_stamp=build/site.stamp
+site_changed() {
+  [ -f "$site_stamp" ] && [ -f site/out/index.html ] || return 0
+  [ -n "$(find site -mindepth 1 \( -path site/node_modules -o -path site/out \) -prune -o -newer "$site_stamp" -print -quit)" ]
+}
+if site_changed; then
+  echo "build: site"
+  mkdir -p build
+  touch "$site_stamp.next"
+  (cd site && npm run --silent build)
+  mv "$site_stamp.next" "$site_stamp"
+else
+  echo "build: site is up to date"
+fi
 
 echo "build: native engine and host"
 if [ ! -f build/native/CMakeCache.txt ]; then
   cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build build/native -j "$jobs"
+cmake --build build/native -j "$jobs" ${1:+--target "$@"}
