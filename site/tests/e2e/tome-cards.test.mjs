@@ -85,27 +85,43 @@ for (const reducedMotion of ['no-preference', 'reduce']) {
       await sampleTheBook(page);
       await page.waitForTimeout(400);
       await page.getByRole('button', { name: 'Open the tome and enter the Ostmere' }).click();
+      await page.locator('.sv-tome-opening').waitFor();
+      // The transition's own clock, not the page's frames (which a busy machine makes sparse): paused for a
+      // moment, the fly-forward is read at its start, half-way and end, then let go where it was.
+      const course = await page.evaluate(() => {
+        const body = document.querySelector('.sv-tome-body');
+        const move = body.getAnimations().find((a) => a.transitionProperty === 'transform');
+        if (!move) return null;
+        const was = move.currentTime;
+        move.pause();
+        const at = (ms) => { move.currentTime = ms; return getComputedStyle(body).transform; };
+        const read = { duration: move.effect.getComputedTiming().duration, start: at(0), half: at(750), end: at(1500) };
+        move.currentTime = was;
+        move.play();
+        return read;
+      });
       await phaseIs(page, 'world');
+      assert.ok(course, 'no transition moves the book');
+      assert.equal(course.duration, 1500);
+      const [start, half, end] = [course.start, course.half, course.end].map(scaleOf);
+      assert.ok(start < 1.05 && half > 1.3 && half < 2.4 && end > 2.49, `scales ${start}, ${half}, ${end}`);
+
       const samples = await page.evaluate(() => window.__svTomeSamples);
       const resting = samples.filter((s) => !s.opening);
       const opening = samples.filter((s) => s.opening);
-      assert.ok(resting.length > 0 && opening.length > 2, `${resting.length} resting and ${opening.length} opening samples`);
+      assert.ok(resting.length > 0 && opening.length > 0, `${resting.length} resting and ${opening.length} opening samples`);
       for (const s of resting) assert.ok(Math.abs(scaleOf(s.transform) - 1) < 0.01, `resting at ${s.transform}`);
 
-      // The first frame of the opening is where the book was, not where it is going (scale 2.5).
-      const first = opening[0];
-      assert.ok(scaleOf(first.transform) < 1.15, `the opening starts at ${first.transform}`);
-      const before = matrixOf(resting.at(-1).transform), after = matrixOf(first.transform);
-      // Turn and scale within a few hundredths, position within 2 px (the float rises 10 px over 3.75 s).
-      before.forEach((v, i) => assert.ok(Math.abs(v - after[i]) < (i >= 12 ? 2 : 0.15),
-        `first opening frame ${first.transform} after ${resting.at(-1).transform}`));
-
-      // Through its 1500 ms (slow to start, by its easing) the book grows toward 2.5 and only grows.
+      // It starts where the book was: the transition's start, and the first frame drawn, are the last
+      // resting frame, not where the book is going.
+      const last = matrixOf(resting.at(-1).transform);
+      for (const [what, transform] of [['start', course.start], ['first frame', opening[0].transform]]) {
+        // Turn and scale within a few hundredths, position within 4 px (the float rises 10 px over 3.75 s).
+        matrixOf(transform).forEach((v, i) => assert.ok(Math.abs(v - last[i]) < (i >= 12 ? 4 : 0.15),
+          `the opening's ${what} ${transform} after ${resting.at(-1).transform}`));
+      }
       const scales = opening.map((s) => scaleOf(s.transform));
-      const seen = `scales by frame: ${opening.map((s, i) => `${Math.round(s.at - first.at)} ms ${scales[i].toFixed(2)}`).join(', ')}`;
-      opening.forEach((s, i) => assert.ok(s.at - first.at > 1200 || scales[i] < 2.45, `at its end too soon; ${seen}`));
-      assert.ok(opening.some((s, i) => s.at - first.at > 500 && s.at - first.at < 1400 && scales[i] > 1.1), `not moving; ${seen}`);
-      scales.slice(1).forEach((k, i) => assert.ok(k >= scales[i] - 1e-6, `the scale went back; ${seen}`));
+      scales.slice(1).forEach((k, i) => assert.ok(k >= scales[i] - 1e-6, `the scale went back: ${scales.join(' ')}`));
     } finally {
       await page.close();
     }

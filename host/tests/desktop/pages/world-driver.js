@@ -104,16 +104,21 @@
     var v = m[2].split(',').map(Number);
     return m[1] ? Math.hypot(v[0], v[1], v[2]) : Math.hypot(v[0], v[1]);
   }
-  // The tome's scale every frame while it opens: the book must fly forward over its 1.5 s, not jump.
-  function sampleTheBook() {
+  // The book's fly-forward, read off its transition's own clock (the window's frames are sparse on a busy
+  // machine): paused for a moment at its start, half-way and end, then let go where it was. The opening
+  // must move the book over its 1.5 s from where it rested, not put it at its end at once.
+  function readTheFlight() {
     var body = document.querySelector('.sv-tome-body');
-    var scales = [];
-    (function sample() {
-      if (!body || !body.isConnected) return;
-      if (body.closest('.sv-tome-opening')) scales.push(scaleOf(getComputedStyle(body).transform));
-      requestAnimationFrame(sample);
-    })();
-    return scales;
+    if (!body || !body.closest('.sv-tome-opening')) return null;
+    var move = body.getAnimations().filter(function (a) { return a.transitionProperty === 'transform'; })[0];
+    if (!move) return { none: true };
+    var was = move.currentTime;
+    move.pause();
+    function at(ms) { move.currentTime = ms; return scaleOf(getComputedStyle(body).transform); }
+    var read = { start: at(0), half: at(750), end: at(1500) };
+    move.currentTime = was;
+    move.play();
+    return read;
   }
 
   var walkerStart = { x: 1434, y: 1549 };
@@ -127,10 +132,14 @@
     check(true, 'the world page shows the tome');
     step('tome shown');
     // A click that lands while the page is still settling may be lost; try a few times.
-    var bookScales = sampleTheBook();
+    var flight = null;
     var walker = null;
     for (var attempt = 0; attempt < 3 && !walker; attempt++) {
-      if (document.contains(tome)) { step('clicking the tome'); await click(centre(tome)); }
+      if (document.contains(tome)) {
+        step('clicking the tome');
+        await click(centre(tome));
+        try { flight = flight || await until(readTheFlight, 'the tome opening', 10000); } catch (e) { flight = flight || null; }
+      }
       try { walker = await until(walkerAt, 'the walker on the plate', 40000); } catch (e) { walker = null; }
     }
     if (!walker) {
@@ -139,10 +148,10 @@
         (document.contains(tome) ? 'still shown' : 'gone') + ', walker ' + (w ? '"' + w.style.transform + '"' : 'absent') + ')');
     }
     check(true, 'clicking the tome opens the plate (walker at ' + walker.x + ', ' + walker.y + ' px, scale ' + walker.s + ')');
-    var partWay = bookScales.filter(function (k) { return k > 1.05 && k < 2.45; });
-    check(bookScales.length > 1 && bookScales[0] < 1.15 && partWay.length > 0,
-      'the opening tome flies forward from where it rested (scales by frame: ' +
-      bookScales.slice(0, 16).map(function (k) { return k.toFixed(2); }).join(' ') + ')');
+    check(!!flight && !flight.none && flight.start < 1.05 && flight.half > 1.3 && flight.half < 2.4 && flight.end > 2.49,
+      'the opening tome flies forward over its 1.5 s from where it rested (scale at 0, 750 and 1500 ms: ' +
+      (flight && !flight.none ? [flight.start, flight.half, flight.end].map(function (k) { return k.toFixed(2); }).join(', ') :
+        flight ? 'no transition' : 'not seen') + ')');
 
     var target = {
       x: Math.round(walker.x + (watchtower.x - walkerStart.x) * walker.s),
