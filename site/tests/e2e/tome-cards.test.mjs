@@ -84,23 +84,29 @@ for (const reducedMotion of ['no-preference', 'reduce']) {
       await page.locator('.sv-tome-drawing path').first().waitFor();
       await sampleTheBook(page);
       await page.waitForTimeout(400);
-      await page.getByRole('button', { name: 'Open the tome and enter the Ostmere' }).click();
-      await page.locator('.sv-tome-opening').waitFor();
-      // The transition's own clock, not the page's frames (which a busy machine makes sparse): paused for a
-      // moment, the fly-forward is read at its start, half-way and end, then let go where it was.
-      const course = await page.evaluate(() => {
-        const body = document.querySelector('.sv-tome-body');
-        const move = body.getAnimations().find((a) => a.transitionProperty === 'transform');
-        if (!move) return null;
-        const was = move.currentTime;
-        move.pause();
-        const at = (ms) => { move.currentTime = ms; return getComputedStyle(body).transform; };
-        const read = { duration: move.effect.getComputedTiming().duration, start: at(0), half: at(750), end: at(1500) };
-        move.currentTime = was;
-        move.play();
-        return read;
+      // The transition's own clock, not the page's frames (which a busy machine makes sparse): as the
+      // opening begins, the fly-forward is paused for a moment, read at its start, half-way and end, then let
+      // go where it was. The observer reads it in the same task as the opening, however slow the click.
+      await page.evaluate(() => {
+        const tome = document.querySelector('.sv-tome');
+        const body = tome.querySelector('.sv-tome-body');
+        const watch = new MutationObserver(() => {
+          if (!tome.classList.contains('sv-tome-opening')) return;
+          watch.disconnect();
+          const move = body.getAnimations().find((a) => a.transitionProperty === 'transform');
+          if (!move) { window.__svTomeFlight = null; return; }
+          const was = move.currentTime;
+          move.pause();
+          const at = (ms) => { move.currentTime = ms; return getComputedStyle(body).transform; };
+          window.__svTomeFlight = { duration: move.effect.getComputedTiming().duration, start: at(0), half: at(750), end: at(1500) };
+          move.currentTime = was;
+          move.play();
+        });
+        watch.observe(tome, { attributes: true, attributeFilter: ['class'] });
       });
+      await page.getByRole('button', { name: 'Open the tome and enter the Ostmere' }).click();
       await phaseIs(page, 'world');
+      const course = await page.evaluate(() => window.__svTomeFlight);
       assert.ok(course, 'no transition moves the book');
       assert.equal(course.duration, 1500);
       const [start, half, end] = [course.start, course.half, course.end].map(scaleOf);
@@ -109,13 +115,15 @@ for (const reducedMotion of ['no-preference', 'reduce']) {
       const samples = await page.evaluate(() => window.__svTomeSamples);
       const resting = samples.filter((s) => !s.opening);
       const opening = samples.filter((s) => s.opening);
-      assert.ok(resting.length > 0 && opening.length > 0, `${resting.length} resting and ${opening.length} opening samples`);
+      assert.ok(resting.length > 0, 'no frame sampled before the opening');
       for (const s of resting) assert.ok(Math.abs(scaleOf(s.transform) - 1) < 0.01, `resting at ${s.transform}`);
 
       // It starts where the book was: the transition's start, and the first frame drawn, are the last
       // resting frame, not where the book is going.
       const last = matrixOf(resting.at(-1).transform);
-      for (const [what, transform] of [['start', course.start], ['first frame', opening[0].transform]]) {
+      // (A busy machine may draw no frame at all while the book opens.)
+      const drawn = opening.length ? [['first frame', opening[0].transform]] : [];
+      for (const [what, transform] of [['start', course.start], ...drawn]) {
         // Turn and scale within a few hundredths, position within 4 px (the float rises 10 px over 3.75 s).
         matrixOf(transform).forEach((v, i) => assert.ok(Math.abs(v - last[i]) < (i >= 12 ? 4 : 0.15),
           `the opening's ${what} ${transform} after ${resting.at(-1).transform}`));
