@@ -299,8 +299,28 @@ void street(StageDrawing& s, Random& g) {
       const double w = 1.1 + 1.6 * t;
       const double roof = top - 0.06 * hw;
       to.push_back(hide({{cx - hw, bottom}, {cx - hw, top}, {cx, roof}, {cx + hw, top}, {cx + hw, bottom}}, false));
-      to.push_back(ln(edged({{cx - hw, bottom}, {cx - hw, top}, {cx + hw, top}, {cx + hw, bottom}}), g, w, 0.92, 0.6));
-      to.push_back(ln(edged({{cx - hw - 4, top}, {cx, roof}, {cx + hw + 4, top}}), g, w, 0.9, 0.6));
+      // The outline stops where a nearer facade of the same side covers it (they cover it from the
+      // outside in, so what shows is one span on the street side).
+      double l = cx - hw, r = cx + hw;
+      for (int n = k + 1; n <= 5; ++n) {
+        const double u = n / 5.0;
+        const double ncx = 0.46 * W + side * (90 + u * u * 620), nhw = 40 + 150 * u;
+        if (side < 0) l = std::max(l, ncx + nhw);
+        else r = std::min(r, ncx - nhw);
+      }
+      if (r - l > 1) {
+        Points outline;
+        if (l <= cx - hw) outline.push_back({l, bottom});
+        outline.push_back({l, top});
+        outline.push_back({r, top});
+        if (r >= cx + hw) outline.push_back({r, bottom});
+        to.push_back(ln(edged(outline), g, w, 0.92, 0.6));
+        auto roofAt = [&](double x) { return top - (top - roof) * std::max(0.0, 1 - std::abs(x - cx) / (hw + 4)); };
+        Points ridge{{std::max(l, cx - hw - 4), roofAt(std::max(l, cx - hw - 4))}};
+        if (cx > l && cx < r) ridge.push_back({cx, roof});
+        ridge.push_back({std::min(r, cx + hw + 4), roofAt(std::min(r, cx + hw + 4))});
+        to.push_back(ln(edged(ridge), g, w, 0.9, 0.6));
+      }
       innerEdge[side < 0 ? 0 : 1].push_back(cx - side * hw);
       const double height = bottom - top;
       const int cols = std::max(2, detail::countOf(hw / 26));
