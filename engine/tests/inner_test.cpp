@@ -227,3 +227,67 @@ TEST(InnerRequests, BadRequestsAreErrorsAndGoodOnesMatchTheSharedDigest) {
   ASSERT_EQ(tops.size(), fx["tops"].size());
   for (std::size_t i = 0; i < tops.size(); ++i) EXPECT_DOUBLE_EQ(tops[i], fx["tops"][i].get<double>()) << i;
 }
+
+TEST(InnerMapDrawings, TheStaticDrawingHasTheLandTheSixtyStrokesTheLadderAndTheTitle) {
+  const std::vector<Point> outline{{1000, 1000}, {3000, 800}, {4800, 1500}, {4000, 3000}, {1500, 2800}};
+  const InnerLandsDrawing d = innerLandsDrawing(outline, {4593, 1229});
+  EXPECT_EQ(d.far.size(), 62u);
+  EXPECT_EQ(d.far[0].w, 3.2);
+  EXPECT_EQ(d.far[1].o, 0.4);
+  for (std::size_t i = 2; i < d.far.size(); ++i) {
+    const std::vector<double> n = numbersOf(d.far[i].d);
+    EXPECT_GE(n[1], 240 - 1) << i;
+    EXPECT_LE(n[1], 3840 - 240 + 1) << i;
+    EXPECT_LE(d.far[i].o, 0.34) << i;
+  }
+  EXPECT_FALSE(d.ladder.empty());
+  EXPECT_EQ(d.title.size(), 4u);
+  EXPECT_EQ(d.titleMark.rfind("M ", 0), 0u);
+  // Without an outline only the far strokes are drawn, from the same generator position.
+  EXPECT_EQ(innerLandsDrawing({}, {4593, 1229}).far.size(), 60u);
+  EXPECT_EQ(strokeDigest(innerLandsDrawing(outline, {4593, 1229}).far), strokeDigest(d.far));
+}
+
+TEST(InnerMapDrawings, TheLocationLayerDrawsOpenAndClosedLocationsAndItsPartsAgree) {
+  const Catalogue c = catalogue();
+  std::vector<InnerLocationDrawing> list;
+  for (const char* id : {"inner-crystal-caves", "inner-the-throne", "inner-nowhere"}) {
+    InnerLocationDrawing d;
+    d.id = id;
+    d.at = {1000.0 + 400 * static_cast<double>(list.size()), 900};
+    d.open = std::string(id) != "inner-the-throne";
+    d.visited = std::string(id) == "inner-crystal-caves";
+    if (c.stages.count(id)) {
+      d.staged = true;
+      d.stage = c.stages.at(id);
+    }
+    d.inhabitants.push_back({"inn-x", "column", {120, 80}, 100});
+    list.push_back(d);
+  }
+  std::vector<double> tops;
+  const std::vector<Stroke> both = innerLocationLayer(list, &tops);
+  ASSERT_EQ(tops.size(), 3u);
+  EXPECT_DOUBLE_EQ(tops[0], innerVignetteTop(innerVignette("inner-crystal-caves", &list[0].stage, list[0].at), list[0].at));
+  EXPECT_EQ(tops[1], 0);  // closed: no vignette
+  EXPECT_EQ(tops[2], 0);  // open, but nothing to draw: ring and name only
+
+  std::vector<Stroke> scenery = innerLocationLayer(list, nullptr, kInnerScenery);
+  const std::vector<Stroke> rings = innerLocationLayer(list, nullptr, kInnerRings);
+  // The open ring is one scribble, visited heavier; the closed ring is broken with a dash in the middle.
+  int wide = 0, closedSegments = 0;
+  for (const Stroke& s : rings) {
+    if (s.w == 1.4 && s.o == 0.5) ++wide;
+    if (s.w == 0.9 && s.o == 0.3) ++closedSegments;
+  }
+  EXPECT_EQ(wide, 1);
+  EXPECT_GT(closedSegments, 6);
+  EXPECT_LT(closedSegments, 21);
+  scenery.insert(scenery.end(), rings.begin(), rings.end());
+  auto sorted = [](std::vector<Stroke> v) {
+    std::vector<std::string> d;
+    for (const Stroke& s : v) d.push_back(s.d);
+    std::sort(d.begin(), d.end());
+    return d;
+  };
+  EXPECT_EQ(sorted(scenery), sorted(both));
+}

@@ -7,7 +7,7 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { innerRealms, inhabitants } from '../content/inner';
 import { innerStageById, innerStageRecord, innerStages } from '../content/inner-stages';
 import type { Engine } from './engine';
-import { innerFigure, innerVignette, type InnerFigureRequest } from './inner-scenes';
+import { innerFigure, innerLandsDrawing, innerLocationLayer, innerVignette, type InnerFigureRequest } from './inner-scenes';
 
 const buildDir = resolve(import.meta.dirname, 'build');
 const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
@@ -74,5 +74,29 @@ describe.skipIf(!built)('Inner Lands drawings (WebAssembly)', () => {
     const moved = innerFigure(engine, { form: 'column', height: 100, key: 'k', at: { x: 1000, y: 500 } });
     expect(moved[0].d.startsWith('M 9') || moved[0].d.startsWith('M 10')).toBe(true);
     expect(innerFigure(engine, { form: 'winged', height: 60, key: 'k' })).toEqual([]);
+  });
+
+  it('draws the map: the static layer once, and the location layer whose tops are the vignettes\' tops', () => {
+    const lands = innerLandsDrawing(engine, { outline: [{ x: 900, y: 900 }, { x: 4000, y: 700 }, { x: 3000, y: 3000 }], ladder: { x: 4593, y: 1229 } });
+    expect(lands.far.length).toBeGreaterThan(1);
+    expect(lands.ladder.length).toBeGreaterThan(0);
+    expect(lands.title.length).toBeGreaterThan(0);
+    expect(lands.titleMark.startsWith('M ')).toBe(true);
+
+    const entries = innerRealms.slice(0, 3).map((r, i) => ({
+      id: r.id, at: r.at, radius: r.radius, open: i !== 1, visited: i === 0,
+      inhabitants: inhabitants.filter((h) => h.locationId === r.id),
+    }));
+    const both = innerLocationLayer(engine, entries);
+    expect(both.tops[0]).toBe(innerVignette(engine, { id: entries[0].id, at: entries[0].at }).top);
+    expect(both.tops[1]).toBe(0);
+    const scenery = innerLocationLayer(engine, entries, { part: 'scenery' });
+    const rings = innerLocationLayer(engine, entries, { part: 'rings' });
+    expect(scenery.tops).toEqual(both.tops);
+    expect(rings.tops).toEqual([0, 0, 0]);
+    // Nothing open: no scenery at all, and the broken rings alone.
+    const closed = entries.map((e) => ({ ...e, open: false }));
+    expect(innerLocationLayer(engine, closed, { part: 'scenery' }).paths).toEqual([]);
+    expect(innerLocationLayer(engine, closed, { part: 'rings' }).paths.length).toBeGreaterThan(0);
   });
 });

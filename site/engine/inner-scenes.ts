@@ -114,8 +114,17 @@ export interface InnerLocationLayer {
   tops: number[];
 }
 
-export function innerLocationLayer(engine: Engine, locations: readonly InnerLocationEntry[], look: Look = {}): InnerLocationLayer {
+/**
+ * The location layer. `part` picks the scenery (inhabitants and vignettes, which change only with what is
+ * open) or the rings (which also change with a visit); both when absent. Apart they draw the same strokes.
+ */
+export function innerLocationLayer(
+  engine: Engine,
+  locations: readonly InnerLocationEntry[],
+  look: Look & { part?: 'scenery' | 'rings' } = {},
+): InnerLocationLayer {
   const r = engine.call('inner_locations', {
+    ...(look.part ? { part: look.part } : {}),
     locations: locations.map((l) => {
       const stage = stageOf(l.id);
       return {

@@ -25,6 +25,7 @@ import { cursors, provideCursorDrawings } from '../scenes/cursors';
 import { provideTomeDrawing, TomeScreen } from '../scenes/tome';
 import { prepareRealmsAhead, RealmInterior } from '../scenes/realm';
 import { AscentScene, SpaceScene } from '../scenes/sky';
+import { InnerScene, prepareInnerAhead } from '../scenes/inner';
 import '../styles/site.css';
 
 /** One scene per phase. A drawn scene replaces its stand-in here; the controller's acts stay as they are. */
@@ -42,6 +43,7 @@ const scenes: SceneSlots = {
   'inner-ascent': AscentScene,
   space: SpaceScene,
   'inner-space': SpaceScene,
+  inner: InnerScene,
 };
 
 const overlays: OverlaySlots = {
@@ -84,6 +86,8 @@ const controller = createExpedition({
 });
 // A realm's tableau is composed in a worker as soon as the player nears or enters it.
 prepareRealmsAhead(controller);
+// The Inner Lands are drawn in their worker before the first crossing.
+prepareInnerAhead(controller, () => scrollStore.current().innerVisited);
 
 render(
   <Expedition

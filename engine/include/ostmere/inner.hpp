@@ -63,8 +63,13 @@ struct InnerLocationDrawing {
   std::vector<Figure> inhabitants;
 };
 // Every location in order: an open one's inhabitants, vignette and ring, a closed one's broken ring
-// and dash. `tops` receives each location's vignette top (0 for a closed one or an empty vignette).
-std::vector<Stroke> innerLocationLayer(const std::vector<InnerLocationDrawing>& locations, std::vector<double>* tops);
+// and dash. `parts` picks the scenery (inhabitants and vignettes, which change only with what is open)
+// and the rings (which also change with a visit); each keeps its own generators, so drawing the two
+// apart gives the same strokes as drawing them together. `tops` receives each location's vignette top
+// (0 for a closed one, an empty vignette, or when the scenery is not drawn).
+inline constexpr int kInnerScenery = 1, kInnerRings = 2;
+std::vector<Stroke> innerLocationLayer(const std::vector<InnerLocationDrawing>& locations, std::vector<double>* tops,
+                                       int parts = kInnerScenery | kInnerRings);
 
 // The Inner Lands entry points ("inner_vignette", "inner_figure", "inner_lands", "inner_locations"): JSON request text in, one result
 // buffer out; every failure is an error result.

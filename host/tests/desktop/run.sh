@@ -123,6 +123,7 @@ if grep -a -q -e '__desktop-test' -e 'test.report' "$player"; then fail "the pla
 "$(dirname "$0")/realm.sh" "$build" || fail "a realm interior (see above)"
 "$(dirname "$0")/sky.sh" "$build" || fail "the sky (see above)"
 "$(dirname "$0")/place.sh" "$build" || fail "a place (see above)"
+"$(dirname "$0")/inner.sh" "$build" || fail "the Inner Lands (see above)"
 
 echo "desktop: $failures failure(s)"
 [ $failures -eq 0 ]

@@ -58,24 +58,28 @@ InnerLandsDrawing innerLandsDrawing(const std::vector<Point>& mirroredOutline, P
   return out;
 }
 
-std::vector<Stroke> innerLocationLayer(const std::vector<InnerLocationDrawing>& locations, std::vector<double>* tops) {
+std::vector<Stroke> innerLocationLayer(const std::vector<InnerLocationDrawing>& locations, std::vector<double>* tops,
+                                       int parts) {
   using namespace inner;
   std::vector<Stroke> out;
   for (const InnerLocationDrawing& l : locations) {
     Random g = seededRandom(hashString("inner-" + l.id));
     const double s = 0.44 * l.radius;
     double top = 0;
+    const bool scenery = (parts & kInnerScenery) != 0, rings = (parts & kInnerRings) != 0;
     if (l.open) {
-      for (const InnerLocationDrawing::Figure& f : l.inhabitants) {
-        Random fg = seededRandom(hashString("inner-npc-" + f.id));
-        const std::vector<Stroke> figure = innerFigure(f.form, f.height, fg);
-        for (const Stroke& st : translateStrokes(figure, {l.at.x + f.at.x, l.at.y + f.at.y})) out.push_back(st);
+      if (scenery) {
+        for (const InnerLocationDrawing::Figure& f : l.inhabitants) {
+          Random fg = seededRandom(hashString("inner-npc-" + f.id));
+          const std::vector<Stroke> figure = innerFigure(f.form, f.height, fg);
+          for (const Stroke& st : translateStrokes(figure, {l.at.x + f.at.x, l.at.y + f.at.y})) out.push_back(st);
+        }
+        const std::vector<Stroke> vignette = innerVignette(l.id, l.staged ? &l.stage : nullptr, l.at);
+        top = innerVignetteTop(vignette, l.at);
+        out.insert(out.end(), vignette.begin(), vignette.end());
       }
-      const std::vector<Stroke> vignette = innerVignette(l.id, l.staged ? &l.stage : nullptr, l.at);
-      top = innerVignetteTop(vignette, l.at);
-      out.insert(out.end(), vignette.begin(), vignette.end());
-      ring(out, l.at, s, g, 1, l.visited ? 1.4 : 0.9, l.visited ? 0.5 : 0.3);
-    } else {
+      if (rings) ring(out, l.at, s, g, 1, l.visited ? 1.4 : 0.9, l.visited ? 0.5 : 0.3);
+    } else if (rings) {
       Pts circle;
       for (int k = 0; k <= 20; ++k) {
         const double a = 2 * kPi * k / 20;

@@ -183,7 +183,9 @@ ResultBytes locations(const json& j) {
     list.push_back(std::move(d));
   }
   std::vector<double> tops;
-  const std::vector<Stroke> strokes = innerLocationLayer(list, &tops);
+  const std::string part = str(j, "part");
+  const int parts = part == "scenery" ? kInnerScenery : part == "rings" ? kInnerRings : kInnerScenery | kInnerRings;
+  const std::vector<Stroke> strokes = innerLocationLayer(list, &tops, parts);
   ResultWriter w;
   w.number(static_cast<double>(tops.size()));
   for (const double t : tops) w.number(t);

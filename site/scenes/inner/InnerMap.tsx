@@ -1,0 +1,393 @@
+// The Inner Lands: the dark mirror of the plate, walked among lit vignettes and broken rings. A composition
+// of the walkable kit with its own drawing (built in the worker), camera limits, ladder and proximity rules.
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import type { IdCollection } from '../../content/artifacts';
+import { innerRealmOpen, innerRealms, type Inhabitant, type InnerRealm } from '../../content/inner';
+import type { DrawnPath } from '../../engine/drawings';
+import { countRender } from '../../expedition/perf';
+import type { SceneContext } from '../../expedition/scene-slots';
+import { scrollActions } from '../../expedition/store';
+import { plateWandererShapes } from '../../plate/plate-client';
+import { Wanderer } from '../../plate/Wanderer';
+import type { WandererShapes } from '../../engine/plate';
+import { clampCentre, clampScale, easeCamera, fitScale, layerTransform, screenOffset, toMap, zoomAbout } from '../../walkable/camera';
+import { useFrameLoop } from '../../walkable/frame-loop';
+import { usePointerGestures } from '../../walkable/gestures';
+import { noteCameraWrite, noteIdle, noteWalking } from '../../walkable/instruments';
+import { useWalkerKeys } from '../../walkable/keys';
+import { useReported } from '../../walkable/reported';
+import { useTouchScreen } from '../../walkable/touch';
+import { useViewSize } from '../../walkable/view-size';
+import { facingOf, heading, walkStep } from '../../walkable/walker';
+import { useWheelZoom } from '../../walkable/wheel';
+import { setEyeRegion } from '../eye-region';
+import { innerLands, innerLayer, readyInnerLands, readyInnerLayer } from './inner-client';
+import type { InnerLandsDrawing, InnerLayerDrawing } from './drawing';
+import {
+  ARRIVED, EASE, EDGE, HIGH_ZOOM, INNER_INK, INNER_PAPER, LOW_ZOOM, MAP_H, MAP_W, SCALE_SNAP, START_ZOOM, WALK_SPEED,
+  WHEEL_HOLD_MS, arrivalPoint, interaction, labelOffset, ladderStep, nearInhabitant, nearLocation, type LadderState,
+} from './model';
+import '../../styles/inner-map.css';
+
+export const INNER_LABEL = 'The Inner Lands. Move with the arrow keys or W A S D. Press E at a place. Escape returns.';
+export const HINT_KEYS = 'w a s d to walk · scroll to zoom · e at a place · esc to go back out';
+export const HINT_TOUCH = 'tap to walk · pinch to zoom · tap the mark at a place';
+export const NOT_FINISHED = 'the figure is not finished';
+const WANDERER_HEIGHT = 30;
+
+export interface InnerMapProps {
+  /** The store's granted set, with the wormhole's destination added by the controller. */
+  granted: IdCollection;
+  /** The scroll's `innerVisited`. */
+  visited: readonly string[];
+  /** Where the walker starts; an id that names no location starts it at the map's centre. */
+  arriveAt: string | null;
+  onArrive(location: InnerRealm): void;
+  onLeave(): void;
+  onNearLocation(location: InnerRealm | null): void;
+  onClimbLadder(): void;
+  /** A speaking inhabitant came within earshot; the store's `hearFrom` unless a test hands in another. */
+  onHear?(id: string): void;
+}
+
+function Paths({ paths }: { paths: readonly DrawnPath[] }) {
+  return (
+    <>
+      {paths.map((p, i) =>
+        p.occlude ? (
+          <path key={i} d={p.d} fill={INNER_PAPER} stroke="none" />
+        ) : p.fill ? (
+          <path key={i} d={p.d} fill={INNER_INK} fill-opacity={p.o} stroke="none" />
+        ) : (
+          <path key={i} d={p.d} fill="none" stroke={INNER_INK} stroke-width={p.w || undefined} stroke-opacity={p.o} />
+        ),
+      )}
+    </>
+  );
+}
+
+/** The title block over the map's top: two broken rules, three lines of type and a small ring. */
+function Title({ lands }: { lands: InnerLandsDrawing }) {
+  const cx = MAP_W / 2;
+  return (
+    <g class="sv-inner-title" pointer-events="none">
+      <Paths paths={lands.title} />
+      <text x={cx} y={300} class="sv-inner-title-main" fill={INNER_INK} fill-opacity={0.92}>THE INNER LANDS</text>
+      <text x={cx} y={404} class="sv-inner-title-sub" fill={INNER_INK} fill-opacity={0.5}>Not Surveyed</text>
+      <text x={cx} y={454} class="sv-inner-title-plate" fill={INNER_INK} fill-opacity={0.3}>NO PLATE NUMBER</text>
+      <g opacity={0.45}>
+        <path d={lands.titleMark} fill="none" stroke={INNER_INK} stroke-width={1.4} />
+      </g>
+    </g>
+  );
+}
+
+function Labels({ scenery, open }: { scenery: InnerLayerDrawing; open: readonly InnerRealm[] }) {
+  return (
+    <g class="sv-inner-labels">
+      {open.map((l) => (
+        <text
+          key={l.id}
+          x={l.at.x}
+          y={l.at.y + labelOffset(l.radius, scenery.tops[l.id] ?? 0)}
+          class="sv-label sv-inner-label"
+          fill={INNER_INK}
+          fill-opacity={0.82}
+        >
+          {l.name}
+        </text>
+      ))}
+    </g>
+  );
+}
+
+interface Shown {
+  moving: boolean;
+  facing: number;
+  near: InnerRealm | null;
+  line: string | null;
+}
+
+export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNearLocation, onClimbLadder, onHear }: InnerMapProps) {
+  countRender('InnerMap');
+  const root = useRef<HTMLDivElement>(null);
+  const svg = useRef<SVGSVGElement>(null);
+  const figure = useRef<SVGSVGElement>(null);
+  const touch = useTouchScreen();
+  const start = useMemo(() => arrivalPoint(arriveAt), []);
+  const v = useRef({
+    walker: start,
+    target: null as { x: number; y: number } | null,
+    keys: new Set<string>(),
+    cam: { scale: 1, x: start.x, y: start.y },
+    zoom: null as number | null,
+    holdUntil: 0,
+    snapped: false,
+    ladder: { beenOutside: false, climbed: false } as LadderState,
+    panFrom: { x: 0, y: 0 },
+    tx: 0,
+    ty: 0,
+    viewBox: '',
+    boxSize: '',
+    transform: '',
+    near: null as InnerRealm | null,
+    speaker: null as Inhabitant | null,
+    /** The static drawing and the scenery are in the page; the next frame is the first drawn one. */
+    ready: false,
+    drawnMarked: false,
+  }).current;
+  const [shown, report, shownNow] = useReported<Shown>({ moving: false, facing: 1, near: null, line: null });
+  const measure = useViewSize(root);
+  const fit = () => fitScale(measure.view, MAP_W, MAP_H);
+
+  // What the callbacks reach is always the latest props, so the loop never restarts for a new closure.
+  const latest = useRef({ granted, visited, onArrive, onLeave, onNearLocation, onClimbLadder, onHear });
+  latest.current = { granted, visited, onArrive, onLeave, onNearLocation, onClimbLadder, onHear };
+
+  const [lands, setLands] = useState<InnerLandsDrawing | undefined>(readyInnerLands);
+  const [scenery, setScenery] = useState<InnerLayerDrawing | undefined>(() => readyInnerLayer('scenery', granted, visited));
+  const [rings, setRings] = useState<InnerLayerDrawing | undefined>(() => readyInnerLayer('rings', granted, visited));
+  const [shapes, setShapes] = useState<WandererShapes | null>(null);
+  useEffect(() => {
+    setEyeRegion('void');
+    let live = true;
+    if (!lands) innerLands().then((d) => live && setLands(d), () => {});
+    plateWandererShapes(WANDERER_HEIGHT).then((s) => live && setShapes(s), () => {});
+    return () => { live = false; };
+  }, []);
+  useEffect(() => {
+    let live = true;
+    innerLayer('scenery', granted, visited).then((d) => live && setScenery((cur) => (cur?.key === d.key ? cur : d)), () => {});
+    innerLayer('rings', granted, visited).then((d) => live && setRings((cur) => (cur?.key === d.key ? cur : d)), () => {});
+    return () => { live = false; };
+  }, [granted, visited]);
+
+  useEffect(() => {
+    v.ready = !!(lands && scenery);
+  }, [lands, scenery]);
+
+  const act = () => {
+    const p = latest.current;
+    const what = interaction(v.walker, v.near, p.granted, p.visited);
+    if (what.kind === 'climb') {
+      v.ladder = { ...v.ladder, climbed: true };
+      p.onClimbLadder();
+    } else if (what.kind === 'leave') p.onLeave();
+    else if (what.kind === 'arrive') p.onArrive(what.location);
+  };
+
+  useWalkerKeys({
+    held: v.keys,
+    onMovementKey: () => { v.target = null; v.holdUntil = 0; },
+    onAct: act,
+    keys: { escape: () => latest.current.onLeave() },
+  });
+  useWheelZoom(root, measure, {
+    scale: () => v.cam.scale,
+    clamp: (s) => clampScale(s, fit(), LOW_ZOOM, HIGH_ZOOM),
+    onZoom: (next, px, py) => {
+      const c = zoomAbout({ tx: v.tx, ty: v.ty, scale: v.cam.scale }, measure.view, px, py, next);
+      v.cam = { scale: next, x: c.x, y: c.y };
+      v.zoom = next;
+      v.holdUntil = performance.now() + WHEEL_HOLD_MS;
+    },
+  });
+  const gestures = usePointerGestures(measure, {
+    press: () => { v.panFrom = { x: v.cam.x, y: v.cam.y }; },
+    panStart: () => { v.target = null; },
+    pan: (dx, dy) => {
+      v.cam = { ...v.cam, x: v.panFrom.x - dx / v.cam.scale, y: v.panFrom.y - dy / v.cam.scale };
+      // Held until the walker next moves, or a key or a tap lets go.
+      v.holdUntil = Infinity;
+    },
+    tap: (at, double) => {
+      v.target = toMap({ tx: v.tx, ty: v.ty, scale: v.cam.scale }, at.x, at.y);
+      v.holdUntil = 0;
+      if (double) act();
+    },
+  });
+
+  useFrameLoop(({ now, dt, stop }) => {
+    const p = latest.current;
+    const h = heading(v.keys, v.walker, v.target, ARRIVED);
+    v.target = h.target;
+    const step = walkStep(v.walker, h.direction, dt, WALK_SPEED, { x0: EDGE, y0: EDGE, x1: MAP_W - EDGE, y1: MAP_H - EDGE });
+    if (step) {
+      v.walker = step;
+      v.holdUntil = 0;
+      noteWalking();
+    }
+
+    const ladder = ladderStep(v.ladder, v.walker);
+    v.ladder = ladder.state;
+    if (ladder.climb) {
+      stop();
+      p.onClimbLadder();
+      return;
+    }
+
+    const view = measure.view;
+    const measured = view.width > 0 && view.height > 0;
+    const f = fit();
+    const held = now < v.holdUntil;
+    const target = {
+      scale: clampScale(v.zoom ?? START_ZOOM * f, f, LOW_ZOOM, HIGH_ZOOM),
+      x: held ? v.cam.x : v.walker.x,
+      y: held ? v.cam.y : v.walker.y,
+    };
+    if (!v.snapped) {
+      // The first frame with a size opens on the arrival; without one the camera waits.
+      if (measured) {
+        v.cam = target;
+        v.snapped = true;
+      }
+    } else {
+      v.cam = easeCamera(v.cam, target, EASE, SCALE_SNAP);
+    }
+    const c = clampCentre(v.cam.x, v.cam.y, v.cam.scale, view, MAP_W, MAP_H);
+    if (held) v.cam = { ...v.cam, x: c.x, y: c.y };
+    const s = v.cam.scale;
+    ({ tx: v.tx, ty: v.ty } = screenOffset(view, c.x, c.y, s));
+
+    if (measured && svg.current) {
+      const w = (view.width / s).toFixed(1);
+      const hh = (view.height / s).toFixed(1);
+      const box = `${(-v.tx / s).toFixed(1)} ${(-v.ty / s).toFixed(1)} ${w} ${hh}`;
+      if (box !== v.viewBox) {
+        const size = `${w} ${hh}`;
+        noteCameraWrite(size !== v.boxSize);
+        v.boxSize = size;
+        v.viewBox = box;
+        svg.current.setAttribute('viewBox', box);
+      }
+    }
+    const transform = layerTransform({ tx: v.tx, ty: v.ty, scale: s }, v.walker.x, v.walker.y, 4);
+    if (transform !== v.transform && figure.current) {
+      v.transform = transform;
+      figure.current.style.transform = transform;
+    }
+
+    const near = nearLocation(v.walker);
+    if (near !== v.near) {
+      v.near = near;
+      p.onNearLocation(near);
+    }
+    const speaker = nearInhabitant(v.walker);
+    let line = shownNow.current.line;
+    if (speaker !== v.speaker) {
+      v.speaker = speaker;
+      line = speaker?.says ?? null;
+      if (speaker?.says) (p.onHear ?? ((id: string) => scrollActions().hearFrom(id)))(speaker.id);
+    }
+    if (v.ready && !v.drawnMarked) {
+      v.drawnMarked = true;
+      root.current?.setAttribute('data-drawn', '1');
+      try {
+        performance.mark('sv-inner-drawn');
+      } catch {
+        // Marks are a measure only.
+      }
+    }
+    report({ moving: step !== null, facing: facingOf(h.direction, step !== null, shownNow.current.facing), near, line });
+    noteIdle();
+  }, [], { record: true });
+
+  const staticLayers = useMemo(
+    () => (lands ? (
+      <>
+        <g class="sv-inner-far"><Paths paths={lands.far} /></g>
+        <g class="sv-inner-ladder"><Paths paths={lands.ladder} /></g>
+      </>
+    ) : null),
+    [lands],
+  );
+  const open = useMemo(() => innerRealms.filter((l) => innerRealmOpen(l, granted, visited)), [granted, visited]);
+  const locationLayer = useMemo(
+    () => (
+      <g class="sv-inner-locations">
+        {scenery ? <Paths paths={scenery.paths} /> : null}
+        {rings ? <Paths paths={rings.paths} /> : null}
+      </g>
+    ),
+    [scenery, rings],
+  );
+  const title = useMemo(() => (lands ? <Title lands={lands} /> : null), [lands]);
+  const labels = useMemo(() => (scenery ? <Labels scenery={scenery} open={open} /> : null), [scenery, open]);
+
+  const near = shown.near;
+  const nearOpen = near ? innerRealmOpen(near, granted, visited) : false;
+  return (
+    <div
+      ref={root}
+      class="sv-inner sv-cursor-none"
+      role="application"
+      aria-label={INNER_LABEL}
+      tabIndex={-1}
+      {...gestures}
+    >
+      <svg ref={svg} class="sv-inner-map" data-sv="inner-map" aria-hidden="true">
+        {staticLayers}
+        {locationLayer}
+        {title}
+        {labels}
+      </svg>
+      <svg ref={figure} class="sv-inner-walker" width={80} height={80} viewBox="-40 -60 80 80" data-sv="wanderer" aria-hidden="true">
+        <Wanderer
+          x={0}
+          y={0}
+          facing={shown.facing}
+          moving={shown.moving}
+          attentive={near !== null}
+          ink={INNER_INK}
+          accent={INNER_INK}
+          height={WANDERER_HEIGHT}
+          shapes={shapes}
+        />
+      </svg>
+      {shown.line ? (
+        <div class="sv-inner-status sv-prompt-in" role="status" key={`line-${shown.line}`}>
+          <span class="sv-inner-says">it says</span>
+          <p class="sv-inner-line">{shown.line}</p>
+        </div>
+      ) : near ? (
+        <div class="sv-inner-status sv-prompt-in" role="status" key={`near-${near.id}`}>
+          {nearOpen ? (
+            <>
+              <span class="sv-inner-name">{near.name}</span>
+              <p class="sv-inner-note">{near.note}</p>
+            </>
+          ) : (
+            <span class="sv-inner-name sv-inner-closed">{NOT_FINISHED}</span>
+          )}
+        </div>
+      ) : null}
+      {touch ? (
+        <button type="button" class="sv-inner-back" onPointerDown={(e) => e.stopPropagation()} onClick={() => onLeave()}>
+          ← Back out
+        </button>
+      ) : null}
+      {touch && near && nearOpen ? (
+        <button type="button" class="sv-inner-go sv-ink-in" onPointerDown={(e) => e.stopPropagation()} onClick={() => onArrive(near)}>
+          Go to {near.name}
+        </button>
+      ) : null}
+      <p class="sv-inner-hint">{touch ? HINT_TOUCH : HINT_KEYS}</p>
+    </div>
+  );
+}
+
+/** The scene of phase "inner": the Inner Lands at the controller's arrival, with the store's grants and visits. */
+export function InnerScene(ctx: SceneContext) {
+  const c = ctx.controller;
+  return (
+    <InnerMap
+      granted={ctx.derived.innerGranted}
+      visited={ctx.scroll.innerVisited}
+      arriveAt={ctx.state.innerArrival}
+      onArrive={(l) => c.arriveInner(l.id)}
+      onLeave={c.leaveInner}
+      onNearLocation={c.noteNear}
+      onClimbLadder={c.climbInnerLadder}
+    />
+  );
+}
