@@ -26,20 +26,30 @@ async function innerWalker(page) {
   });
 }
 
-/** Taps the Inner Lands map at the map point `to`. */
+/**
+ * Taps the Inner Lands map at the map point `to`; a point beyond the window is reached in legs, each tap
+ * as far along the way as the window shows.
+ */
 async function tapInner(page, to) {
   await page.waitForFunction(() => document.querySelector('.sv-inner-walker')?.style.transform.includes('translate3d'));
-  const w = await innerWalker(page);
-  await page.mouse.click(w.sx + (to.x - w.x) * w.s, w.sy + (to.y - w.y) * w.s);
+  for (;;) {
+    const w = await innerWalker(page);
+    const px = w.sx + (to.x - w.x) * w.s, py = w.sy + (to.y - w.y) * w.s;
+    const k = Math.min(1, (720 - 60) / Math.max(1, Math.abs(px - w.sx)), (450 - 60) / Math.max(1, Math.abs(py - w.sy)));
+    await page.mouse.click(w.sx + (px - w.sx) * k, w.sy + (py - w.sy) * k);
+    if (k === 1) return;
+    await arrive(page, { x: w.x + (to.x - w.x) * k, y: w.y + (to.y - w.y) * k }, 12);
+  }
 }
 
-async function standStill(page, selector) {
-  let last = '';
+/** Waits until the walker stands within `reach` map units of `to` (a busy machine walks slowly). */
+async function arrive(page, to, reach = 8) {
+  const deadline = Date.now() + 90_000;
   for (;;) {
-    await page.waitForTimeout(250);
-    const now = await page.evaluate((sel) => document.querySelector(sel)?.style.transform ?? '', selector);
-    if (now === last) return;
-    last = now;
+    const w = await innerWalker(page);
+    if (Math.hypot(w.x - to.x, w.y - to.y) < reach) return w;
+    if (Date.now() > deadline) throw new Error(`the walker did not reach ${JSON.stringify(to)}: ${JSON.stringify(w)}`);
+    await page.waitForTimeout(150);
   }
 }
 
@@ -55,9 +65,16 @@ test('portal key → the Inner Lands at its location → a line → another loca
         window.__svStore.actions.addPiece(id);
       }
     });
+    // The whole plate shows at first and its camera stays put, so the mouth's pixel is fixed while walking;
+    // a busy machine walks slowly (each frame steps at most 0.05 s), so the walk is waited out, not timed.
+    const t = await page.evaluate(() => document.querySelector('.sv-atlas-walker').style.transform);
+    const [, wx, wy, ws] = /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0px?\) scale\(([-\d.]+)\)/.exec(t).map(Number);
+    const mouth = { x: wx + (CAVE_MOUTH.x - 1434) * ws, y: wy + (CAVE_MOUTH.y - 1549) * ws };
     await tapPlatePoint(page, CAVE_MOUTH);
-    await page.waitForTimeout(1000);
-    await standStill(page, '.sv-atlas-walker');
+    await page.waitForFunction(({ x, y }) => {
+      const m = /translate3d\(([-\d.]+)px, ([-\d.]+)px/.exec(document.querySelector('.sv-atlas-walker').style.transform);
+      return m && Math.hypot(Number(m[1]) - x, Number(m[2]) - y) < 3;
+    }, mouth, { timeout: 90_000, polling: 100 });
     await page.keyboard.press('e');
     await phaseIs(page, 'inner');
     const map = page.locator('.sv-inner');
@@ -74,7 +91,7 @@ test('portal key → the Inner Lands at its location → a line → another loca
 
     // The one that speaks: its line shows and is kept.
     await tapInner(page, FIRST_VOICE);
-    await map.getByText('I showed you all of it. You were looking at yourself.').waitFor({ timeout: 20_000 });
+    await map.getByText('I showed you all of it. You were looking at yourself.').waitFor({ timeout: 90_000 });
     await map.getByText('it says').waitFor();
     s = await scroll(page);
     assert.ok(s.heardFrom.includes('inn-cry-1'));
@@ -82,7 +99,7 @@ test('portal key → the Inner Lands at its location → a line → another loca
     // The seat: its name and note show while near; E goes in and records the visit.
     const ringsBefore = await map.locator('.sv-inner-locations path').evaluateAll((ps) => ps.map((p) => `${p.getAttribute('stroke-width')}|${p.getAttribute('stroke-opacity')}|${p.getAttribute('d').length}`).join(','));
     await tapInner(page, OCCUPIED_SEAT);
-    await map.locator('.sv-inner-name', { hasText: 'The Occupied Seat' }).waitFor({ timeout: 30_000 });
+    await map.locator('.sv-inner-name', { hasText: 'The Occupied Seat' }).waitFor({ timeout: 90_000 });
     await page.keyboard.press('e');
     await phaseIs(page, 'place');
     assert.ok((await scroll(page)).innerVisited.includes('inner-the-throne'));
@@ -110,7 +127,7 @@ test('portal key → the Inner Lands at its location → a line → another loca
     await page.getByRole('button', { name: 'Unroll the Scroll' }).click();
     const panel = page.getByRole('region', { name: 'The Scroll' });
     await panel.getByText('1 found · 2 crossed').waitFor();
-    await panel.getByText('The mouth with no floor').waitFor();
+    await panel.getByText('The mouth with no floor', { exact: true }).waitFor();
     await panel.getByText(/^The ground is cloud/).waitFor();
     assert.deepEqual(errors, []);
   } finally {
@@ -136,8 +153,7 @@ test('E far from everything leaves; a stray arrival starts at the centre; no pag
     // A broken ring: every location that is not open is drawn, none of them labelled.
     assert.equal(await page.locator('.sv-inner-label').count(), 1);
     await tapInner(page, { x: OPEN_FACE.x, y: OPEN_FACE.y + 400 });
-    await page.waitForTimeout(500);
-    await standStill(page, '.sv-inner-walker');
+    await arrive(page, { x: OPEN_FACE.x, y: OPEN_FACE.y + 400 });
     await page.keyboard.press('e');
     await phaseIs(page, 'world');
     assert.deepEqual(errors, []);
