@@ -38,7 +38,8 @@ async function tapInner(page, to) {
     const k = Math.min(1, (720 - 60) / Math.max(1, Math.abs(px - w.sx)), (450 - 60) / Math.max(1, Math.abs(py - w.sy)));
     await page.mouse.click(w.sx + (px - w.sx) * k, w.sy + (py - w.sy) * k);
     if (k === 1) return;
-    await arrive(page, { x: w.x + (to.x - w.x) * k, y: w.y + (to.y - w.y) * k }, 12);
+    // The camera eases while the tap lands, so the leg ends near, not on, the point aimed at.
+    await arrive(page, { x: w.x + (to.x - w.x) * k, y: w.y + (to.y - w.y) * k }, 60);
   }
 }
 

@@ -8,7 +8,7 @@
   if (location.protocol !== 'ostmere:') return;
   if (location.pathname !== '/' && location.pathname !== '/index.html') return;
   var arg = window.__ostmereDriveArg || {};
-  var channel = window.webkit.messageHandlers.ostmere;
+  var channel = window.webkit.messageHandlers['ostmere-test'];
   var nextId = 1e6;
   var lines = [];
   var ok = true;
