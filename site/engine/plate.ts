@@ -1,12 +1,21 @@
 // The plate generator and the walker's figure through the engine: realms and options in, a scene of
 // bucketed, tiled paths out. Works wherever the engine loads (page, worker, Node).
 import environmentTable from '../content/data/realm-environments.json';
-import type { PathBucket } from '../plate/bucket';
 import { engine as sharedEngine, type Engine } from './engine';
 import type { ResultReader } from './result';
 import type { Point } from './types';
 
-export type { PathBucket } from '../plate/bucket';
+/** One merged path as the engine hands it over: strokes of one look in one 1472-unit cell. */
+export interface PathBucket {
+  key: string;
+  d: string;
+  /** Stroke width after weighting; 0 for fills. */
+  w: number;
+  /** Opacity after toning. */
+  o: number;
+  fill: boolean;
+  occlude: boolean;
+}
 
 /** A realm as the plate needs it; only the slug is drawn, the order decides precedence. */
 export interface PlateRealm {

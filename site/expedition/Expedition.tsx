@@ -4,8 +4,6 @@ import { useEffect, useState } from 'preact/hooks';
 import type { Artifact } from '../content/artifacts';
 import type { PageRealm } from '../content/realms';
 import { placeById } from '../content/places';
-import { PromptLine } from '../journal/PromptLine';
-import { useTouchScreen } from '../walkable/touch';
 import type { Expedition as Controller, ExpeditionState } from './controller';
 import { PerfPanel } from './perf-panel';
 import { countRender } from './perf';
@@ -18,8 +16,8 @@ import '../styles/expedition.css';
 // The slot types live in their own module so that scenes need not import the root view; they are named
 // here too while scenes written against this module move over.
 export type {
-  CursorProps, DiscoveryCardProps, JournalProps, OverlaySlots, PieceCardProps, SceneContext, SceneSlot, SceneSlots,
-  WholeCardProps,
+  CursorProps, DiscoveryCardProps, JournalProps, OverlaySlots, PieceCardProps, PromptProps, SceneContext, SceneSlot,
+  SceneSlots, WholeCardProps,
 } from './scene-slots';
 
 export interface ExpeditionProps {
@@ -62,7 +60,6 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
   const held = useHoldings();
   const derived = controller.derived();
   const tier = readQualityTier();
-  const touch = useTouchScreen();
   countRender('Expedition');
 
   const settings = tierSettings[tier.tier];
@@ -74,7 +71,7 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
   const Scene = sceneReady(state, realms) ? scenes[state.phase] : fallback;
   const { cursor } = derived;
   const Cursor = overlays.cursors?.[cursor.kind];
-  const { discoveryCard: DiscoveryCard, pieceCard: PieceCard, wholeCard: WholeCard, journal: Journal } = overlays;
+  const { prompt: Prompt, discoveryCard: DiscoveryCard, pieceCard: PieceCard, wholeCard: WholeCard, journal: Journal } = overlays;
 
   // The drawn cursor stands in for the system pointer everywhere on this page, and on a touch screen there
   // is no pointer to show at all.
@@ -93,18 +90,17 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
       )}
       {state.phase === 'threshold' ? <div class="sv-threshold" aria-hidden="true" /> : null}
       <div class={`sv-veil${state.phase === 'entering' ? ' sv-veil-on' : ''}`} aria-hidden="true" />
-      {derived.promptShown ? (
-        <PromptLine
+      {Prompt && derived.promptShown ? (
+        <Prompt
           nearFinding={state.nearFinding}
           nearRealm={state.nearRealm}
           realms={realms}
           discoveryIds={scroll.discoveryIds}
           accent={derived.accent}
-          touch={touch}
         />
       ) : null}
-      {PieceCard && state.pieceCard ? <PieceCard piece={state.pieceCard} onClose={controller.closePieceCard} /> : null}
-      {WholeCard && state.wholeCard ? <WholeCard artifact={state.wholeCard} onClose={controller.closeWholeCard} /> : null}
+      {PieceCard && state.pieceCard ? <PieceCard piece={state.pieceCard} scroll={scroll} onClose={controller.closePieceCard} /> : null}
+      {WholeCard && state.wholeCard ? <WholeCard artifact={state.wholeCard} scroll={scroll} onClose={controller.closeWholeCard} /> : null}
       {DiscoveryCard && state.discoveryCard ? (
         <DiscoveryCard finding={state.discoveryCard} accent={derived.accent} onClose={controller.closeDiscoveryCard} />
       ) : null}

@@ -7,7 +7,6 @@ import { portalById, type Portal } from '../content/portals';
 import { canonicalSlug, DEFAULT_ACCENT, realmAccents } from '../content/realms';
 import { ghostShipPlaceId, seaSightingId } from '../content/sea';
 import { mayEnter, placeById } from '../content/places';
-import type { EyeRegion } from '../scenes/eye-region';
 import type { Scroll } from './scroll';
 import type { Holdings, ScrollActions } from './store';
 
@@ -61,6 +60,9 @@ export const initialState: ExpeditionState = Object.freeze({
 });
 
 export type EyeState = 'tracking' | 'opening' | 'closing';
+
+/** The ground under the eye cursor, which tints its iris; scenes report it as the pointer moves. */
+export type EyeRegion = 'void' | 'sea' | 'land' | 'finding' | 'realm';
 
 export type CursorChoice =
   | { readonly kind: 'quill'; readonly ink: string; readonly accent: string }

@@ -30,8 +30,9 @@ export type SceneSlot = ComponentType<SceneContext>;
 export type SceneSlots = Readonly<Record<Phase, SceneSlot>>;
 
 export interface DiscoveryCardProps { finding: Finding; accent: string; onClose: () => void }
-export interface PieceCardProps { piece: Piece; onClose: () => void }
-export interface WholeCardProps { artifact: Artifact; onClose: () => void }
+/** The cards follow the scroll while open (a piece card turns to "the last piece"), given like the scenes'. */
+export interface PieceCardProps { piece: Piece; scroll: Scroll; onClose: () => void }
+export interface WholeCardProps { artifact: Artifact; scroll: Scroll; onClose: () => void }
 export interface JournalProps {
   realms: readonly PageRealm[];
   artifacts: readonly Artifact[];
@@ -43,7 +44,17 @@ export interface JournalProps {
 }
 export interface CursorProps { ink: string; accent: string; state?: 'tracking' | 'opening' | 'closing' }
 
+export interface PromptProps {
+  nearFinding: Pick<Finding, 'id' | 'name'> | null | undefined;
+  nearRealm: string | null | undefined;
+  realms: readonly { slug: string; name: string }[];
+  discoveryIds: readonly string[];
+  accent: string;
+}
+
 export interface OverlaySlots {
+  /** The prompt line naming what the walker stands near. */
+  readonly prompt?: ComponentType<PromptProps>;
   readonly discoveryCard?: ComponentType<DiscoveryCardProps>;
   readonly pieceCard?: ComponentType<PieceCardProps>;
   readonly wholeCard?: ComponentType<WholeCardProps>;

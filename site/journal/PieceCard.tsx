@@ -3,7 +3,6 @@
 import { artifactById, contains, type Artifact, type IdCollection, type Piece } from '../content/artifacts';
 import { DEFAULT_ACCENT, realmAccents } from '../content/realms';
 import type { PieceCardProps } from '../expedition/scene-slots';
-import { readScroll } from '../expedition/store';
 import { CardFrame, Picture, useCardDrawings, useCardId } from './card-kit';
 
 export function realmAccent(slug: string | null | undefined): string {
@@ -30,8 +29,7 @@ export function heldIndices(artifact: Artifact, held: IdCollection): number[] {
   return artifact.pieces.filter((p) => contains(held, p.id)).map((p) => p.index);
 }
 
-export function PieceCard({ piece, onClose }: PieceCardProps) {
-  const scroll = readScroll();
+export function PieceCard({ piece, scroll, onClose }: PieceCardProps) {
   const drawings = useCardDrawings();
   const titleId = useCardId('sv-piece');
   const artifact = artifactById(piece.artifactId);

@@ -1,6 +1,8 @@
 // The prompt line: one short line over the plate naming what the walker stands near; on a touch screen it
 // carries no key hint.
 import type { Finding } from '../content/findings';
+import type { PromptProps } from '../expedition/scene-slots';
+import { useTouchScreen } from '../walkable/touch';
 
 export interface PromptInput {
   nearFinding: Pick<Finding, 'id' | 'name'> | null | undefined;
@@ -29,12 +31,10 @@ export function promptText({ nearFinding, nearRealm, realms, discoveryIds, touch
   return null;
 }
 
-export interface PromptLineProps extends PromptInput {
-  accent: string;
-}
-
-export function PromptLine(props: PromptLineProps) {
-  const choice = promptText(props);
+/** The prompt line in the root view's slot; whether it carries key hints follows the touch test. */
+export function PromptLine(props: PromptProps) {
+  const touch = useTouchScreen();
+  const choice = promptText({ ...props, touch });
   return (
     <div class="sv-prompt-region" role="status" aria-live="polite">
       {choice ? (

@@ -5,7 +5,6 @@ import { contains, partnersOf, surveyNote, type Artifact, type IdCollection } fr
 import { innerRealmById } from '../content/inner';
 import { isPortal } from '../content/portals';
 import type { WholeCardProps } from '../expedition/scene-slots';
-import { readScroll } from '../expedition/store';
 import { CardFrame, Picture, useCardDrawings, useCardId } from './card-kit';
 import { realmAccent } from './PieceCard';
 
@@ -56,8 +55,7 @@ function ChangeLine({ item }: { item: ChangeItem }) {
   }
 }
 
-export function WholeArtifactCard({ artifact, onClose }: WholeCardProps) {
-  const scroll = readScroll();
+export function WholeArtifactCard({ artifact, scroll, onClose }: WholeCardProps) {
   const drawings = useCardDrawings();
   const titleId = useCardId('sv-whole');
   const accent = realmAccent(artifact.realmSlug);

@@ -20,6 +20,7 @@ import { engineCardDrawings, provideCardDrawings } from '../journal/card-kit';
 import { DiscoveryCard } from '../journal/DiscoveryCard';
 import { Journal } from '../journal/Journal';
 import { PieceCard } from '../journal/PieceCard';
+import { PromptLine } from '../journal/PromptLine';
 import { WholeArtifactCard } from '../journal/WholeArtifactCard';
 import { cursors, provideCursorDrawings } from '../scenes/cursors';
 import { provideTomeDrawing, TomeScreen } from '../scenes/tome';
@@ -47,6 +48,7 @@ const scenes: SceneSlots = {
 };
 
 const overlays: OverlaySlots = {
+  prompt: PromptLine,
   discoveryCard: DiscoveryCard,
   pieceCard: PieceCard,
   wholeCard: WholeArtifactCard,

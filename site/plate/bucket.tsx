@@ -1,14 +1,7 @@
 // One merged path element per bucket: occluders in paper, fills and strokes in ink.
-export interface PathBucket {
-  key: string;
-  d: string;
-  /** Stroke width after weighting; 0 for fills. */
-  w: number;
-  /** Opacity after toning. */
-  o: number;
-  fill: boolean;
-  occlude: boolean;
-}
+import type { PathBucket } from '../engine/plate';
+
+export type { PathBucket } from '../engine/plate';
 
 export function drawBucket(bucket: PathBucket, ink: string, paper: string) {
   if (bucket.occlude) {

@@ -1,6 +1,8 @@
 // The eye cursor's region: which ground the pointer is over, shown as the colour of the eye's iris through
 // the root's `--sv-eye-accent` property.
-export type EyeRegion = 'void' | 'sea' | 'land' | 'finding' | 'realm';
+import type { EyeRegion } from '../expedition/controller';
+
+export type { EyeRegion } from '../expedition/controller';
 
 const regionColours: Readonly<Record<Exclude<EyeRegion, 'realm'>, string>> = {
   void: '#E8E0CE',
