@@ -1,6 +1,6 @@
 // What the world page switches on while it is shown, and switches off again when it goes away.
 import { installLinkCapture } from './adapters';
-import { installPerfGlobals } from './perf';
+import { installPerfGlobals } from './performance/perf';
 import { installStoreProbe, scrollStore } from './store';
 
 /**

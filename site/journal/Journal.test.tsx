@@ -7,7 +7,7 @@ import { innerRealmById } from '../content/inner';
 import { portalById } from '../content/portals';
 import { pageRealms } from '../content/realms';
 import { createAdapters, webScrollKey } from '../expedition/adapters';
-import { perfMarks } from '../expedition/perf';
+import { perfMarks } from '../expedition/performance/perf';
 import { makeScroll, emptyScroll, type Scroll } from '../expedition/scroll';
 import { computeHoldings, createScrollStore } from '../expedition/store';
 import { FakeWindow } from '../expedition/tests/fakes';

@@ -5,7 +5,7 @@ import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { ArtistLink } from '../content/realms';
 import { innerStageRecord } from '../content/inner-stages';
 import type { JournalProps } from '../expedition/scene-slots';
-import { markTransition } from '../expedition/perf';
+import { markTransition } from '../expedition/performance/perf';
 import { scrollStore, type ScrollStore } from '../expedition/store';
 import { useExternalValue } from '../expedition/subscription';
 import { Buckets, Picture } from './card-kit';

@@ -8,7 +8,7 @@ import { contains, type Piece } from '../content/artifacts';
 import type { Portal } from '../content/portals';
 import { realmAccents } from '../content/realms';
 import { shipAt } from '../content/sea';
-import { countRender } from '../expedition/perf';
+import { countRender } from '../expedition/performance/perf';
 import { setEyeRegion } from '../scenes/eye-region';
 import { clampScale, fitScale, layerTransform, toMap, zoomAbout } from '../walkable/camera';
 import { useFrameLoop } from '../walkable/frame-loop';

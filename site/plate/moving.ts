@@ -2,7 +2,7 @@
 // ship's place and look, and the found pulse over a near finding. Each writes to the page only on change.
 import { canBoard, inSightOfShip, type ShipState } from '../content/sea';
 import type { Point } from '../content/content';
-import { setSceneStats } from '../expedition/perf';
+import { setSceneStats } from '../expedition/performance/perf';
 import { realmAccents } from '../content/realms';
 import type { EyeRegion } from '../scenes/eye-region';
 import { layerTransform, toMap, type Transform, type ViewSize } from '../walkable/camera';

@@ -1,7 +1,7 @@
 // The one animation-frame loop every moving view runs: walkable maps, cursors and the tome's motes. It
 // counts itself among the running loops while it runs, caps the time step, and can record frame times.
 import { useEffect, useRef } from 'preact/hooks';
-import { loopStarted, loopStopped, recordFrame } from '../expedition/perf';
+import { loopStarted, loopStopped, recordFrame } from '../expedition/performance/perf';
 
 /** The longest step a frame may take: a stalled page resumes without the walker leaping across the map. */
 export const MAX_STEP_S = 0.05;

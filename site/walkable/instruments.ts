@@ -1,6 +1,6 @@
 // What a walkable view reports to the instrumentation, under the shared names: activities while walking,
 // zooming and pointing, and the camera's writes. The frame loop records the frame times itself.
-import { bumpCounter, setActivity } from '../expedition/perf';
+import { bumpCounter, setActivity } from '../expedition/performance/perf';
 
 /** How long a zoom counts as the current activity after the wheel or a pinch. */
 export const ZOOMING_MS = 400;

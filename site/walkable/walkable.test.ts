@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { frameStats, perfCounters, resetPerf } from '../expedition/perf';
+import { frameStats, perfCounters, resetPerf } from '../expedition/performance/perf';
 import { startFrameLoop, type FrameClock } from './frame-loop';
 import { makeGestures, type PointerGestures } from './gestures';
 import { nearIn, type Catalogue } from './proximity';

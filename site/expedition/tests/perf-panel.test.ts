@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { panelText, togglesPanel } from '../perf-panel';
-import type { FrameStat, PerfSnapshot } from '../perf';
+import { panelText, togglesPanel } from '../performance/perf-panel';
+import type { FrameStat, PerfSnapshot } from '../performance/perf';
 
 const stat = (activity: FrameStat['activity'], frames: number, fps: number, avgMs: number, p95Ms: number, worstMs: number): FrameStat =>
   ({ activity, frames, fps, avgMs, p50Ms: avgMs, p95Ms, worstMs });

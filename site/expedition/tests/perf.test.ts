@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { createInstrumentation, installPerfGlobals, initialSceneStats } from '../perf';
+import { createInstrumentation, installPerfGlobals, initialSceneStats } from '../performance/perf';
 import { FrameQueue } from './fakes';
 
 function setup() {

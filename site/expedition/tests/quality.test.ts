@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { createQuality, estimateTier, qualityKey, type QualityEnv } from '../quality';
-import { tierClick } from '../perf-panel';
+import { createQuality, estimateTier, qualityKey, type QualityEnv } from '../performance/quality';
+import { tierClick } from '../performance/perf-panel';
 import { FakeTimers, FakeWindow, FrameQueue } from './fakes';
 
 function setup(options: { cores?: number; coarse?: boolean; stored?: string; noNavigator?: boolean } = {}) {

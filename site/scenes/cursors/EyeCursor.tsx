@@ -2,7 +2,7 @@
 // takes its iris colour from the ground it is over (`--sv-eye-accent`).
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { EyeState } from '../../expedition/controller';
-import { countRender } from '../../expedition/perf';
+import { countRender } from '../../expedition/performance/perf';
 import { useFrameLoop } from '../../walkable/frame-loop';
 import { eyeLashes, eyeLooks, gaze, gazeTransform, lidOffset, placeCentred, plainEye, pointTo, startFollow, stepEye } from './motion';
 import { listenPointer, useCursorDrawings, useFinePointer } from './pointer';

@@ -1,6 +1,6 @@
 // The ghost, shown aboard the ghost ship: it drifts after the pointer and bobs as it goes.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { countRender } from '../../expedition/perf';
+import { countRender } from '../../expedition/performance/perf';
 import { useFrameLoop } from '../../walkable/frame-loop';
 import { placeAt, plainGhost, pointTo, startFollow, stepGhost } from './motion';
 import { listenPointer, useCursorDrawings, useFinePointer } from './pointer';

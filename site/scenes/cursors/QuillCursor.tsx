@@ -1,6 +1,6 @@
 // The quill, shown while a card or the journal is open: its nib sits exactly on the pointer.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { countRender } from '../../expedition/perf';
+import { countRender } from '../../expedition/performance/perf';
 import { placeAt } from './motion';
 import { plainQuill } from './motion';
 import { listenPointer, useCursorDrawings, useFinePointer } from './pointer';
