@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv) {
   int count = 60000, runs = 9;
-  std::uint32_t seed = 20260912;
+  std::uint32_t seed = ostmere::kWorldSeed;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--count")) count = std::atoi(argv[i + 1]);
     if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);

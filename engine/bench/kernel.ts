@@ -1,6 +1,7 @@
 // The timed work, shared by the Node and the Chromium runs: the engine's sample kernel through the
 // WebAssembly module (build, encode, copy out, decode into Stroke records) against the same kernel
 // written as idiomatic JavaScript.
+import { WORLD_SEED } from '../../site/content/seeded';
 import type { Engine } from '../../site/engine/index';
 // @ts-expect-error: plain JavaScript yardstick, untyped on purpose
 import * as yardstick from './yardstick.mjs';
@@ -34,7 +35,7 @@ function textDecodeMs(bytes: number, runs: number): number {
   return median(times);
 }
 
-export function runKernel(engine: Engine, count = 60000, runs = 7, seed = 20260912): Figures {
+export function runKernel(engine: Engine, count = 60000, runs = 7, seed = WORLD_SEED): Figures {
   const wasm: number[] = [];
   const js: number[] = [];
   const call: number[] = [];

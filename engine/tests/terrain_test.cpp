@@ -10,7 +10,7 @@ using namespace ostmere;
 namespace {
 const std::vector<Point>& plateCoast() {
   static const std::vector<Point> outline = [] {
-    Random g = seededRandom(20260912);
+    Random g = seededRandom(kWorldSeed);
     return buildCoast(g);
   }();
   return outline;
@@ -150,7 +150,7 @@ TEST(Coast, OutlineIsDeterministicAndClamped) {
     EXPECT_GE(p.y, 66);
     EXPECT_LE(p.y, 3774);
   }
-  Random g = seededRandom(20260912);
+  Random g = seededRandom(kWorldSeed);
   const auto again = buildCoast(g);
   for (std::size_t i = 0; i < outline.size(); ++i) EXPECT_EQ(again[i].x, outline[i].x);
   Random other = seededRandom(1);

@@ -154,7 +154,7 @@ std::string pairSheet(const std::vector<CatalogueKey>& keys) {
 
 std::string surveySheet() {
   std::ostringstream out;
-  Random coastSeed = seededRandom(20260912);
+  Random coastSeed = seededRandom(kWorldSeed);
   Stroke shore{smoothPath(buildCoast(coastSeed), true), 2, 0.5};
   out << body({shore});
   std::vector<std::pair<std::string, std::string>> all;

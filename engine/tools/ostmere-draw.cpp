@@ -176,7 +176,7 @@ std::string polyline(const std::vector<Point>& pts, const char* colour, double w
 }
 
 int coastMap(const Args& a) {
-  Random g = seededRandom(static_cast<std::uint32_t>(value(a, "seed", 20260912)));
+  Random g = seededRandom(static_cast<std::uint32_t>(value(a, "seed", kWorldSeed)));
   const Coast coast(buildCoast(g));
   std::ostringstream out;
   Stroke shore;
@@ -202,7 +202,7 @@ int coastMap(const Args& a) {
 }
 
 int digest(const Args& a) {
-  const auto seed = static_cast<std::uint32_t>(value(a, "seed", 20260912));
+  const auto seed = static_cast<std::uint32_t>(value(a, "seed", kWorldSeed));
   const int count = static_cast<int>(value(a, "count", 3000));
   std::cout << strokeDigest(sampleStrokes(seed, count)) << '\n';
   return 0;

@@ -66,7 +66,7 @@ void drawBuckets(std::ostringstream& out, const std::vector<PathBucket>& buckets
 int plateCommand(int argc, char** argv) {
   std::string output, data = OSTMERE_SITE_DATA;
   double density = 1.05, weight = 1, tone = 0.96;
-  std::uint32_t seed = 20260912;
+  std::uint32_t seed = kWorldSeed;
   bool detail = false, realmsOn = true, digest = false, noBorders = false;
   std::string only;  // comma-separated slugs instead of the catalogue's realms
   double wanderer = 0;  // draw the walker's figure of this height instead of the plate

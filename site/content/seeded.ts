@@ -2,6 +2,9 @@
 // draw or a number outside the engine (record numbers, the wormhole, the voyage). They must stay
 // bit-identical to the C++: both sides are checked against the same golden fixture.
 
+/** The seed of the world's fixed drawing: the plate and its coast come out the same on every machine. */
+export const WORLD_SEED = 20260912;
+
 /** 32-bit FNV-1a over the UTF-16 code units of `text`, as an unsigned integer. */
 export function hashString(text: string): number {
   let h = 2166136261;

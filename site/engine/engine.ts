@@ -2,6 +2,7 @@
 // every entry point shares (JSON request in, one result buffer out, decoded once).
 import createOstmereEngine from './build/ostmere-engine.mjs';
 import type { EngineModule } from './build/ostmere-engine.mjs';
+import { WORLD_SEED } from '../content/seeded';
 import { EngineError, ResultReader } from './result';
 import type {
   BuilderRequest,
@@ -127,7 +128,7 @@ export class Engine {
     return out;
   }
 
-  coast(seed = 20260912): Point[] {
+  coast(seed = WORLD_SEED): Point[] {
     return this.call('coast', { seed }).points();
   }
 

@@ -1,6 +1,7 @@
 // The plate generator and the walker's figure through the engine: realms and options in, a scene of
 // bucketed, tiled paths out. Works wherever the engine loads (page, worker, Node).
 import environmentTable from '../content/data/realm-environments.json';
+import { WORLD_SEED } from '../content/seeded';
 import { engine as sharedEngine, type Engine } from './engine';
 import type { ResultReader } from './result';
 import type { Point } from './types';
@@ -25,7 +26,7 @@ export interface PlateRealm {
 }
 
 export interface PlateOptions {
-  /** The plate seed (20260912 unless given). */
+  /** The plate seed (the world's unless given). */
   seed?: number;
   /** Mark density; the quality tier's density (1 unless given). */
   density?: number;
@@ -206,7 +207,7 @@ function request(realms: readonly PlateRealm[], options: PlateOptions, digest: b
   return {
     realms: realms.map((r) => ({ slug: r.slug, name: r.name, artist: r.artist })),
     environments,
-    seed: options.seed ?? 20260912,
+    seed: options.seed ?? WORLD_SEED,
     density: options.density ?? 1,
     borders: options.borders ?? true,
     detailPass: options.detailPass !== false,
@@ -266,7 +267,7 @@ export function plateHatchWith(
 ): PathBucket[] {
   if (spacing === undefined || !(spacing > 0)) return [];
   return buckets(call(engine, 'plate_hatch', {
-    seed: options.seed ?? 20260912,
+    seed: options.seed ?? WORLD_SEED,
     spacing,
     weight: options.weight ?? 1,
     tone: options.tone ?? 0.96,

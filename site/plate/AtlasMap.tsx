@@ -255,8 +255,7 @@ export function AtlasMap(props: AtlasMapProps) {
             held={props.held}
             completed={props.completed}
             innerVisited={props.innerVisited}
-            wormholeStep={props.wormholeStep}
-            outline={scene?.land.outline ?? null}
+            wormhole={wormhole}
             accent={reported.accent}
             shipRef={shipRef}
             midPortalsRef={midPortalsRef}

@@ -4,7 +4,7 @@
 // never redraws with it. Moving parts (the ship's place, the pulse) stay with the plate view's frame loop.
 import type { Ref } from 'preact';
 import { memo } from 'preact/compat';
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { artifactById, canTakePiece, contains, worldPieces, type IdCollection } from '../content/artifacts';
 import type { Point } from '../content/content';
 import { findings, type Finding } from '../content/findings';
@@ -13,7 +13,6 @@ import { ladderFoot } from '../content/sky';
 import { engine, type Engine } from '../engine';
 import { plateOverlays, type DrawnPath, type OverlayRequest, type PlateOverlays as Drawn } from '../engine/drawings';
 import { drawBucket } from './bucket';
-import { wormholeAt } from './overlays';
 import { plateStyle } from './style';
 import '../styles/plate-overlays.css';
 
@@ -111,8 +110,9 @@ export function overlayCache(source: OverlaySource) {
       return request.length ? safe({ pieces: request }).groundPieces ?? none : none;
     }),
     wormhole(): readonly DrawnPath[] {
-      // The drawing is the same at every position; only where it stands changes.
-      wormholePaths ??= safe({ wormhole: { step: 0, ladder: ladderFoot } }).wormhole?.paths ?? none;
+      // The drawing is the same at every position; only where it stands changes, and the plate view knows
+      // that. An empty outline keeps the engine from building the coast for a position nobody reads.
+      wormholePaths ??= safe({ wormhole: { step: 0, ladder: ladderFoot, outline: [] } }).wormhole?.paths ?? none;
       return wormholePaths;
     },
     ship() {
@@ -194,9 +194,8 @@ export interface PlateOverlaysProps {
   held: IdCollection;
   completed: IdCollection;
   innerVisited: IdCollection;
-  wormholeStep: number;
-  /** The plate's land outline; the wormhole is not drawn until it is known, so it never shows in a wrong place. */
-  outline?: readonly Point[] | null;
+  /** Where the wormhole stands for this passage; not drawn until known, so it never shows in a wrong place. */
+  wormhole?: Point | null;
   /** The accent of the moment: the near realm's, else the plate's. */
   accent?: string;
   ink?: string;
@@ -219,10 +218,7 @@ export function PlateOverlays(props: PlateOverlaysProps) {
   const portalKey = grantedPortalIds(props.granted).join('\n');
   const completedKey = ids(props.completed).join('\n');
   const piecesKey = groundPieceIds(props.held, props.foundIds, props.innerVisited).join('\n');
-  const at = useMemo(
-    () => (props.outline ? wormholeAt(props.outline, props.wormholeStep) : { x: ladderFoot.x, y: ladderFoot.y }),
-    [props.outline, props.wormholeStep],
-  );
+  const at = props.wormhole ?? ladderFoot;
   const ship = cache?.ship();
   const portalPaths = cache?.portals(portalKey);
   return (
@@ -245,7 +241,7 @@ export function PlateOverlays(props: PlateOverlaysProps) {
         transform={`translate(${at.x.toFixed(1)} ${at.y.toFixed(1)})`}
         data-at={`${at.x.toFixed(1)},${at.y.toFixed(1)}`}
       >
-        {props.outline ? <Paths paths={cache?.wormhole() ?? none} ink={ink} /> : null}
+        {props.wormhole ? <Paths paths={cache?.wormhole() ?? none} ink={ink} /> : null}
       </g>
       <g data-layer="finding-marks"><Paths paths={cache?.findingMarks() ?? none} ink={ink} /></g>
       <g data-layer="found-rings" opacity={0.75}><Rings rings={cache?.foundRings(foundKey) ?? []} accent={accent} /></g>

@@ -39,6 +39,9 @@ class Random {
 
 Random seededRandom(std::uint32_t seed);
 
+// The seed of the world's fixed drawing: the plate and its coast come out the same on every machine.
+inline constexpr std::uint32_t kWorldSeed = 20260912;
+
 // FNV-1a over the UTF-16 code units of UTF-8 text (malformed bytes count as U+FFFD, as a browser
 // decodes them).
 std::uint32_t hashString(std::string_view utf8);

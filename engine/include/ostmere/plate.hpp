@@ -34,7 +34,7 @@ struct RealmEnvironment {
 };
 
 struct PlateOptions {
-  std::uint32_t seed = 20260912;
+  std::uint32_t seed = kWorldSeed;
   double density = 1;
   bool borders = true;
   bool detailPass = true;

@@ -184,7 +184,7 @@ ResultBytes glyph(const json& j) {
 }
 
 ResultBytes terrain(const json& j) {
-  Random g = seededRandom(toUint32(num(j, "seed", 20260912)));
+  Random g = seededRandom(toUint32(num(j, "seed", kWorldSeed)));
   const Coast coast(buildCoast(g));
   std::vector<RealmInfluence> realms;
   if (const auto it = j.find("realms"); it != j.end() && it->is_array())
@@ -216,7 +216,7 @@ ResultBytes terrain(const json& j) {
 }
 
 ResultBytes coastOutline(const json& j) {
-  Random g = seededRandom(toUint32(num(j, "seed", 20260912)));
+  Random g = seededRandom(toUint32(num(j, "seed", kWorldSeed)));
   ResultWriter w;
   w.points(buildCoast(g));
   return w.finish();

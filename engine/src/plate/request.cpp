@@ -72,7 +72,7 @@ ResultBytes plate(const json& j) {
     for (const json& r : *it)
       if (r.is_object()) realms.push_back({str(r, "slug"), str(r, "name"), str(r, "artist")});
   PlateOptions options;
-  options.seed = toUint32(num(j, "seed", 20260912));
+  options.seed = toUint32(num(j, "seed", kWorldSeed));
   // Counts grow with density; an absurd density would exhaust memory, so it is held to a sane range.
   const double density = num(j, "density", 1);
   options.density = std::isfinite(density) ? std::clamp(density, 0.0, 4.0) : 1;
@@ -146,7 +146,7 @@ ResultBytes handlePlateRequest(std::string_view entry, std::string_view request)
     if (entry == "plate-marks") {
       strokes = authoredMarks();
     } else {
-      Random g = seededRandom(toUint32(num(j, "seed", 20260912)));
+      Random g = seededRandom(toUint32(num(j, "seed", kWorldSeed)));
       strokes = landHatch(buildCoast(g), num(j, "spacing", 14));
     }
     ResultWriter w;

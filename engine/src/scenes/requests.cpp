@@ -136,7 +136,7 @@ ResultBytes overlays(const json& j) {
     std::vector<Point> outline;
     for (const json& p : listOf(*worm, "outline")) outline.push_back(pointOf(p));
     if (!worm->contains("outline")) {
-      Random coastSeed = seededRandom(20260912);
+      Random coastSeed = seededRandom(kWorldSeed);
       outline = buildCoast(coastSeed);
     }
     const Point at = wormholeAt(outline, num(*worm, "step", 0), pointOf(worm->value("ladder", json())));
