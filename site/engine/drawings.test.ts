@@ -1,6 +1,6 @@
 // Every scene drawing entry point decoded through the WebAssembly module, in Node.
 import { createHash } from 'node:crypto';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { Engine } from './engine';
@@ -15,12 +15,7 @@ import {
   type DrawnPath,
   type PairDrawingRequest,
 } from './drawings';
-
-const buildDir = resolve(import.meta.dirname, 'build');
-const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
-if (!built && process.env.CI) {
-  throw new Error('site/engine/build/ is missing: the WebAssembly engine must be built before the site tests run');
-}
+import { builtEngine } from '../tests/support/engine';
 
 // Every coordinate the engine writes has exactly one decimal.
 const oneDecimal = (d: string) => d.replace(/-?\d+\.\d(?!\d)/g, '').replace(/[MLCQZlqma, ]/g, '') === '';
@@ -35,12 +30,11 @@ function wellFormed(paths: DrawnPath[]) {
   }
 }
 
-describe.skipIf(!built)('scene drawings (WebAssembly)', () => {
+describe('scene drawings (WebAssembly)', () => {
   let engine: Engine;
 
   beforeAll(async () => {
-    const { loadEngine } = await import('./engine');
-    engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+    engine = await builtEngine();
   });
 
   it('decodes every entry point', () => {

@@ -1,24 +1,18 @@
 // The engine through its WebAssembly module, in Node: the same golden fixtures as the C++ tests,
 // and the glue's freedom from dynamic code.
 import { createHash } from 'node:crypto';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { Engine } from './engine';
 import type { BuilderRequest, Stroke } from './types';
+import { builtEngine, engineGlue } from '../tests/support/engine';
 
 const here = import.meta.dirname;
-const buildDir = resolve(here, 'build');
 const fixtures = resolve(here, '../../engine/tests/fixtures');
-const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
 const fixture = <T>(name: string): T => JSON.parse(readFileSync(resolve(fixtures, name), 'utf8')) as T;
 
-if (!built && process.env.CI) {
-  throw new Error('site/engine/build/ is missing: the WebAssembly engine must be built before the site tests run');
-}
-const title = built
-  ? 'engine (WebAssembly)'
-  : 'engine (WebAssembly) SKIPPED: site/engine/build/ is missing; build the engine first (scripts/build.sh)';
+const title = 'engine (WebAssembly)';
 
 // The serialisation the native tool and the fixture script hash: d, the IEEE bits of w and o, flags.
 function strokeDigest(strokes: Stroke[]): string {
@@ -32,16 +26,15 @@ function strokeDigest(strokes: Stroke[]): string {
   return hash.digest('hex');
 }
 
-describe.skipIf(!built)(title, () => {
+describe(title, () => {
   let engine: Engine;
 
   beforeAll(async () => {
-    const { loadEngine } = await import('./engine');
-    engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+    engine = await builtEngine();
   });
 
   it('the generated glue has no eval and no Function constructor', () => {
-    const glue = readFileSync(resolve(buildDir, 'ostmere-engine.mjs'), 'utf8');
+    const glue = engineGlue();
     expect(glue).not.toMatch(/\beval\s*\(/);
     expect(glue).not.toMatch(/new\s+Function\b/);
     expect(glue).not.toMatch(/\bFunction\s*\(/);

@@ -1,19 +1,14 @@
 // The furniture entry decoded through the WebAssembly module, in Node.
-import { existsSync, readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { Engine } from './engine';
 import { furnitureDrawings } from './drawings';
+import { builtEngine } from '../tests/support/engine';
 
-const buildDir = resolve(import.meta.dirname, 'build');
-const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
-
-describe.skipIf(!built)('plate furniture (WebAssembly)', () => {
+describe('plate furniture (WebAssembly)', () => {
   let engine: Engine;
 
   beforeAll(async () => {
-    const { loadEngine } = await import('./engine');
-    engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+    engine = await builtEngine();
   });
 
   it('gives the same drawing for the same anchors, in the plate style', () => {

@@ -1,17 +1,13 @@
 // The plate through the WebAssembly module in Node: the same strokes as the native build (the
 // shared digest fixture) and a scene whose buckets and tiles keep the drawing rules.
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
 import type { Engine } from './engine';
 import type { PlateScene, PlateRealm } from './plate';
+import { builtEngine } from '../tests/support/engine';
 
 const here = import.meta.dirname;
-const buildDir = resolve(here, 'build');
-const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
-if (!built && process.env.CI) {
-  throw new Error('site/engine/build/ is missing: the WebAssembly engine must be built before the site tests run');
-}
 
 interface PlateFixture {
   realms: string[];
@@ -26,20 +22,20 @@ const fixture = JSON.parse(
 ) as PlateFixture;
 const realms: PlateRealm[] = fixture.realms.map((slug) => ({ slug, name: '', artist: '' }));
 
-describe.skipIf(!built)(built ? 'plate (WebAssembly)' : 'plate (WebAssembly) SKIPPED: build the engine first', () => {
+describe('plate (WebAssembly)', () => {
   let engine: Engine;
   let plate: typeof import('./plate');
   let quick: PlateScene;
   let detailed: PlateScene;
 
   beforeAll(async () => {
-    const { loadEngine } = await import('./engine');
     plate = await import('./plate');
-    engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+    engine = await builtEngine();
     const options = { seed: fixture.seed, density: fixture.density };
     quick = plate.generatePlateWith(engine, realms, { ...options, detailPass: false }, { digest: true });
     detailed = plate.generatePlateWith(engine, realms, options, { digest: true });
-  });
+    // Two whole plates: seconds on a machine shared with other builds.
+  }, 120_000);
 
   it('draws stroke for stroke what the native build draws', () => {
     expect(quick.digest).toBe(fixture.quickDigest);

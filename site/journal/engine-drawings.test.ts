@@ -1,7 +1,5 @@
 // The views' drawings through the real WebAssembly module: what the tome, the cursors, the cards and the plate
 // overlays ask of the engine comes back in the shape they draw.
-import { existsSync, readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
 import { beforeAll, describe, expect, test } from 'vitest';
 import { artifactById } from '../content/artifacts';
 import { findingById } from '../content/findings';
@@ -9,18 +7,14 @@ import type { Engine } from '../engine/engine';
 import { cursorDrawings, plateOverlays, tomeDrawing } from '../engine/drawings';
 import { overlayCache } from '../plate/PlateOverlays';
 import { engineCardDrawings } from './card-kit';
+import { builtEngine } from '../tests/support/engine';
 
-const build = resolve(import.meta.dirname, '../engine/build');
-const glue = resolve(build, 'ostmere-engine.mjs');
-// The drawing entries arrived after the core ones; a module built before them cannot answer these.
-const ready = existsSync(glue) && readFileSync(glue, 'utf8').includes('_ostmere_cards');
-const title = ready ? 'views over the engine' : 'views over the engine SKIPPED: site/engine/build/ lacks the drawing entries';
+const title = 'views over the engine';
 
-describe.skipIf(!ready)(title, () => {
+describe(title, () => {
   let engine: Engine;
   beforeAll(async () => {
-    const { loadEngine } = await import('../engine/engine');
-    engine = await loadEngine({ wasmBinary: readFileSync(resolve(build, 'ostmere-engine.wasm')) });
+    engine = await builtEngine();
   });
 
   test('the tome cover comes in paint order with each part at its width', () => {

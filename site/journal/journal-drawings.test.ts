@@ -1,7 +1,5 @@
 // The Scroll's drawings: a pair lying together is one engine drawing from one generator, kept once made,
 // and nothing is drawn until the engine has loaded.
-import { existsSync, readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
 import { beforeAll, describe, expect, test } from 'vitest';
 import { artifactById, keysCatalogue } from '../content/artifacts';
 import type { Engine } from '../engine/engine';
@@ -9,22 +7,18 @@ import { artifactDrawing, pairDrawing } from '../engine/drawings';
 import {
   currentJournalDrawings, engineJournalDrawings, pairRadius, pairSize, requestJournalDrawings, spokeEnds,
 } from './journal-drawings';
+import { builtEngine } from '../tests/support/engine';
 
-const build = resolve(import.meta.dirname, '../engine/build');
-const glue = resolve(build, 'ostmere-engine.mjs');
-// A module built before the pair entry cannot answer these.
-const ready = existsSync(glue) && readFileSync(glue, 'utf8').includes('_ostmere_pair');
-const title = ready ? 'the pair picture over the engine' : 'the pair picture over the engine SKIPPED: site/engine/build/ lacks the pair entry';
+const title = 'the pair picture over the engine';
 
 const key = keysCatalogue[0];
 const first = artifactById(key.requires[0])!;
 const second = artifactById(key.requires[1])!;
 
-describe.skipIf(!ready)(title, () => {
+describe(title, () => {
   let engine: Engine;
   beforeAll(async () => {
-    const { loadEngine } = await import('../engine/engine');
-    engine = await loadEngine({ wasmBinary: readFileSync(resolve(build, 'ostmere-engine.wasm')) });
+    engine = await builtEngine();
   });
 
   test('the picture is the engine pair of the key, seeded by its id and "-pair", and kept once made', () => {

@@ -3,7 +3,11 @@ import type { Point } from '../content/content';
 import { hashString, seededRandom } from '../content/seeded';
 import { ladderFoot } from '../content/sky';
 
-/** Even-odd ray test; a point exactly on an edge may fall either way, which no rule here depends on. */
+/**
+ * Even-odd ray test: the twin of the engine's land test (`pointInPolygon`), checked against the same fixture
+ * (land.json), so the wormhole and the eye's region agree with the plate the engine drew. A point exactly on
+ * an edge may fall either way, which no rule here depends on.
+ */
 export function insidePolygon(p: Point, ring: readonly Point[]): boolean {
   let inside = false;
   for (let i = 0, j = ring.length - 1; i < ring.length; j = i++) {

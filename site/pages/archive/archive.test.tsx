@@ -1,6 +1,4 @@
 // The archive's markup for a handful of scrolls, the lie of its cards and its trays, read off the view tree.
-import { existsSync, readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
 import type { VNode } from 'preact';
 import { describe, expect, test } from 'vitest';
 import { findingById, recordNumber } from '../../content/findings';
@@ -10,6 +8,7 @@ import { emptyScroll, makeScroll, type Scroll } from '../../expedition/scroll';
 import { archiveView } from './ArchiveView';
 import { cardLie, enteredRealms, performersMet, recordedFindings, stitchPoints, type TrayArtifact } from './holdings';
 import { engineStitching, type Stitching } from './stitching';
+import { builtEngine } from '../../tests/support/engine';
 
 type Node = VNode<Record<string, unknown>>;
 
@@ -234,13 +233,9 @@ describe('trays', () => {
   });
 });
 
-const buildDir = resolve(import.meta.dirname, '../../engine/build');
-const built = existsSync(resolve(buildDir, 'ostmere-engine.wasm')) && existsSync(resolve(buildDir, 'ostmere-engine.mjs'));
-
-describe.skipIf(!built)('stitching from the engine', () => {
+describe('stitching from the engine', () => {
   test('the card line through jitterPoints with the card seed, as an open smooth path', async () => {
-    const { loadEngine } = await import('../../engine');
-    const engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+    const engine = await builtEngine();
     const seed = cardLie('d-harbour-light', 0).seed;
     const wobbled = engine.points({ op: 'jitterPoints', seed, points: stitchPoints, jitter: 1.9 });
     const [expected] = engine.paths({ op: 'smoothPath', points: wobbled, closed: false });

@@ -1,0 +1,25 @@
+// The built WebAssembly engine, loaded in Node for the tests that draw through it. A missing build fails
+// those suites outright: a broken build must never turn into fewer tests.
+import { existsSync, readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import type { Engine } from '../../engine/engine';
+
+/** Where the build puts the module and its glue (site/engine/build). */
+export const engineBuild = resolve(import.meta.dirname, '../../engine/build');
+
+/** The glue's text, for the tests that inspect it. */
+export function engineGlue(): string {
+  return readFileSync(resolve(engineBuild, 'ostmere-engine.mjs'), 'utf8');
+}
+
+let loading: Promise<Engine> | null = null;
+
+/** Loads the engine once per test file; throws when it has not been built. */
+export function builtEngine(): Promise<Engine> {
+  if (!existsSync(resolve(engineBuild, 'ostmere-engine.mjs')) || !existsSync(resolve(engineBuild, 'ostmere-engine.wasm'))) {
+    return Promise.reject(new Error('site/engine/build/ is missing: build the engine first (scripts/build.sh)'));
+  }
+  loading ??= import('../../engine/engine').then(({ loadEngine }) =>
+    loadEngine({ wasmBinary: readFileSync(resolve(engineBuild, 'ostmere-engine.wasm')) }));
+  return loading;
+}
