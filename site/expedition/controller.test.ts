@@ -4,36 +4,11 @@ import { pageRealms, realmAccents } from '../content/realms';
 import { hashString, seededRandom } from '../content/seeded';
 import { findingById } from '../content/findings';
 import { createAdapters, webScrollKey } from './adapters';
-import { chooseCursor, createExpedition, initialState, type ExpeditionState, type Timers } from './controller';
+import { chooseCursor, createExpedition, initialState, type ExpeditionState } from './controller';
 import { emptyScroll, serializeScroll, type Scroll } from './scroll';
 import { createScrollStore } from './store';
-import { FakeWindow } from './tests/fakes';
-
-/** Timers run by hand: `advance` fires, in time order, every step that has come due. */
-class FakeTimers implements Timers {
-  now = 0;
-  private next = 1;
-  private queue: { at: number; id: number; step: () => void }[] = [];
-  set = (step: () => void, ms: number) => {
-    const id = this.next++;
-    this.queue.push({ at: this.now + ms, id, step });
-    return id;
-  };
-  clear = (handle: unknown) => {
-    this.queue = this.queue.filter((t) => t.id !== handle);
-  };
-  advance(ms: number) {
-    const end = this.now + ms;
-    for (;;) {
-      const due = this.queue.filter((t) => t.at <= end).sort((a, b) => a.at - b.at || a.id - b.id)[0];
-      if (!due) break;
-      this.queue = this.queue.filter((t) => t !== due);
-      this.now = due.at;
-      due.step();
-    }
-    this.now = end;
-  }
-}
+import { FakeWindow } from '../tests/support/browser';
+import { FakeTimers } from '../tests/support/timers';
 
 const crystalPieces = ['piece-cc-1', 'piece-cc-2', 'piece-cc-3', 'piece-cc-4'];
 

@@ -10,10 +10,11 @@ import { createAdapters, webScrollKey } from '../expedition/adapters';
 import { perfMarks } from '../expedition/performance/perf';
 import { makeScroll, emptyScroll, type Scroll } from '../expedition/scroll';
 import { computeHoldings, createScrollStore } from '../expedition/store';
-import { FakeWindow } from '../expedition/tests/fakes';
+import { FakeWindow } from '../tests/support/browser';
 import { Journal } from './Journal';
 import { provideJournalDrawings, spokeEnds } from './journal-drawings';
 import { hiddenName, journalModel, journalTexts, type ModelOptions } from './journal-model';
+import { FakeDocument } from '../tests/support/dom';
 
 const scrollWith = (fields: Partial<Scroll>): Scroll => makeScroll({ ...emptyScroll(), ...fields });
 const model = (fields: Partial<Scroll>, options?: ModelOptions) => {
@@ -167,61 +168,6 @@ test('a closed pair crosses its ring with three spokes from outside the ring to 
   expect(Math.hypot(...ends[0][1])).toBeCloseTo(3.6);
   expect(Math.atan2(ends[0][0][1], ends[0][0][0])).toBeCloseTo(0.4);
 });
-
-// Just enough of a document and a window for Preact to build the Scroll into and for its keys to reach it.
-class FakeNode {
-  childNodes: FakeNode[] = [];
-  parentNode: FakeNode | null = null;
-  data = '';
-  readonly attributes = new Map<string, string>();
-  readonly style: Record<string, unknown> = { setProperty() {} };
-  readonly listeners = new Map<string, (e: object) => void>();
-  constructor(readonly nodeType: number, readonly localName: string | undefined, readonly namespaceURI: string, readonly ownerDocument: FakeDocument) {}
-  get firstChild() { return this.childNodes[0] ?? null; }
-  get nextSibling() {
-    const siblings = this.parentNode?.childNodes ?? [];
-    return siblings[siblings.indexOf(this) + 1] ?? null;
-  }
-  get textContent(): string { return this.nodeType === 3 ? this.data : this.childNodes.map((c) => c.textContent).join(''); }
-  insertBefore(node: FakeNode, ref: FakeNode | null) {
-    node.remove();
-    node.parentNode = this;
-    const at = ref ? this.childNodes.indexOf(ref) : -1;
-    if (at < 0) this.childNodes.push(node);
-    else this.childNodes.splice(at, 0, node);
-    return node;
-  }
-  appendChild(node: FakeNode) { return this.insertBefore(node, null); }
-  removeChild(node: FakeNode) { node.remove(); return node; }
-  remove() {
-    if (!this.parentNode) return;
-    this.parentNode.childNodes.splice(this.parentNode.childNodes.indexOf(this), 1);
-    this.parentNode = null;
-  }
-  getAttribute(name: string) { return this.attributes.get(name) ?? null; }
-  setAttribute(name: string, value: unknown) { this.attributes.set(name, String(value)); }
-  removeAttribute(name: string) { this.attributes.delete(name); }
-  addEventListener(type: string, listener: (e: object) => void) { this.listeners.set(type, listener); }
-  removeEventListener(type: string) { this.listeners.delete(type); }
-  click() { this.listeners.get('click')?.call(this, { type: 'click' }); }
-  all(test: (n: FakeNode) => boolean): FakeNode[] {
-    return [...(test(this) ? [this] : []), ...this.childNodes.flatMap((c) => c.all(test))];
-  }
-  find(cls: string): FakeNode | undefined {
-    return this.all((n) => (n.getAttribute('class') ?? '').split(/\s+/).includes(cls))[0];
-  }
-  button(text: string): FakeNode {
-    const hit = this.all((n) => n.localName === 'button' && n.textContent === text)[0];
-    if (!hit) throw new Error(`no button "${text}"`);
-    return hit;
-  }
-}
-
-class FakeDocument {
-  createElementNS(ns: string, tag: string) { return new FakeNode(1, tag, ns, this); }
-  createElement(tag: string) { return new FakeNode(1, tag, 'http://www.w3.org/1999/xhtml', this); }
-  createTextNode(data: string) { const n = new FakeNode(3, undefined, '', this); n.data = data; return n; }
-}
 
 const keyTarget = new EventTarget();
 let keyListeners = 0;

@@ -4,27 +4,12 @@ import { startFrameLoop, type FrameClock } from './frame-loop';
 import { makeGestures, type PointerGestures } from './gestures';
 import { nearIn, type Catalogue } from './proximity';
 import type { ViewMeasure } from './view-size';
-
-/** Animation frames delivered by hand. */
-function frames() {
-  const queue = new Map<number, (now: number) => void>();
-  let next = 1;
-  return {
-    request(cb: (now: number) => void) { queue.set(next, cb); return next++; },
-    cancel(h: number) { queue.delete(h); },
-    run(now: number) {
-      const due = [...queue.values()];
-      queue.clear();
-      for (const cb of due) cb(now);
-    },
-    get pending() { return queue.size; },
-  };
-}
+import { FrameQueue } from '../tests/support/timers';
 
 describe('frame loop', () => {
   it('caps the step, counts itself among the loops and stops from inside a frame', () => {
     resetPerf();
-    const f = frames();
+    const f = new FrameQueue();
     const seen: Omit<FrameClock, 'stop'>[] = [];
     const loops = perfCounters().loops;
     startFrameLoop((clock) => {
@@ -46,7 +31,7 @@ describe('frame loop', () => {
   });
 
   it('ends once however often it is stopped', () => {
-    const f = frames();
+    const f = new FrameQueue();
     const loops = perfCounters().loops;
     const stop = startFrameLoop(() => {}, {}, f);
     stop();

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { createAdapters, mirrorScrollKey, webScrollKey } from '../adapters';
-import { clickOn, elementChain, fakeBridge, FakeWindow } from './fakes';
+import { clickOn, elementChain, fakeBridge, FakeWindow } from '../../tests/support/browser';
 
 function setup() {
   const win = new FakeWindow();

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { createInstrumentation, installPerfGlobals, initialSceneStats } from '../performance/perf';
-import { FrameQueue } from './fakes';
+import { FrameQueue } from '../../tests/support/timers';
 
 function setup() {
   let now = 0;

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { createQuality, estimateTier, qualityKey, type QualityEnv } from '../performance/quality';
 import { tierClick } from '../performance/perf-panel';
-import { FakeTimers, FakeWindow, FrameQueue } from './fakes';
+import { FakeWindow } from '../../tests/support/browser';
+import { FakeTimers, FrameQueue } from '../../tests/support/timers';
 
 function setup(options: { cores?: number; coarse?: boolean; stored?: string; noNavigator?: boolean } = {}) {
   const win = new FakeWindow();

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { createAdapters, mirrorScrollKey, webScrollKey } from '../adapters';
 import { emptyScroll, parseScroll, serializeScroll, type Scroll } from '../scroll';
 import { artifactProgress, createScrollStore, importMessages } from '../store';
-import { fakeBridge, FakeWindow } from './fakes';
+import { fakeBridge, FakeWindow } from '../../tests/support/browser';
 
 const flush = () => new Promise((done) => setTimeout(done, 0));
 const stored = (fields: Partial<Scroll>) => serializeScroll({ ...emptyScroll(), ...fields });

@@ -3,46 +3,8 @@ import { render } from 'preact';
 import { useExternalValue } from '../subscription';
 import { createScrollStore } from '../store';
 import { createAdapters } from '../adapters';
-import { FakeWindow } from './fakes';
-
-// Just enough of a document for Preact to draw text into.
-class FakeNode {
-  childNodes: FakeNode[] = [];
-  parentNode: FakeNode | null = null;
-  data = '';
-  readonly namespaceURI = 'http://www.w3.org/1999/xhtml';
-  constructor(readonly nodeType: number, readonly localName: string | undefined, readonly ownerDocument: FakeDocument) {}
-  get firstChild() { return this.childNodes[0] ?? null; }
-  get nextSibling() {
-    const siblings = this.parentNode?.childNodes ?? [];
-    return siblings[siblings.indexOf(this) + 1] ?? null;
-  }
-  get textContent(): string { return this.nodeType === 3 ? this.data : this.childNodes.map((c) => c.textContent).join(''); }
-  insertBefore(node: FakeNode, ref: FakeNode | null) {
-    node.remove();
-    node.parentNode = this;
-    const at = ref ? this.childNodes.indexOf(ref) : -1;
-    if (at < 0) this.childNodes.push(node);
-    else this.childNodes.splice(at, 0, node);
-    return node;
-  }
-  appendChild(node: FakeNode) { return this.insertBefore(node, null); }
-  remove() {
-    if (!this.parentNode) return;
-    this.parentNode.childNodes.splice(this.parentNode.childNodes.indexOf(this), 1);
-    this.parentNode = null;
-  }
-  setAttribute() {}
-  removeAttribute() {}
-}
-
-class FakeDocument {
-  createElementNS(_ns: string, tag: string) { return new FakeNode(1, tag, this); }
-  createElement(tag: string) { return new FakeNode(1, tag, this); }
-  createTextNode(data: string) { const n = new FakeNode(3, undefined, this); n.data = data; return n; }
-}
-
-const settle = () => new Promise((done) => setTimeout(done, 0));
+import { FakeWindow } from '../../tests/support/browser';
+import { FakeDocument, settle } from '../../tests/support/dom';
 
 describe('views following the store', () => {
   it('draw again exactly when the record is replaced', async () => {

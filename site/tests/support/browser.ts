@@ -1,5 +1,6 @@
-// Small stand-ins for the browser pieces the expedition core touches.
-import type { AdapterWindow, HostBridge, StorageLike } from '../adapters';
+// Small stand-ins for the browser pieces the expedition core touches: storage, the window and its events,
+// the host's bridge, and the elements a click passes through.
+import type { AdapterWindow, HostBridge, StorageLike } from '../../expedition/adapters';
 
 export class FakeStorage implements StorageLike {
   readonly map = new Map<string, string>();
@@ -86,43 +87,4 @@ export function elementChain(...chain: { tag: string; attrs?: Record<string, str
 export function clickOn(target: unknown) {
   const event = { target, defaultPrevented: false, preventDefault() { this.defaultPrevented = true; } };
   return event;
-}
-
-/** Animation frames run by hand, with their time stamps. */
-export class FrameQueue {
-  private queue: ((time: number) => void)[] = [];
-  request = (cb: (time: number) => void): number => {
-    this.queue.push(cb);
-    return this.queue.length;
-  };
-  get pending(): number {
-    return this.queue.length;
-  }
-  run(time: number): void {
-    const round = this.queue;
-    this.queue = [];
-    for (const cb of round) cb(time);
-  }
-}
-
-/** Timers run by hand. */
-export class FakeTimers {
-  private timers = new Map<number, () => void>();
-  private next = 1;
-  set = (cb: () => void): number => {
-    const id = this.next++;
-    this.timers.set(id, cb);
-    return id;
-  };
-  clear = (id: unknown): void => {
-    this.timers.delete(id as number);
-  };
-  get pending(): number {
-    return this.timers.size;
-  }
-  fireAll(): void {
-    const all = [...this.timers.values()];
-    this.timers.clear();
-    for (const cb of all) cb();
-  }
 }
