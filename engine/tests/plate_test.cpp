@@ -87,6 +87,7 @@ TEST(Plate, TheEnvironmentTableIsRead) {
   EXPECT_TRUE(environmentOf("outer-drift", environments()).unreachableByRoad);
   // A slug missing from the table reads the "warped-woods" record.
   EXPECT_EQ(environmentOf("nowhere", environments()).map, "warped-trails");
+  EXPECT_EQ(environmentOf("glass-veil", environments()).slug, "warped-woods");
 }
 
 TEST(Plate, AnEmptyRealmListDrawsTheLandButNoRealm) {

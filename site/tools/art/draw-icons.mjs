@@ -2,7 +2,9 @@
 // Run: node site/tools/art/draw-icons.mjs   (the outputs are committed; rerun after changing the art)
 import { writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { createCanvas, strokePolyline, fillPolygon, clearPolygon, toBytes, encodePng, encodeIco, seeded } from './raster.mjs';
+import { createCanvas, strokePolyline, fillPolygon, clearPolygon, toBytes, encodePng, encodeIco } from './raster.mjs';
+// The world's generator as the golden fixtures were written from it, so the icons never change between runs.
+import { seededRandom as seeded } from '../../../engine/bench/yardstick.mjs';
 
 const repo = resolve(import.meta.dirname, '../../..');
 

@@ -2,18 +2,6 @@
 // artwork is drawn by our own script from seeded strokes rather than shipped as an opaque binary.
 import { deflateSync } from 'node:zlib';
 
-/** Mulberry32: the same seeded generator the world uses, so the icons never change between runs. */
-export function seeded(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 export function createCanvas(width, height) {
   return { width, height, rgba: new Float32Array(width * height * 4) };
 }
