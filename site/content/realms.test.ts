@@ -6,6 +6,7 @@ import {
   PLATFORMS,
   canonicalSlug,
   contentArtifacts,
+  environmentFor,
   listArtists,
   pageRealms,
   realmAccents,
@@ -75,6 +76,11 @@ describe('sortLinks', () => {
 });
 
 describe('environments and accents', () => {
+  it('falls back to the warped woods for an unknown slug', () => {
+    expect(environmentFor('glass-veil')).toBe(environmentFor('warped-woods'));
+    expect(environmentFor('nowhere').accent).toBe('#64704A');
+  });
+
   it('uses the environment accent, not the theme accent', () => {
     expect(realmAccents['the-throne']).toBe('#3E4658');
     expect(realms.find((r) => r.slug === 'the-throne')!.theme.accent).toBe('#526A78');
@@ -117,7 +123,7 @@ describe('the world content supplied', () => {
     }
     expect(contentArtifacts).toEqual([]);
     expect(Object.isFrozen(pageRealms[0].artists[0].links[0])).toBe(true);
-    expect(Object.isFrozen(realmEnvironments.find((e) => e.slug === 'rebirth'))).toBe(true);
+    expect(Object.isFrozen(environmentFor('rebirth'))).toBe(true);
   });
 
   it('gives every performer an id from its slug, https links on accepted platforms, and three without a title', () => {

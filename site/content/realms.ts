@@ -83,8 +83,16 @@ export function sortLinks(artist: Pick<Artist, 'links'>): ArtistLink[] {
 }
 
 const environments: readonly RealmEnvironment[] = freezeDeep(environmentTable);
+const environmentBySlug = new Map(environments.map((e) => [e.slug, e]));
+const FALLBACK_ENVIRONMENT = environmentBySlug.get('warped-woods')!;
+
 /** The realm environment table, in catalogue order. */
 export const realmEnvironments: readonly RealmEnvironment[] = environments;
+
+/** The environment record of a slug; an unknown slug reads the warped woods. */
+export function environmentFor(slug: string): RealmEnvironment {
+  return environmentBySlug.get(slug) ?? FALLBACK_ENVIRONMENT;
+}
 
 /** Each realm's accent while it is current (the environment accent, not the theme accent). */
 export const realmAccents: Readonly<Record<string, string>> = Object.freeze(
