@@ -19,8 +19,17 @@ async function openPlate() {
   await page.waitForSelector('[role="application"].sv-atlas');
   // The first frames have run once the walker's layer has a transform.
   await page.waitForFunction(() => document.querySelector('.sv-atlas-walker')?.style.transform.includes('translate3d'));
+  // The camera has been placed once the scene statistics carry the view's fit (1 before the first sized frame).
+  await page.waitForFunction(() => window.__svPerf().scene.fit < 1);
   return { page, errors };
 }
+
+/** Waits until the page has drawn `n` more animation frames: time measured in what the loop has done. */
+const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
+  let left = count;
+  const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
+  requestAnimationFrame(tick);
+}), n);
 
 /** The walker's screen position and the camera scale, read from its layer's transform. */
 async function walkerOnScreen(page) {
@@ -75,7 +84,6 @@ async function steady(page, timeout = 20_000) {
 test('the first showing displays the whole plate, centred', async () => {
   const { page, errors } = await openPlate();
   try {
-    await settle(page, 200);
     const screen = await walkerOnScreen(page);
     assert.ok(Math.abs(screen.s - FIT) < 1e-3, `scale ${screen.s}, fit ${FIT}`);
     const c = centreFrom(screen, START);
@@ -96,7 +104,6 @@ test('the first showing displays the whole plate, centred', async () => {
 test('keys walk the wanderer; opposite keys cancel', async () => {
   const { page, errors } = await openPlate();
   try {
-    await settle(page, 200);
     const before = await walkerOnScreen(page);
     await page.keyboard.down('d');
     // The whole-plate scale does not follow the walker, so it crosses the screen.
@@ -107,9 +114,9 @@ test('keys walk the wanderer; opposite keys cancel', async () => {
     await page.keyboard.down('a');
     await page.keyboard.down('d');
     // A frame may fall between the two key presses; measure from when both are held.
-    await settle(page, 100);
+    await frames(page, 2);
     const both = await walkerOnScreen(page);
-    await settle(page, 400);
+    await frames(page, 20);
     const standing = await walkerOnScreen(page);
     await page.keyboard.up('a');
     await page.keyboard.up('d');
@@ -117,12 +124,14 @@ test('keys walk the wanderer; opposite keys cancel', async () => {
 
     // Facing left mirrors the figure but not its shadow.
     const mirror = () => page.evaluate(() => document.querySelector('[data-figure="wanderer"] > g')?.getAttribute('transform') ?? null);
+    const right = await walkerOnScreen(page);
     await page.keyboard.down('d');
-    await settle(page, 200);
+    await walkerUntil(page, (w) => w.x > right.x + 1, 'stepping right');
     await page.keyboard.up('d');
     assert.equal(await mirror(), null);
+    const left = await walkerOnScreen(page);
     await page.keyboard.down('a');
-    await settle(page, 200);
+    await walkerUntil(page, (w) => w.x < left.x - 1, 'stepping left');
     await page.keyboard.up('a');
     await page.waitForFunction(() => document.querySelector('[data-figure="wanderer"] > g')?.getAttribute('transform') === 'scale(-1 1)');
     assert.equal(await page.evaluate(() => document.querySelector('[data-figure="wanderer"] > ellipse').closest('[transform="scale(-1 1)"]')), null);
@@ -135,7 +144,6 @@ test('keys walk the wanderer; opposite keys cancel', async () => {
 test('a short drag is a tap that sets a travel target; a longer one pans and leaves the walker still', async () => {
   const { page, errors } = await openPlate();
   try {
-    await settle(page, 200);
     const start = await walkerOnScreen(page);
     // A 5 px drag ending 60 px right of the walker: the walker sets off toward it.
     await page.mouse.move(start.x + 55, start.y);
@@ -168,7 +176,6 @@ test('a short drag is a tap that sets a travel target; a longer one pans and lea
 test('zooming back out to the whole plate re-centres on its middle, not on the walker', async () => {
   const { page, errors } = await openPlate();
   try {
-    await settle(page, 200);
     // Walk away from the middle first (some 200 units), then zoom in: the camera follows the walker once
     // the hold ends.
     const from = await walkerOnScreen(page);
@@ -261,7 +268,6 @@ test('mid and near tiles mount at their thresholds, at most three near tiles a f
 test('walking into the ladder zone climbs; back on the plate, the ladder asks for E', async () => {
   const { page, errors } = await openPlate();
   try {
-    await settle(page, 200);
     const screen = await walkerOnScreen(page);
     // The ladder's foot, tapped on the whole plate.
     const tx = W / 2 - CENTRE.x * screen.s;
@@ -276,7 +282,7 @@ test('walking into the ladder zone climbs; back on the plate, the ladder asks fo
     await page.waitForSelector('[data-sv-phase="world"]');
     // The walker was kept where it stood, inside the zone: no climb, a prompt instead.
     await page.getByText('The ladder goes up past the end of the survey. Press E to climb it.').waitFor();
-    await settle(page, 300);
+    await frames(page, 20);
     assert.equal(await page.locator('[data-sv-phase="world"]').count(), 1);
     await page.keyboard.press('e');
     await page.waitForSelector('[data-sv-phase="ascent"]');
