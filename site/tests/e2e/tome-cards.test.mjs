@@ -215,7 +215,7 @@ test('Space closes the piece card', async () => {
   const page = await worldPage(errors, 'realm=crystal-caves');
   try {
     await phaseIs(page, 'realm');
-    await page.getByRole('button', { name: 'Take First tooth', exact: true }).click();
+    await page.locator('.sv-piece[data-piece="piece-cc-1"] .sv-piece-hit').click({ force: true });
     const card = page.getByRole('dialog', { name: 'First tooth' });
     await card.waitFor();
     await card.getByText('taken up', { exact: true }).waitFor();
@@ -239,7 +239,7 @@ test('the last piece opens the whole-artifact card with what has changed', async
     })));
     await page.goto(`${site.server.url}?realm=crystal-caves`);
     await phaseIs(page, 'realm');
-    await page.getByRole('button', { name: 'Take First tooth', exact: true }).click();
+    await page.locator('.sv-piece[data-piece="piece-cc-1"] .sv-piece-hit').click({ force: true });
     const card = page.getByRole('dialog', { name: /is whole$/ });
     await card.waitFor();
     await card.getByText('what has changed').waitFor();
