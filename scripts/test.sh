@@ -9,6 +9,9 @@ scripts/build.sh
 echo "test: C++ (CTest)"
 ctest --test-dir build/native --output-on-failure -j "$(nproc)"
 
+echo "test: fuzz targets (a short bounded run of each; scripts/fuzz.sh SECONDS for longer)"
+scripts/fuzz.sh 2
+
 echo "test: site units (Vitest)"
 (cd site && npx vitest run)
 
