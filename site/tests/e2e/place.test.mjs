@@ -71,7 +71,14 @@ async function boardTheShip(page) {
   assert.fail('the ship was not boarded in time');
 }
 
-test('board the ghost ship from the plate, walk the deck, take a piece and leave', { timeout: 240_000 }, async () => {
+// Skipped until the chase is rewritten: on a quiet machine the ship sails down the east coast faster than
+// taps can bring the walker from its start, so the chase never comes within reach in its budget (it only
+// passed on a loaded machine, where the plate mounted late and the ship was met elsewhere on its route).
+// The rewrite should walk to a shore point of the route and wait there for the ship.
+test('board the ghost ship from the plate, walk the deck, take a piece and leave', {
+  timeout: 240_000,
+  skip: 'the chase cannot reach the ship from the start within its budget; to wait on the route instead',
+}, async () => {
   const page = await openPage(site.browser, `${site.server.url}?at=world`);
   const errors = [];
   page.on('pageerror', (err) => errors.push(String(err)));
