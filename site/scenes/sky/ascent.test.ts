@@ -30,7 +30,7 @@ describe('the climb as a function of time', () => {
     const s = ascentState(12800 - 0.001);
     expect(s.vesselOffset).toBeCloseTo(-2600, 0);
     expect(s.camera).toBeCloseTo(-2090, 0);
-    expect(stageAt(12800).spec.stage).toBe('space-arrival');
+    expect(stageAt(12800).entry.stage).toBe('space-arrival');
   });
 });
 

@@ -4,13 +4,13 @@
 export type AscentStage =
   | 'ladder-triggered' | 'orienting' | 'climbing' | 'reached-top' | 'boarding' | 'launching' | 'space-arrival';
 
-export interface StageSpec {
+export interface StageEntry {
   stage: AscentStage;
   ms: number;
   caption: string;
 }
 
-export const ascentStages: readonly StageSpec[] = Object.freeze([
+export const ascentStages: readonly StageEntry[] = Object.freeze([
   { stage: 'ladder-triggered', ms: 1100, caption: 'The ladder goes up past where the survey stops.' },
   { stage: 'orienting', ms: 800, caption: 'There is nothing else to do with a ladder.' },
   { stage: 'climbing', ms: 5200, caption: 'The ground is a long way down now.' },
@@ -47,23 +47,23 @@ export const inOutQuad = (p: number) => (p < 0.5 ? 2 * p * p : 1 - (-2 * p + 2) 
 const clamp01 = (v: number) => Math.min(1, Math.max(0, v));
 
 /** The stage at an elapsed time, its start and its progress. */
-export function stageAt(elapsed: number): { spec: StageSpec; start: number; p: number } {
+export function stageAt(elapsed: number): { entry: StageEntry; start: number; p: number } {
   let start = 0;
-  for (const spec of ascentStages) {
-    if (start + spec.ms > elapsed) return { spec, start, p: clamp01((elapsed - start) / spec.ms) };
-    start += spec.ms;
+  for (const entry of ascentStages) {
+    if (start + entry.ms > elapsed) return { entry, start, p: clamp01((elapsed - start) / entry.ms) };
+    start += entry.ms;
   }
   const last = ascentStages[ascentStages.length - 1];
-  return { spec: last, start: ASCENT_MS - last.ms, p: 1 };
+  return { entry: last, start: ASCENT_MS - last.ms, p: 1 };
 }
 
 /** The scene at an elapsed time in milliseconds from the view's start. */
 export function ascentState(elapsed: number): AscentState {
-  const { spec, p } = stageAt(elapsed);
+  const { entry, p } = stageAt(elapsed);
   const s: AscentState = {
-    stage: spec.stage, p, x: 0, y: 0, facing: 1, onLadder: false, aboard: false, vesselOffset: 0, vesselOpacity: 0, camera: 0,
+    stage: entry.stage, p, x: 0, y: 0, facing: 1, onLadder: false, aboard: false, vesselOffset: 0, vesselOpacity: 0, camera: 0,
   };
-  switch (spec.stage) {
+  switch (entry.stage) {
     case 'ladder-triggered':
       s.x = CLIMBER_START_X * (1 - outCubic(p));
       break;
