@@ -1,4 +1,5 @@
 // Where the scroll text is kept and how outside links open, in the browser and inside the desktop host.
+import { memoByKey } from '../lib/memo';
 
 export const webScrollKey = 'ostmere.scroll.v1';
 export const mirrorScrollKey = 'ostmere.scroll.mirror';
@@ -101,7 +102,8 @@ export interface Adapters {
 
 /** Adapters bound to a window source; the page uses the default set below, tests their own. */
 export function createAdapters(getWindow: () => AdapterWindow | undefined): Adapters {
-  let cached: Adapter | undefined;
+  // One adapter of each kind for the life of this set; neither holds state of its own.
+  const adapterOf = memoByKey((kind: AdapterKind): Adapter => (kind === 'desktop' ? desktopAdapter() : webAdapter()));
 
   function webAdapter(): Adapter {
     return {
@@ -147,8 +149,7 @@ export function createAdapters(getWindow: () => AdapterWindow | undefined): Adap
   // The setting is tested at every use, not fixed at load: the bridge may appear after this module runs.
   function currentAdapter(): Adapter {
     const kind: AdapterKind = isDesktop(getWindow()) ? 'desktop' : 'web';
-    if (!cached || cached.kind !== kind) cached = kind === 'desktop' ? desktopAdapter() : webAdapter();
-    return cached;
+    return adapterOf(kind);
   }
 
   async function loadFromHost(): Promise<string | undefined> {

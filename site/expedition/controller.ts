@@ -7,6 +7,7 @@ import { portalById, type Portal } from '../content/portals';
 import { canonicalSlug, DEFAULT_ACCENT, realmAccents } from '../content/realms';
 import { ghostShipPlaceId, seaSightingId } from '../content/sea';
 import { mayEnter, placeById } from '../content/places';
+import { memoByIdentity } from '../lib/memo';
 import type { Scroll } from './scroll';
 import type { Holdings, ScrollActions } from './store';
 
@@ -243,7 +244,8 @@ export function createExpedition(deps: ExpeditionDeps): Expedition {
   let disposed = false;
   let uninstall: (() => void) | undefined;
   let eyeKey: string | undefined;
-  let derivedFor: { state: ExpeditionState; granted: ReadonlySet<string>; value: Derived } | undefined;
+  // Kept by the identities of the state and of the granted set: both are replaced, never changed.
+  const derivedOf = memoByIdentity((s: ExpeditionState) => memoByIdentity((granted: ReadonlySet<string>) => derive(s, granted)));
 
   function realmOf(slug: string | null | undefined): ExpeditionRealm | undefined {
     if (typeof slug !== 'string') return undefined;
@@ -353,11 +355,7 @@ export function createExpedition(deps: ExpeditionDeps): Expedition {
   const controller: Expedition = {
     state: () => state,
     derived() {
-      const granted = store.holdings().granted;
-      if (!derivedFor || derivedFor.state !== state || derivedFor.granted !== granted) {
-        derivedFor = { state, granted, value: derive(state, granted) };
-      }
-      return derivedFor.value;
+      return derivedOf(state)(store.holdings().granted);
     },
     subscribe(listener) {
       const entry = () => listener();

@@ -15,6 +15,7 @@ import {
   currentAdapter as defaultCurrentAdapter, loadFromHost as defaultLoadFromHost, webScrollKey,
   type Adapter,
 } from './adapters';
+import { memoByIdentity } from '../lib/memo';
 import { useExternalValue } from './subscription';
 
 export type { Scroll } from './scroll';
@@ -152,8 +153,8 @@ export function createScrollStore(deps: StoreDeps): ScrollStore {
   const listeners = new Set<() => void>();
   let record: Scroll = deps.window ? emptyScroll() : prerenderScroll;
   let started = false;
-  let derivedFor: Scroll | undefined;
-  let derived: Holdings | undefined;
+  // Kept by the record's identity: every record is frozen, so its holdings never change.
+  const holdingsOf = memoByIdentity(computeHoldings);
 
   function notify(): void {
     // A snapshot: a listener that unsubscribes or subscribes during the round does not upset the order.
@@ -306,13 +307,6 @@ export function createScrollStore(deps: StoreDeps): ScrollStore {
     }),
   });
 
-  function holdingsOf(scroll: Scroll): Holdings {
-    if (derivedFor !== scroll || !derived) {
-      derived = computeHoldings(scroll);
-      derivedFor = scroll;
-    }
-    return derived;
-  }
 
   return {
     start,

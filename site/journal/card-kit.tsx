@@ -6,6 +6,7 @@ import { artifactById, type Artifact, type Piece } from '../content/artifacts';
 import type { Finding } from '../content/findings';
 import type { Engine } from '../engine';
 import { artifactDrawing, cardDrawings, type ArtifactDrawingRequest, type DrawnPath } from '../engine/drawings';
+import { memoByKey } from '../lib/memo';
 import { drawBucket } from '../plate/bucket';
 import { provided } from '../scenes/tome/provided';
 import '../styles/journal.css';
@@ -39,14 +40,6 @@ export const provideCardDrawings = source.provide;
 /** The drawings, or null while the engine is still loading (the cards are readable without them). */
 export const useCardDrawings = source.use;
 
-function kept<K, V>(make: (key: K) => V): (key: K) => V {
-  const memo = new Map<K, V>();
-  return (key) => {
-    if (!memo.has(key)) memo.set(key, make(key));
-    return memo.get(key)!;
-  };
-}
-
 /**
  * The cards' drawings from a loaded engine, each made once per record. A drawing the engine cannot make
  * leaves its place empty rather than stopping the card.
@@ -59,15 +52,15 @@ export function engineCardDrawings(engine: Engine): CardDrawings {
       return empty;
     }
   };
-  const finding = kept((f: Finding) => safe(() => cardDrawings(engine, { id: f.id, kind: f.kind }), null));
+  const finding = memoByKey((f: Finding) => safe(() => cardDrawings(engine, { id: f.id, kind: f.kind }), null));
   const art = (request: ArtifactDrawingRequest) => safe(() => artifactDrawing(engine, request), [] as DrawnPath[]);
-  const piece = kept((p: Piece) => {
+  const piece = memoByKey((p: Piece) => {
     const a = artifactById(p.artifactId);
     return a ? art({ mode: 'piece', form: a.form, count: a.pieces.length, index: p.index, size: 150, key: p.id, weight: 1.6, tone: 1 }) : [];
   });
-  const whole = kept((a: Artifact) =>
+  const whole = memoByKey((a: Artifact) =>
     art({ mode: 'whole', form: a.form, count: a.pieces.length, size: 150, key: `${a.id}-whole-card`, weight: 1.5, tone: 1 }));
-  const partial = kept((k: string) => {
+  const partial = memoByKey((k: string) => {
     const [id, held] = k.split('|');
     const a = artifactById(id);
     const indices = held ? held.split(',').map(Number) : [];

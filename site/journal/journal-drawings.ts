@@ -4,6 +4,7 @@ import type { Artifact, Key, Piece } from '../content/artifacts';
 import { artifactById, pieceById } from '../content/artifacts';
 import { engine as loadEngine, type Engine } from '../engine';
 import { artifactDrawing, pairDrawing, type ArtifactDrawingRequest, type DrawnPath } from '../engine/drawings';
+import { memoByKey } from '../lib/memo';
 import { provided } from '../scenes/tome/provided';
 
 /** The pair picture's circle and the size the two whole artifacts are drawn at inside it. */
@@ -35,14 +36,6 @@ export const provideJournalDrawings = source.provide;
 export const useJournalDrawings = source.use;
 export const currentJournalDrawings = source.current;
 
-function kept<V>(make: (key: string) => V): (key: string) => V {
-  const memo = new Map<string, V>();
-  return (key) => {
-    if (!memo.has(key)) memo.set(key, make(key));
-    return memo.get(key)!;
-  };
-}
-
 /** Where the engine draws the three spokes of a closed pair: from outside the ring at each angle to a short way past the centre. */
 export function spokeEnds(radius: number): [number, number][][] {
   return [0.4, 0.4 + (2 * Math.PI) / 3, 0.4 + (4 * Math.PI) / 3].map((a) => [
@@ -61,12 +54,12 @@ export function engineJournalDrawings(engine: Engine): JournalDrawings {
   };
   const art = (request: ArtifactDrawingRequest) => safe(() => artifactDrawing(engine, request), [] as DrawnPath[]);
 
-  const piece = kept((pieceId) => {
+  const piece = memoByKey((pieceId: string) => {
     const p = pieceById(pieceId);
     const a = p && artifactById(p.artifactId);
     return p && a ? art({ mode: 'piece', form: a.form, count: a.pieces.length, index: p.index, size: 40, key: `${p.id}-reg`, weight: 1.1, tone: 1 }) : [];
   });
-  const partial = kept((k) => {
+  const partial = memoByKey((k: string) => {
     const [id, held] = k.split('|');
     const a = artifactById(id);
     const indices = held ? held.split(',').map(Number) : [];
@@ -74,7 +67,7 @@ export function engineJournalDrawings(engine: Engine): JournalDrawings {
   });
   // The whole picture comes from one generator, so it is asked for at once: both artifacts, the ring
   // and, once closed, the spokes and the centre circle.
-  const pair = kept((k): PairDrawing => {
+  const pair = memoByKey((k: string): PairDrawing => {
     const [keyId, firstId, secondId, state] = k.split('|');
     const first = artifactById(firstId);
     const second = artifactById(secondId);

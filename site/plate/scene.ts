@@ -2,6 +2,7 @@
 // and the cache that keeps each built scene for the life of the page.
 import type { Point } from '../content/content';
 import { portals } from '../content/portals';
+import { memoByIdentity } from '../lib/memo';
 import type { PathBucket } from './bucket';
 import type { PlateScene, PlateTerritory, PlateTile } from '../engine/plate';
 import type { PlateSubject } from './plate-client';
@@ -20,27 +21,20 @@ export interface DrawnScene {
   detailed: boolean;
 }
 
-const drawnCache = new WeakMap<PlateScene, DrawnScene>();
-
-/** Memoised on the scene's identity so that every list keeps its identity across frames. */
-export function drawnScene(scene: PlateScene): DrawnScene {
-  let drawn = drawnCache.get(scene);
-  if (!drawn) {
-    const d = scene.detail;
-    drawn = {
-      land: scene.land,
-      far: scene.far,
-      mid: d ? d.mid : scene.mid,
-      midTiles: d ? d.midTiles : scene.midTiles,
-      nearTiles: d ? d.nearTiles : scene.nearTiles,
-      microTiles: d ? d.microTiles : scene.microTiles,
-      territories: scene.territories,
-      detailed: d !== null,
-    };
-    drawnCache.set(scene, drawn);
-  }
-  return drawn;
-}
+/** Kept by the scene's identity so that every list keeps its identity across frames. */
+export const drawnScene: (scene: PlateScene) => DrawnScene = memoByIdentity((scene) => {
+  const d = scene.detail;
+  return {
+    land: scene.land,
+    far: scene.far,
+    mid: d ? d.mid : scene.mid,
+    midTiles: d ? d.midTiles : scene.midTiles,
+    nearTiles: d ? d.nearTiles : scene.nearTiles,
+    microTiles: d ? d.microTiles : scene.microTiles,
+    territories: scene.territories,
+    detailed: d !== null,
+  };
+});
 
 export interface SceneRealm {
   slug: string;

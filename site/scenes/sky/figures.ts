@@ -2,6 +2,7 @@
 // vessel flown in the sky, and the walker's shapes at the climb's height. Each is drawn once per page.
 import { engine, type Engine } from '../../engine/engine';
 import { readBuckets, wandererShapesWith, type PathBucket, type WandererShapes } from '../../engine/plate';
+import { memoOnce } from '../../lib/memo';
 
 export interface AscentFigures {
   ladder: PathBucket[];
@@ -32,21 +33,6 @@ export function flyingVesselWith(eng: Engine): PathBucket[] {
   return skyGlyphsWith(eng, [{ name: 'vesselGlyph', size: 210, key: 'the-readers-brush' }])[0];
 }
 
-let ascent: Promise<AscentFigures> | null = null;
-let flying: Promise<PathBucket[]> | null = null;
-
-export function ascentFigures(): Promise<AscentFigures> {
-  ascent ??= engine().then(ascentFiguresWith);
-  ascent.catch(() => {
-    ascent = null;
-  });
-  return ascent;
-}
-
-export function flyingVessel(): Promise<PathBucket[]> {
-  flying ??= engine().then(flyingVesselWith);
-  flying.catch(() => {
-    flying = null;
-  });
-  return flying;
-}
+// Kept for the life of the page once drawn; a failed load is asked again.
+export const ascentFigures: () => Promise<AscentFigures> = memoOnce(() => engine().then(ascentFiguresWith));
+export const flyingVessel: () => Promise<PathBucket[]> = memoOnce(() => engine().then(flyingVesselWith));
