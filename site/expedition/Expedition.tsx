@@ -9,7 +9,7 @@ import { PerfPanel } from './performance/perf-panel';
 import { countRender } from './performance/perf';
 import { readQualityTier, tierSettings } from './performance/quality';
 import { holdings as useHoldings, readScroll } from './store';
-import { useExternalValue } from './subscription';
+import { useExternalValue } from '../lib/value';
 import type { OverlaySlots, SceneContext, SceneSlot, SceneSlots } from './scene-slots';
 import '../styles/expedition.css';
 

@@ -16,7 +16,7 @@ import {
   type Adapter,
 } from './adapters';
 import { memoByIdentity } from '../lib/memo';
-import { useExternalValue } from './subscription';
+import { useExternalValue, valueStore } from '../lib/value';
 
 export type { Scroll } from './scroll';
 
@@ -78,12 +78,6 @@ export interface StoreDeps {
   window: StoreWindow | null;
   /** Where a throwing listener's error goes once the other listeners have run. */
   reportError?: (error: unknown) => void;
-}
-
-function reportLater(error: unknown): void {
-  const report = (globalThis as { reportError?: (e: unknown) => void }).reportError;
-  if (typeof report === 'function') report(error);
-  else queueMicrotask(() => { throw error; });
 }
 
 export const importMessages = {
@@ -150,30 +144,15 @@ export interface ScrollStore {
 }
 
 export function createScrollStore(deps: StoreDeps): ScrollStore {
-  const listeners = new Set<() => void>();
-  let record: Scroll = deps.window ? emptyScroll() : prerenderScroll;
+  // The record is replaced, never changed: every change notifies the listeners once.
+  const records = valueStore<Scroll>(deps.window ? emptyScroll() : prerenderScroll, { reportError: deps.reportError });
+  const record = records.get;
   let started = false;
   // Kept by the record's identity: every record is frozen, so its holdings never change.
   const holdingsOf = memoByIdentity(computeHoldings);
 
-  function notify(): void {
-    // A snapshot: a listener that unsubscribes or subscribes during the round does not upset the order.
-    const round = [...listeners];
-    let failures: unknown[] | undefined;
-    for (const listener of round) {
-      try {
-        listener();
-      } catch (err) {
-        (failures ??= []).push(err);
-      }
-    }
-    // One broken view must not keep the others stale; its error still surfaces.
-    if (failures) for (const err of failures) (deps.reportError ?? reportLater)(err);
-  }
-
   function install(next: Scroll): void {
-    record = next;
-    notify();
+    records.set(next);
   }
 
   function write(next: Scroll): void {
@@ -213,7 +192,7 @@ export function createScrollStore(deps: StoreDeps): ScrollStore {
         if (typeof text !== 'string' || text === '') return;
         const hosted = parseScroll(text);
         // A tie goes to the file; an act made while the file was on its way is newer and stays.
-        if (hosted.updatedAt >= record.updatedAt) install(hosted);
+        if (hosted.updatedAt >= record().updatedAt) install(hosted);
       },
       () => {},
     );
@@ -224,20 +203,18 @@ export function createScrollStore(deps: StoreDeps): ScrollStore {
   function commit(next: Scroll | undefined): void {
     if (!next) return;
     const stamped = makeScroll({ ...next, updatedAt: deps.now() });
-    record = stamped;
     write(stamped);
-    notify();
+    records.set(stamped);
   }
 
   function commitUnstamped(next: Scroll): void {
-    record = next;
     write(next);
-    notify();
+    records.set(next);
   }
 
   function withList(field: ScrollListField, id: string | null | undefined): Scroll | undefined {
-    const list = appended(record[field], id);
-    return list ? makeScroll({ ...record, [field]: list }) : undefined;
+    const list = appended(record()[field], id);
+    return list ? makeScroll({ ...record(), [field]: list }) : undefined;
   }
 
   // Actions never run against the empty placeholder: a change made before the load would overwrite the
@@ -250,17 +227,18 @@ export function createScrollStore(deps: StoreDeps): ScrollStore {
   }
 
   function addPieceNext(id: string | null | undefined): Scroll | undefined {
-    if (typeof id !== 'string' || id === '' || record.heldPieceIds.includes(id)) return undefined;
+    const now = record();
+    if (typeof id !== 'string' || id === '' || now.heldPieceIds.includes(id)) return undefined;
     const collectible = collectibleById(id);
     if (collectible) {
-      const { granted, completed } = holdingsOf(record);
+      const { granted, completed } = holdingsOf(now);
       if (!canTakeCollectible(collectible, granted, completed)) return undefined;
     } else {
       const piece = pieceById(id);
-      if (!piece || !canTakePiece(piece, record.heldPieceIds, record.discoveryIds, record.innerVisited)) return undefined;
+      if (!piece || !canTakePiece(piece, now.heldPieceIds, now.discoveryIds, now.innerVisited)) return undefined;
     }
-    const heldPieceIds = [...record.heldPieceIds, id];
-    return makeScroll({ ...record, heldPieceIds, completedArtifactIds: completedArtifacts(heldPieceIds) });
+    const heldPieceIds = [...now.heldPieceIds, id];
+    return makeScroll({ ...now, heldPieceIds, completedArtifactIds: completedArtifacts(heldPieceIds) });
   }
 
   const actions: ScrollActions = Object.freeze({
@@ -279,14 +257,14 @@ export function createScrollStore(deps: StoreDeps): ScrollStore {
       commit(typeof id === 'string' && isCelestial(id) ? withList('celestialSeen', id) : undefined)),
     sightSea: act((id: string | null | undefined) =>
       commit(isSeaSighting(id) ? withList('seaSighted', id) : undefined)),
-    stepWormhole: act(() => commit(makeScroll({ ...record, wormholeStep: record.wormholeStep + 1 }))),
+    stepWormhole: act(() => commit(makeScroll({ ...record(), wormholeStep: record().wormholeStep + 1 }))),
     setLastRealm: act((slug: string | null | undefined) => {
       const next = typeof slug === 'string' ? canonicalSlug(slug) : null;
-      commit(next === record.lastRealmSlug ? undefined : makeScroll({ ...record, lastRealmSlug: next }));
+      commit(next === record().lastRealmSlug ? undefined : makeScroll({ ...record(), lastRealmSlug: next }));
     }),
     // Always written, even over an empty record: it also clears a damaged stored copy.
     reset: act(() => commitUnstamped(emptyScroll())),
-    exportScroll: act(() => exportScrollText(record)),
+    exportScroll: act(() => exportScrollText(record())),
     importScroll: act((text: string): ImportResult => {
       let value: unknown;
       try {
@@ -307,26 +285,20 @@ export function createScrollStore(deps: StoreDeps): ScrollStore {
     }),
   });
 
-
   return {
     start,
     read() {
       start();
-      return record;
+      return record();
     },
-    current: () => record,
-    subscribe(listener) {
-      // A wrapper per subscription, so the same callback subscribed twice is removed one at a time.
-      const entry = () => listener();
-      listeners.add(entry);
-      return () => { listeners.delete(entry); };
-    },
-    holdings: () => holdingsOf(record),
+    current: record,
+    subscribe: records.subscribe,
+    holdings: () => holdingsOf(record()),
     actions,
     takePiece: act((id: string): boolean => {
-      const before = record.heldPieceIds.length;
+      const before = record().heldPieceIds.length;
       actions.addPiece(id);
-      return record.heldPieceIds.length > before;
+      return record().heldPieceIds.length > before;
     }),
     noteRealmVisit: act((slug: string, performerSlugs: readonly string[]) => {
       actions.discoverRealm(slug);

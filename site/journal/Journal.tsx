@@ -7,7 +7,7 @@ import { innerStageRecord } from '../content/inner-stages';
 import type { JournalProps } from '../expedition/scene-slots';
 import { markTransition } from '../expedition/performance/perf';
 import { scrollStore, type ScrollStore } from '../expedition/store';
-import { useExternalValue } from '../expedition/subscription';
+import { useExternalValue } from '../lib/value';
 import { Buckets, Picture } from './card-kit';
 import { pairShift, requestJournalDrawings, useJournalDrawings, type JournalDrawings } from './journal-drawings';
 import {

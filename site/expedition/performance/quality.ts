@@ -1,6 +1,6 @@
 // The quality tier: chosen once per page from a pinned choice, a first guess and a short frame-rate count.
 import { readStored, removeStored, writeStored, type AdapterWindow } from '../adapters';
-import { useExternalValue } from '../subscription';
+import { useExternalValue, valueStore } from '../../lib/value';
 
 export type Tier = 'high' | 'medium' | 'low';
 
@@ -68,14 +68,14 @@ export interface Quality {
 }
 
 export function createQuality(env: QualityEnv | null): Quality {
-  let record: QualityTier = prerenderQuality;
+  const records = valueStore<QualityTier>(prerenderQuality);
+  const record = records.get;
   let started = false;
-  const listeners = new Set<() => void>();
 
   function set(tier: Tier, pinned: boolean): void {
-    if (record.tier === tier && record.pinned === pinned) return;
-    record = Object.freeze({ tier, pinned });
-    for (const listener of [...listeners]) listener();
+    const now = record();
+    if (now.tier === tier && now.pinned === pinned) return;
+    records.set(Object.freeze({ tier, pinned }));
   }
 
   function measure(e: QualityEnv): void {
@@ -90,7 +90,7 @@ export function createQuality(env: QualityEnv | null): Quality {
       const elapsed = e.now() - start;
       if (elapsed <= 0 || frames < 8) return;
       // The measured tier wins over the guess even when it is higher, and leaves a pin as it is.
-      set(tierForFps((1000 * frames) / elapsed), record.pinned);
+      set(tierForFps((1000 * frames) / elapsed), record().pinned);
     };
     const onFrame = (time: number) => {
       if (ended) return;
@@ -119,21 +119,17 @@ export function createQuality(env: QualityEnv | null): Quality {
   return {
     read() {
       start();
-      return record;
+      return record();
     },
-    current: () => record,
-    subscribe(listener) {
-      const entry = () => listener();
-      listeners.add(entry);
-      return () => { listeners.delete(entry); };
-    },
+    current: record,
+    subscribe: records.subscribe,
     setQualityPin(tier) {
       if (isTier(tier)) {
         writeStored(env?.window, qualityKey, tier);
         set(tier, true);
       } else {
         removeStored(env?.window, qualityKey);
-        set(record.tier, false);
+        set(record().tier, false);
       }
     },
   };

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { render } from 'preact';
-import { useExternalValue } from '../subscription';
+import { useExternalValue } from '../../lib/value';
 import { createScrollStore } from '../store';
 import { createAdapters } from '../adapters';
 import { FakeWindow } from '../../tests/support/browser';
