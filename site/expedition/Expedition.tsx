@@ -13,13 +13,6 @@ import { useExternalValue } from '../lib/value';
 import type { OverlaySlots, SceneContext, SceneSlot, SceneSlots } from './scene-slots';
 import '../styles/expedition.css';
 
-// The slot types live in their own module so that scenes need not import the root view; they are named
-// here too while scenes written against this module move over.
-export type {
-  CursorProps, DiscoveryCardProps, JournalProps, OverlaySlots, PieceCardProps, PromptProps, SceneContext, SceneSlot,
-  SceneSlots, WholeCardProps,
-} from './scene-slots';
-
 export interface ExpeditionProps {
   /** Made once by the page; the view starts it and disposes of it when it goes away. */
   controller: Controller;

@@ -4,7 +4,7 @@ import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { IdCollection } from '../../content/artifacts';
 import { innerRealmOpen, innerRealms, type Inhabitant, type InnerRealm } from '../../content/inner';
 import type { DrawnPath } from '../../engine/drawings';
-import { countRender } from '../../expedition/perf';
+import { countRender } from '../../expedition/performance/perf';
 import type { SceneContext } from '../../expedition/scene-slots';
 import { scrollActions } from '../../expedition/store';
 import { plateWandererShapes } from '../../plate/plate-client';

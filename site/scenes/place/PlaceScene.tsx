@@ -1,5 +1,5 @@
 // The "place" phase's scene: the place view given what the controller gives it.
-import type { SceneContext } from '../../expedition/Expedition';
+import type { SceneContext } from '../../expedition/scene-slots';
 import { PlaceView } from './PlaceView';
 
 export function PlaceScene({ place, holdings, controller }: SceneContext) {

@@ -8,7 +8,7 @@ import type { Place } from '../../content/places';
 import { performerFor, residentsOf, type Resident } from '../../content/residents';
 import type { WandererShapes } from '../../engine/plate';
 import type { PlaceScene } from '../../engine/place-scenes';
-import { countRender, markTransition, setSceneStats } from '../../expedition/perf';
+import { countRender, markTransition, setSceneStats } from '../../expedition/performance/perf';
 import { drawBucket } from '../../plate/bucket';
 import { zoomAbout } from '../../walkable/camera';
 import { useFrameLoop } from '../../walkable/frame-loop';

@@ -2,7 +2,7 @@
 // only transforms and opacities, and only when their text changed; the one re-render is the stage change.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { drawBucket, type PathBucket } from '../../plate/bucket';
-import { markTransition } from '../../expedition/perf';
+import { markTransition } from '../../expedition/performance/perf';
 import { ascentColours, ascentStages, runAscent, VESSEL_BASE_Y, type AscentStage } from './ascent';
 import { Climber, type ClimberPose } from './Climber';
 import { ascentFigures, type AscentFigures } from './figures';

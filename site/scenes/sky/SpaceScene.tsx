@@ -1,7 +1,7 @@
 // The sky as a scene of the world page: "space" on light paper, "inner-space" on the Inner Lands' dark
 // paper with the inner sky's reversed places; each act goes to the controller.
 import { mooring } from '../../content/sky';
-import type { SceneContext } from '../../expedition/Expedition';
+import type { SceneContext } from '../../expedition/scene-slots';
 import { SpaceView } from './SpaceView';
 
 export function SpaceScene({ state, controller, holdings }: SceneContext) {

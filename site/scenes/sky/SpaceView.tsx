@@ -14,7 +14,7 @@ import type { CelestialBody } from '../../content/sky';
 import { celestialById } from '../../content/sky';
 import type { PathBucket } from '../../engine/plate';
 import type { SkyScene } from '../../engine/sky';
-import { countRender, setSceneStats } from '../../expedition/perf';
+import { countRender, setSceneStats } from '../../expedition/performance/perf';
 import { BucketList } from '../../plate/layers';
 import { clampCentre, clampScale, easeCamera, fitScale, screenOffset, toMap, zoomAbout, type CameraState } from '../../walkable/camera';
 import { useFrameLoop } from '../../walkable/frame-loop';

@@ -1,7 +1,7 @@
 // The climb and the sky as scenes of the world page: each picks its variant by phase and turns its
 // arrival into the controller's act.
 import { useEffect } from 'preact/hooks';
-import type { SceneContext } from '../../expedition/Expedition';
+import type { SceneContext } from '../../expedition/scene-slots';
 import { ascentColours } from './ascent';
 import { AscentView } from './AscentView';
 import { prepareSky } from './sky-client';

@@ -1,2 +1,0 @@
-// Moved to ./performance/quality; kept while scenes written against this path move over.
-export * from './performance/quality';
