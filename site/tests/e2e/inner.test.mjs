@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openPage, useSite } from './harness.mjs';
 import { tapPlatePoint } from './walking.mjs';
+import { arrive, innerWalker, tapInner } from './inner-walking.mjs';
 
 const site = useSite();
 const CAVE_MOUTH = { x: 300, y: 700 };
@@ -15,44 +16,6 @@ const FIRST_VOICE = { x: OPEN_FACE.x - 170, y: OPEN_FACE.y + 120 };
 
 const phaseIs = (page, phase) => page.locator(`[data-sv-phase="${phase}"]`).waitFor({ timeout: 30_000 });
 const scroll = (page) => page.evaluate(() => window.__svStore.current());
-
-/** The walker's map point, read back from its screen transform and the map's view box. */
-async function innerWalker(page) {
-  return page.evaluate(() => {
-    const t = document.querySelector('.sv-inner-walker').style.transform;
-    const [, x, y, s] = /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0px?\) scale\(([-\d.]+)\)/.exec(t).map(Number);
-    const [bx, by] = document.querySelector('.sv-inner-map').getAttribute('viewBox').split(' ').map(Number);
-    return { x: bx + x / s, y: by + y / s, sx: x, sy: y, s };
-  });
-}
-
-/**
- * Taps the Inner Lands map at the map point `to`; a point beyond the window is reached in legs, each tap
- * as far along the way as the window shows.
- */
-async function tapInner(page, to) {
-  await page.waitForFunction(() => document.querySelector('.sv-inner-walker')?.style.transform.includes('translate3d'));
-  for (;;) {
-    const w = await innerWalker(page);
-    const px = w.sx + (to.x - w.x) * w.s, py = w.sy + (to.y - w.y) * w.s;
-    const k = Math.min(1, (720 - 60) / Math.max(1, Math.abs(px - w.sx)), (450 - 60) / Math.max(1, Math.abs(py - w.sy)));
-    await page.mouse.click(w.sx + (px - w.sx) * k, w.sy + (py - w.sy) * k);
-    if (k === 1) return;
-    // The camera eases while the tap lands, so the leg ends near, not on, the point aimed at.
-    await arrive(page, { x: w.x + (to.x - w.x) * k, y: w.y + (to.y - w.y) * k }, 60);
-  }
-}
-
-/** Waits until the walker stands within `reach` map units of `to` (a busy machine walks slowly). */
-async function arrive(page, to, reach = 8) {
-  const deadline = Date.now() + 90_000;
-  for (;;) {
-    const w = await innerWalker(page);
-    if (Math.hypot(w.x - to.x, w.y - to.y) < reach) return w;
-    if (Date.now() > deadline) throw new Error(`the walker did not reach ${JSON.stringify(to)}: ${JSON.stringify(w)}`);
-    await page.waitForTimeout(150);
-  }
-}
 
 test('portal key → the Inner Lands at its location → a line → another location → E → its ring changes → Escape → the plate', async () => {
   const page = await openPage(site.browser, `${site.server.url}?at=world`);

@@ -3,6 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openPage, useSite } from './harness.mjs';
+import { WALKER_START } from './walking.mjs';
 
 const W = 1440;
 const H = 900;
@@ -11,15 +12,6 @@ const site = useSite();
 const phase = (page) => page.evaluate(() => document.querySelector('.sv-expedition')?.dataset.svPhase);
 const held = (page) =>
   page.evaluate(() => JSON.parse(localStorage.getItem('ostmere.scroll.v1') ?? '{"heldPieceIds":[]}').heldPieceIds);
-
-/** The screen point of the middle of an element's box, or null while it has none. */
-const middleOf = (page, selector) =>
-  page.evaluate((sel) => {
-    const el = document.querySelector(sel);
-    if (!el) return null;
-    const r = el.getBoundingClientRect();
-    return r.width || r.height ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null;
-  }, selector);
 
 /** The reader's feet on screen and the camera's scale, from its frame's transform. */
 async function readerOnScreen(page) {
@@ -35,49 +27,50 @@ async function tapScenePoint(page, to, readerAt) {
   await page.mouse.click(r.x + (to.x - readerAt.x) * r.s, r.y + (to.y - readerAt.y) * r.s);
 }
 
+/** Where the walker and the ship stand: the walker on screen, the ship in plate units, and whether it shows. */
+const onThePlate = (page) =>
+  page.evaluate(() => {
+    const m = /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0px?\) scale\(([-\d.]+)\)/.exec(document.querySelector('.sv-atlas-walker')?.style.transform ?? '');
+    const g = document.querySelector('g[data-layer="ship"]');
+    const at = /translate\(([-\d.]+) ([-\d.]+)\)/.exec(g?.getAttribute('transform') ?? '');
+    return m && at ? { screen: { x: Number(m[1]), y: Number(m[2]), s: Number(m[3]) },
+      ship: { x: Number(at[1]), y: Number(at[2]), shows: Number(g.getAttribute('opacity')) > 0.3 } } : null;
+  });
+
 /**
- * Chases the ghost ship across the plate with taps, as a player would, and presses E whenever the walker
- * may be close enough to board; resolves once the place view shows the deck.
+ * Sails out to meet the ghost ship: the walker is eight times faster than the ship, so tapping where the
+ * ship is now, again and again, closes on it; E once it is within boarding reach (210 units). The
+ * whole-plate camera stays put, so plate points map to the screen by the scale and place of the start.
+ * Resolves once the place view shows the deck.
  */
 async function boardTheShip(page) {
+  await page.waitForFunction(() => document.querySelector('.sv-atlas-walker')?.style.transform.includes('translate3d'));
+  const first = await onThePlate(page);
+  assert.ok(first, 'the walker and the ship are on the plate');
+  const origin = first.screen;
+  const toScreen = (p) => ({ x: origin.x + (p.x - WALKER_START.x) * origin.s, y: origin.y + (p.y - WALKER_START.y) * origin.s });
+  const toPlate = (q) => ({ x: WALKER_START.x + (q.x - origin.x) / origin.s, y: WALKER_START.y + (q.y - origin.y) / origin.s });
   const until = Date.now() + 150_000;
   while (Date.now() < until) {
     if ((await phase(page)) === 'place') return;
-    const ship = await page.evaluate(() => {
-      const g = document.querySelector('g[data-layer="ship"]');
-      if (!g || Number(g.getAttribute('opacity')) < 0.3) return null;
-      const r = g.getBoundingClientRect();
-      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
-    });
-    const walker = await middleOf(page, '.sv-atlas-walker');
-    if (ship && walker) {
-      const dx = ship.x - walker.x;
-      const dy = ship.y - walker.y;
-      const d = Math.hypot(dx, dy);
-      // Never tap beyond the window or on the corner furniture: a step toward the ship inside the paper.
-      const k = Math.min(1, 300 / Math.max(1, d));
-      // Close by, tap the ship itself (the walker stops at the plate's edge, which the ship may sail past).
-      const x = k === 1 ? ship.x : Math.min(W - 120, Math.max(120, walker.x + dx * k));
-      const y = k === 1 ? ship.y : Math.min(H - 120, Math.max(120, walker.y + dy * k));
-      await page.mouse.click(x, y);
-      // E acts on whatever is nearest; press it only once the ship is within boarding reach (210 units), and
-      // put away any card a finding on the way opened.
-      const scale = await page.evaluate(() => Number(/scale\(([-\d.]+)\)/.exec(document.querySelector('.sv-atlas-walker').style.transform)?.[1] ?? 1));
-      if (await page.locator('[role="dialog"]').count()) await page.keyboard.press('Escape');
-      else if (d / scale < 180) await page.keyboard.press('e');
+    // A finding passed on the way may open its card; put it away and sail on.
+    if (await page.locator('[role="dialog"]').count()) await page.keyboard.press('Escape');
+    const now = await onThePlate(page);
+    if (now?.ship.shows) {
+      const walker = toPlate(now.screen);
+      if (Math.hypot(walker.x - now.ship.x, walker.y - now.ship.y) < 170) await page.keyboard.press('e');
+      else {
+        const aim = toScreen(now.ship);
+        await page.mouse.click(Math.min(W - 20, Math.max(20, aim.x)), Math.min(H - 20, Math.max(20, aim.y)));
+      }
     }
-    await page.waitForTimeout(250);
+    await page.waitForTimeout(300);
   }
   assert.fail('the ship was not boarded in time');
 }
 
-// Skipped until the chase is rewritten: on a quiet machine the ship sails down the east coast faster than
-// taps can bring the walker from its start, so the chase never comes within reach in its budget (it only
-// passed on a loaded machine, where the plate mounted late and the ship was met elsewhere on its route).
-// The rewrite should walk to a shore point of the route and wait there for the ship.
 test('board the ghost ship from the plate, walk the deck, take a piece and leave', {
   timeout: 240_000,
-  skip: 'the chase cannot reach the ship from the start within its budget; to wait on the route instead',
 }, async () => {
   const page = await openPage(site.browser, `${site.server.url}?at=world`);
   const errors = [];

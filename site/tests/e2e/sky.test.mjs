@@ -4,6 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openPage, useSite } from './harness.mjs';
+import { arrive, tapInner } from './inner-walking.mjs';
 
 const W = 1440;
 const H = 900;
@@ -11,6 +12,7 @@ const PLATE_CENTRE = { x: 2944, y: 1920 };
 const MOORING = { x: 3900, y: 2760 };
 const BLANK = { x: 4380, y: 3340 };
 const RUNG = { x: 4180, y: 2080 };
+const INNER_LADDER = { x: 4593, y: 1229 };
 
 const site = useSite();
 
@@ -152,23 +154,23 @@ test('the sky from the address: Escape leaves at once, an unknown body is never 
   }
 });
 
-test('the inner ladder climbs in the Inner Lands\' colours to the dark inner sky; E at the mooring goes back down', async (t) => {
+test('the inner ladder climbs in the Inner Lands\' colours to the dark inner sky; E at the mooring goes back down', async () => {
   const page = await openPage(site.browser, `${site.server.url}?at=world`);
   const errors = [];
   page.on('pageerror', (err) => errors.push(String(err)));
   try {
-    // The crystal caves' artifact made whole opens its inner location, where the inner ladder stands.
+    // The crystal caves' artifact made whole opens its inner location; from there the walker goes out to
+    // the inner ladder, and walking into its foot climbs it.
     await page.waitForFunction(() => typeof window.__svStore?.takePiece === 'function');
     await page.evaluate(() => ['piece-cc-1', 'piece-cc-2', 'piece-cc-3', 'piece-cc-4'].forEach((id) => window.__svStore.takePiece(id)));
     await page.goto(`${site.server.url}?inner=inner-crystal-caves`);
     await page.waitForSelector('[data-sv-phase="inner"]');
-    const climb = page.getByRole('button', { name: 'Climb the inner ladder' });
-    if ((await climb.count()) === 0) {
-      t.skip('the Inner Lands map draws its own ladder; its browser test climbs it');
-      return;
-    }
-    await climb.click();
-    await page.waitForSelector('[data-sv-phase="inner-ascent"] .sv-ascent');
+    // The legs stop short of the ladder's zone, so no leg is cut off by the climb; the last tap walks in.
+    const short = { x: INNER_LADDER.x - 320, y: INNER_LADDER.y };
+    await tapInner(page, short);
+    await arrive(page, short, 60);
+    await tapInner(page, INNER_LADDER);
+    await page.waitForSelector('[data-sv-phase="inner-ascent"] .sv-ascent', { timeout: 90_000 });
     assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('.sv-ascent')).backgroundColor), 'rgb(11, 10, 9)');
     await page.keyboard.press('Escape');
     assert.equal(await phase(page), 'inner-ascent');
