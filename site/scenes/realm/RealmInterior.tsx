@@ -51,8 +51,8 @@ export interface StageProps {
   accent: string;
   onCharacter: (who: Inhabitant) => void;
   onPiece: (piece: Piece) => void;
-  /** Receives each layer group, bottom to top, for the parallax writes. */
-  layerRef?: (index: number, el: SVGGElement | null) => void;
+  /** Receives each layer, bottom to top, for the parallax writes. */
+  layerRef?: (index: number, el: HTMLDivElement | null) => void;
 }
 
 function setNear(event: Event, near: boolean) {
@@ -128,36 +128,49 @@ function GroundPiece({ piece, mark, accent, onPiece }: { piece: Piece; mark: rea
   );
 }
 
-/** The drawing itself: layers, characters by depth and the ground pieces. Pure: everything comes in. */
+/**
+ * The drawing itself: layers, characters by depth and the ground pieces. Pure: everything comes in.
+ * Each layer is its own pair of pictures, the pen work and the figures standing in it, each composited
+ * apart: the parallax then only moves finished layers, and a figure's idle motion repaints the figures
+ * alone, never the long merged strokes of the tableau behind or before it.
+ */
 export function RealmStage({ drawing, inhabitants, ground, talk, accent, onCharacter, onPiece, layerRef }: StageProps) {
+  const viewBox = `0 0 ${SCENE_W} ${SCENE_H}`;
   return (
-    <svg class="sv-realm-scene" viewBox={`0 0 ${SCENE_W} ${SCENE_H}`} preserveAspectRatio="xMidYMid meet" aria-hidden="true">
+    <div class="sv-realm-scene" aria-hidden="true">
       {layerNames.map((name, index) => {
-        const inLayer = depths.filter((d) => depthLayer[d] === name);
+        const pieces = name === 'near'
+          ? ground.map((piece) => {
+            const mark = drawing?.ground[piece.id];
+            return mark ? <GroundPiece piece={piece} mark={mark} accent={accent} onPiece={onPiece} /> : null;
+          }).filter((el) => el !== null)
+          : [];
+        const groups = depths.filter((d) => depthLayer[d] === name).flatMap((depth) => {
+          const group = inhabitants.filter((w) => w.character.depth === depth);
+          if (group.length === 0) return [];
+          return [
+            <g class="sv-npc-depth" data-depth={depth}>
+              {group.map((who) => (
+                <Npc who={who} drawing={drawing} open={talk.open[depth] === who.character.id} accent={accent} onCharacter={onCharacter} />
+              ))}
+            </g>,
+          ];
+        });
         return (
-          <g class="sv-realm-layer" data-layer={name} ref={layerRef ? (el: SVGGElement | null) => layerRef(index, el) : undefined}>
-            <Paths paths={drawing?.layers[name] ?? NO_PATHS} />
-            {name === 'near'
-              ? ground.map((piece) => {
-                const mark = drawing?.ground[piece.id];
-                return mark ? <GroundPiece piece={piece} mark={mark} accent={accent} onPiece={onPiece} /> : null;
-              })
-              : null}
-            {inLayer.map((depth) => {
-              const group = inhabitants.filter((w) => w.character.depth === depth);
-              if (group.length === 0) return null;
-              return (
-                <g class="sv-npc-depth" data-depth={depth}>
-                  {group.map((who) => (
-                    <Npc who={who} drawing={drawing} open={talk.open[depth] === who.character.id} accent={accent} onCharacter={onCharacter} />
-                  ))}
-                </g>
-              );
-            })}
-          </g>
+          <div class="sv-realm-layer" data-layer={name} ref={layerRef ? (el: HTMLDivElement | null) => layerRef(index, el) : undefined}>
+            <svg class="sv-realm-strokes" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">
+              <Paths paths={drawing?.layers[name] ?? NO_PATHS} />
+            </svg>
+            {pieces.length + groups.length > 0 ? (
+              <svg class="sv-realm-figures" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">
+                {pieces}
+                {groups}
+              </svg>
+            ) : null}
+          </div>
         );
       })}
-    </svg>
+    </div>
   );
 }
 
@@ -211,7 +224,7 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
   const [talk, setTalk] = useState<TalkState>(quietState);
   const latest = useRef({ talk, onLeave });
   latest.current = { talk, onLeave };
-  const layers = useRef<(SVGGElement | null)[]>([]);
+  const layers = useRef<(HTMLDivElement | null)[]>([]);
 
   useEffect(() => {
     if (drawing) return undefined;

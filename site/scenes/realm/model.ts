@@ -159,7 +159,16 @@ export function parallaxStep(current: Parallax, target: Parallax): { next: Paral
   return { next, moved };
 }
 
-/** The translation written to a layer group for the eased pointer offset. */
-export function layerTransform(p: Parallax, amplitude: number): string {
-  return `translate(${fixed1(-p.x * amplitude)} ${fixed1(-p.y * amplitude * 0.35)})`;
+/** How many pixels a scene unit covers when the 1600 × 900 scene is letterboxed into a window. */
+export function sceneScale(width: number, height: number): number {
+  const k = Math.min(width / SCENE_W, height / SCENE_H);
+  return k > 0 && Number.isFinite(k) ? k : 1;
+}
+
+/**
+ * The translation written to a layer for the eased pointer offset, in pixels at `scale` pixels a scene
+ * unit: a style transform, so the compositor moves the finished layer and nothing is painted again.
+ */
+export function layerTransform(p: Parallax, amplitude: number, scale = 1): string {
+  return `translate3d(${fixed1(-p.x * amplitude * scale)}px, ${fixed1(-p.y * amplitude * 0.35 * scale)}px, 0)`;
 }

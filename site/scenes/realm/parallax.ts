@@ -1,6 +1,6 @@
 // The interior's parallax loop: the pointer sets a target, every frame the layers ease toward it and are
 // written only while they still move. Under reduced motion nothing of it starts.
-import { amplitudes, layerNames, layerTransform, parallaxStep, type Parallax } from './model';
+import { amplitudes, layerNames, layerTransform, parallaxStep, sceneScale, type Parallax } from './model';
 
 export interface ParallaxHost {
   readonly innerWidth: number;
@@ -29,9 +29,9 @@ export function prefersReducedMotion(host: Pick<ParallaxHost, 'matchMedia'> | un
   }
 }
 
-/** Anything a transform can be written to: the five layer groups, bottom to top. */
+/** Anything a style transform can be written to: the five layers, bottom to top. */
 export interface LayerTarget {
-  setAttribute(name: string, value: string): void;
+  readonly style: { transform: string };
 }
 
 /**
@@ -59,7 +59,12 @@ export function startParallax(host: ParallaxHost, layers: () => readonly (LayerT
     current = next;
     if (moved) {
       const groups = layers();
-      layerNames.forEach((name, i) => groups[i]?.setAttribute('transform', layerTransform(current, amplitudes[name])));
+      // The scene fills the window, letterboxed; the window's size is read without forcing a layout.
+      const scale = sceneScale(host.innerWidth, host.innerHeight);
+      layerNames.forEach((name, i) => {
+        const el = groups[i];
+        if (el) el.style.transform = layerTransform(current, amplitudes[name], scale);
+      });
       meter.setActivity('pointer');
     } else {
       meter.setActivity('idle');

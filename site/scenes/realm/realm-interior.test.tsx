@@ -169,28 +169,30 @@ describe('the parallax loop', () => {
 
   test('reduced motion: no listener, no frame, no loop, and the layers are never written', () => {
     const { host, meter, frames, listeners } = fakeHost(true);
-    const layer = { setAttribute: vi.fn() };
+    const layer = { style: { transform: '' } };
     const stop = startParallax(host, () => [layer, layer, layer, layer, layer], meter);
     expect(frames).toHaveLength(0);
     expect(listeners.size).toBe(0);
     expect(meter.loopStarted).not.toHaveBeenCalled();
     stop();
-    expect(layer.setAttribute).not.toHaveBeenCalled();
+    expect(layer.style.transform).toBe('');
   });
 
   test('the layers ease toward the pointer by amplitude, then rest', () => {
     const { host, meter, frames, listeners } = fakeHost(false);
     const written: string[][] = [[], [], [], [], []];
-    const layers = written.map((w) => ({ setAttribute: (_: string, v: string) => w.push(v) }));
+    const layers = written.map((w) => ({ style: { set transform(v: string) { w.push(v); }, get transform() { return w.at(-1) ?? ''; } } }));
     const stop = startParallax(host, () => layers, meter);
     expect(meter.loopStarted).toHaveBeenCalledTimes(1);
     for (const l of listeners) l({ clientX: 1000, clientY: 800 }); // target (0.5, 0.5)
     let t = 0;
     const run = (n: number) => { for (let i = 0; i < n; i++) frames[frames.length - 1]((t += 16)); };
     run(1);
-    // 0.06 · 0.5 = 0.03 of each amplitude, the vertical at 0.35 of it.
+    // 0.06 · 0.5 = 0.03 of each amplitude, the vertical at 0.35 of it, in pixels: a 1000 × 800 window
+    // letterboxes the scene at 0.625 pixels a unit.
     expect(written.map((w) => w.at(-1))).toEqual([
-      'translate(-0.1 -0.1)', 'translate(-0.5 -0.2)', 'translate(-0.9 -0.3)', 'translate(-1.6 -0.5)', 'translate(-2.6 -0.9)',
+      'translate3d(-0.1px, 0px, 0)', 'translate3d(-0.3px, -0.1px, 0)', 'translate3d(-0.6px, -0.2px, 0)',
+      'translate3d(-1px, -0.3px, 0)', 'translate3d(-1.6px, -0.6px, 0)',
     ]);
     expect(meter.setActivity).toHaveBeenLastCalledWith('pointer');
     run(400);
@@ -238,8 +240,10 @@ describe('taking a piece', () => {
 
     const groundTaken = stage(holding({ held: ['piece-th-1', 'piece-th-2'] }));
     expect(pieceIds(groundTaken, 'sv-piece')).toEqual([]);
-    // With the ground empty, layer 3 holds its strokes and the near characters only.
-    expect(nearLayer(groundTaken).children.filter((c) => c.tag === 'g').map((c) => c.props['data-depth'])).toEqual(['near']);
+    // With the ground empty, the near layer's figures are the near characters only.
+    const figures = (tree: El[]) => all([nearLayer(tree)], hasClass('sv-realm-figures'))[0];
+    expect(figures(groundTaken).children.filter((c) => c.tag === 'g').map((c) => c.props['data-depth'])).toEqual(['near']);
+    expect(figures(before).children.filter((c) => c.tag === 'g').map((c) => c.props.class)).toEqual(['sv-piece', 'sv-piece', 'sv-npc-depth']);
 
     const carriedTaken = stage(holding({ held: ['piece-th-1', 'piece-th-2', 'piece-th-3'] }));
     expect(pieceIds(carriedTaken, 'sv-npc-carried')).toEqual([]);
