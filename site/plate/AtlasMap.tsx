@@ -24,7 +24,7 @@ import { useWheelZoom } from '../walkable/wheel';
 import { countNodes, NO_HATCH, PlateLayers, type LayerGroups } from './layers';
 import { placePlate, placePulse, placeShip, pointRegion, shipReach } from './moving';
 import { wormholeAt } from './overlays';
-import { PlateOverlays } from './PlateOverlays';
+import { PlateOverlays, PlateShip } from './PlateOverlays';
 import { usePlateDrawings, WANDERER_HEIGHT } from './plate-drawings';
 import { keep, plateWalk, stepCamera } from './plate-walk';
 import type { SceneRealm } from './scene';
@@ -79,6 +79,7 @@ export function AtlasMap(props: AtlasMapProps) {
   const walkerRef = useRef<SVGSVGElement>(null);
   const pulseRef = useRef<SVGSVGElement>(null);
   const shipRef = useRef<SVGGElement>(null);
+  const shipBoxRef = useRef<SVGSVGElement>(null);
   const midPortalsRef = useRef<SVGGElement>(null);
   const nearPortalsRef = useRef<SVGGElement>(null);
 
@@ -172,7 +173,6 @@ export function AtlasMap(props: AtlasMapProps) {
     const f = fit();
     const c = stepCamera(v, view, f, now);
     const t = { tx: v.tx, ty: v.ty, scale: v.cam.scale };
-    const s = t.scale;
     keep(v);
 
     if (sized) {
@@ -182,7 +182,7 @@ export function AtlasMap(props: AtlasMapProps) {
 
     // What moves over the drawing: the ship, the walker, the pulse.
     const ship = shipAt(since);
-    v.ship = placeShip(shipRef.current, v.ship, ship, s, f);
+    v.ship = placeShip(shipRef.current, shipBoxRef.current, v.ship, ship, t, f);
     const reach = shipReach(v.walker, ship);
     v.boardable = reach.board;
     if (!v.sighted && reach.sight) {
@@ -257,12 +257,14 @@ export function AtlasMap(props: AtlasMapProps) {
             innerVisited={props.innerVisited}
             wormhole={wormhole}
             accent={reported.accent}
-            shipRef={shipRef}
             midPortalsRef={midPortalsRef}
             nearPortalsRef={nearPortalsRef}
           />
         </svg>
       </div>
+      <svg ref={shipBoxRef} class="sv-atlas-ship" width={240} height={240} viewBox="-120 -120 240 240" aria-hidden="true">
+        <PlateShip shipRef={shipRef} />
+      </svg>
       <svg ref={pulseRef} class="sv-atlas-pulse" width={80} height={80} viewBox="-40 -40 80 80" aria-hidden="true">
         <circle class="sv-found-pulse" r={34} fill="none" stroke={reported.accent} stroke-width={1.2} />
       </svg>

@@ -199,8 +199,7 @@ export interface PlateOverlaysProps {
   /** The accent of the moment: the near realm's, else the plate's. */
   accent?: string;
   ink?: string;
-  /** The plate view's own handles on the groups its frame loop moves or switches. */
-  shipRef?: Ref<SVGGElement>;
+  /** The plate view's own handles on the groups its frame loop switches. */
   midPortalsRef?: Ref<SVGGElement>;
   nearPortalsRef?: Ref<SVGGElement>;
   /** For tests: a cache over a fake source instead of the page's engine. */
@@ -208,8 +207,24 @@ export interface PlateOverlaysProps {
 }
 
 /**
- * The overlay groups, in their order inside the plate SVG: ship, mid portals, near portals, revealed
- * artifacts, pieces on the ground, wormhole, finding marks, found rings.
+ * The ghost ship, drawn about its own origin for an SVG of its own: it moves every frame, and inside the
+ * plate's drawing every move would paint the whole drawing again in web views that repaint a layer's
+ * dirty area from its full display list.
+ */
+export function PlateShip({ shipRef, ink = plateStyle.ink, cache: given }: { shipRef?: Ref<SVGGElement>; ink?: string; cache?: OverlayCache }) {
+  const cache = useEngineCache(given);
+  const ship = cache?.ship();
+  return (
+    <g data-layer="ship" ref={shipRef} opacity={0} class="sv-ship">
+      <g class="sv-ship-mark"><Paths paths={ship?.mark ?? none} ink={ink} /></g>
+      <g class="sv-ship-full"><Paths paths={ship?.full ?? none} ink={ink} /></g>
+    </g>
+  );
+}
+
+/**
+ * The overlay groups, in their order inside the plate SVG: mid portals, near portals, revealed artifacts,
+ * pieces on the ground, wormhole, finding marks, found rings.
  */
 export function PlateOverlays(props: PlateOverlaysProps) {
   const { accent = plateStyle.accent, ink = plateStyle.ink } = props;
@@ -219,14 +234,9 @@ export function PlateOverlays(props: PlateOverlaysProps) {
   const completedKey = ids(props.completed).join('\n');
   const piecesKey = groundPieceIds(props.held, props.foundIds, props.innerVisited).join('\n');
   const at = props.wormhole ?? ladderFoot;
-  const ship = cache?.ship();
   const portalPaths = cache?.portals(portalKey);
   return (
     <>
-      <g data-layer="ship" ref={props.shipRef} opacity={0} class="sv-ship">
-        <g class="sv-ship-mark"><Paths paths={ship?.mark ?? none} ink={ink} /></g>
-        <g class="sv-ship-full"><Paths paths={ship?.full ?? none} ink={ink} /></g>
-      </g>
       <g data-layer="portals-mid" ref={props.midPortalsRef} style={props.midPortalsRef ? switchedOff : undefined}>
         <Paths paths={portalPaths?.mid ?? none} ink={ink} />
       </g>

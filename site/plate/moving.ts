@@ -22,13 +22,22 @@ export interface ShipLayer {
 
 export const NEW_SHIP_LAYER: Readonly<ShipLayer> = Object.freeze({ text: '', opacity: '', full: null });
 
-/** Moves the ship's group to the ship's state; the full drawing stands in for the mark when near enough. */
-export function placeShip(el: SVGGElement | null, last: ShipLayer, ship: ShipState, scale: number, fit: number): ShipLayer {
-  const text = `translate(${ship.at.x.toFixed(1)} ${ship.at.y.toFixed(1)}) rotate(${((ship.heading * 180) / Math.PI).toFixed(1)})`;
+/**
+ * Moves the ship's own SVG over the plate to the ship's state under the camera `t`, and sets its group's
+ * opacity; the full drawing stands in for the mark when near enough. A hidden ship is left where it was.
+ */
+export function placeShip(
+  el: SVGGElement | null, box: Element & { style: { transform: string } } | null, last: ShipLayer, ship: ShipState,
+  t: Transform, fit: number,
+): ShipLayer {
+  const scale = t.scale;
   const opacity = ship.opacity.toFixed(2);
+  const text = opacity === '0.00' && last.text
+    ? last.text
+    : `${layerTransform(t, ship.at.x, ship.at.y, 2)} rotate(${((ship.heading * 180) / Math.PI).toFixed(1)}deg)`;
   let full = last.full;
   if (el) {
-    if (text !== last.text) el.setAttribute('transform', text);
+    if (text !== last.text && box) box.style.transform = text;
     if (opacity !== last.opacity) el.setAttribute('opacity', opacity);
     full = showFullShip(ship.visible, scale, fit);
     if (full !== last.full) el.dataset.full = String(full);
