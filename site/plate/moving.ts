@@ -37,7 +37,11 @@ export function placeShip(
     : `${layerTransform(t, ship.at.x, ship.at.y, 2)} rotate(${((ship.heading * 180) / Math.PI).toFixed(1)}deg)`;
   let full = last.full;
   if (el) {
-    if (text !== last.text && box) box.style.transform = text;
+    if (text !== last.text) {
+      if (box) box.style.transform = text;
+      // Where the ship stands in plate units, for anything that reads the page rather than the view.
+      el.dataset.at = `${ship.at.x.toFixed(1)} ${ship.at.y.toFixed(1)}`;
+    }
     if (opacity !== last.opacity) el.setAttribute('opacity', opacity);
     full = showFullShip(ship.visible, scale, fit);
     if (full !== last.full) el.dataset.full = String(full);

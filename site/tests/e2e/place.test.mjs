@@ -32,7 +32,7 @@ const onThePlate = (page) =>
   page.evaluate(() => {
     const m = /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0px?\) scale\(([-\d.]+)\)/.exec(document.querySelector('.sv-atlas-walker')?.style.transform ?? '');
     const g = document.querySelector('g[data-layer="ship"]');
-    const at = /translate\(([-\d.]+) ([-\d.]+)\)/.exec(g?.getAttribute('transform') ?? '');
+    const at = /([-\d.]+) ([-\d.]+)/.exec(g?.dataset.at ?? '');
     return m && at ? { screen: { x: Number(m[1]), y: Number(m[2]), s: Number(m[3]) },
       ship: { x: Number(at[1]), y: Number(at[2]), shows: Number(g.getAttribute('opacity')) > 0.3 } } : null;
   });
