@@ -49,6 +49,12 @@ export function surfaceBox(view: ViewSize) {
   return { left: -OFFSET * view.width, top: -OFFSET * view.height, width: BUFFER * view.width, height: BUFFER * view.height };
 }
 
+/** The same box as style values, for the surface element. */
+export function surfaceStyle(view: ViewSize): { left: string; top: string; width: string; height: string } {
+  const b = surfaceBox(view);
+  return { left: `${b.left}px`, top: `${b.top}px`, width: `${b.width}px`, height: `${b.height}px` };
+}
+
 export function placeSurface(prev: SurfaceState, view: ViewSize, cx: number, cy: number, s: number): SurfaceFrame {
   const W = view.width;
   const H = view.height;

@@ -19,6 +19,7 @@ import { useReported } from '../../walkable/reported';
 import { useTouchScreen } from '../../walkable/touch';
 import { useViewSize } from '../../walkable/view-size';
 import { facingOf, heading, walkStep } from '../../walkable/walker';
+import { INITIAL_SURFACE, placeSurface, surfaceStyle, type SurfaceState } from '../../walkable/surface';
 import { useWheelZoom } from '../../walkable/wheel';
 import { setEyeRegion } from '../eye-region';
 import { innerLands, innerLayer, readyInnerLands, readyInnerLayer } from './inner-client';
@@ -112,6 +113,7 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
   countRender('InnerMap');
   const root = useRef<HTMLDivElement>(null);
   const svg = useRef<SVGSVGElement>(null);
+  const surface = useRef<HTMLDivElement>(null);
   const figure = useRef<SVGSVGElement>(null);
   const touch = useTouchScreen();
   const start = useMemo(() => arrivalPoint(arriveAt), []);
@@ -127,8 +129,7 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
     panFrom: { x: 0, y: 0 },
     tx: 0,
     ty: 0,
-    viewBox: '',
-    boxSize: '',
+    surface: INITIAL_SURFACE as SurfaceState,
     transform: '',
     near: null as InnerRealm | null,
     speaker: null as Inhabitant | null,
@@ -137,7 +138,8 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
     drawnMarked: false,
   }).current;
   const [shown, report, shownNow] = useReported<Shown>({ moving: false, facing: 1, near: null, line: null });
-  const measure = useViewSize(root);
+  // The surface follows the view's size without a render; only its view box and transform change after.
+  const measure = useViewSize(root, ({ view }) => { if (surface.current) Object.assign(surface.current.style, surfaceStyle(view)); });
   const fit = () => fitScale(measure.view, MAP_W, MAP_H);
 
   // What the callbacks reach is always the latest props, so the loop never restarts for a new closure.
@@ -249,17 +251,16 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
     const s = v.cam.scale;
     ({ tx: v.tx, ty: v.ty } = screenOffset(view, c.x, c.y, s));
 
-    if (measured && svg.current) {
-      const w = (view.width / s).toFixed(1);
-      const hh = (view.height / s).toFixed(1);
-      const box = `${(-v.tx / s).toFixed(1)} ${(-v.ty / s).toFixed(1)} ${w} ${hh}`;
-      if (box !== v.viewBox) {
-        const size = `${w} ${hh}`;
-        noteCameraWrite(size !== v.boxSize);
-        v.boxSize = size;
-        v.viewBox = box;
-        svg.current.setAttribute('viewBox', box);
+    if (measured) {
+      // A buffer surface moved by transforms: the view box, and with it every path, is redrawn only on a new
+      // zoom quantum or near the buffer's edge, never for an ordinary step of the camera.
+      const placed = placeSurface(v.surface, view, c.x, c.y, s);
+      v.surface = placed.state;
+      if (placed.viewBox !== null && svg.current) {
+        svg.current.setAttribute('viewBox', placed.viewBox);
+        noteCameraWrite(placed.quantumChanged);
       }
+      if (placed.transform !== null && surface.current) surface.current.style.transform = placed.transform;
     }
     const transform = layerTransform({ tx: v.tx, ty: v.ty, scale: s }, v.walker.x, v.walker.y, 4);
     if (transform !== v.transform && figure.current) {
@@ -325,12 +326,14 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
       tabIndex={-1}
       {...gestures}
     >
-      <svg ref={svg} class="sv-inner-map" data-sv="inner-map" aria-hidden="true">
-        {staticLayers}
-        {locationLayer}
-        {title}
-        {labels}
-      </svg>
+      <div ref={surface} class="sv-inner-surface">
+        <svg ref={svg} class="sv-inner-map" data-sv="inner-map" aria-hidden="true">
+          {staticLayers}
+          {locationLayer}
+          {title}
+          {labels}
+        </svg>
+      </div>
       <svg ref={figure} class="sv-inner-walker" width={80} height={80} viewBox="-40 -60 80 80" data-sv="wanderer" aria-hidden="true">
         <Wanderer
           x={0}

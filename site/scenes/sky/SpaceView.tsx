@@ -22,7 +22,7 @@ import { usePointerGestures } from '../../walkable/gestures';
 import { noteCameraWrite, noteIdle, noteWalking } from '../../walkable/instruments';
 import { useWalkerKeys } from '../../walkable/keys';
 import { useReported } from '../../walkable/reported';
-import { INITIAL_SURFACE, placeSurface, surfaceBox, type SurfaceState } from '../../walkable/surface';
+import { INITIAL_SURFACE, placeSurface, surfaceStyle, type SurfaceState } from '../../walkable/surface';
 import { useTouchScreen } from '../../walkable/touch';
 import { useViewSize } from '../../walkable/view-size';
 import { heading, walkStep } from '../../walkable/walker';
@@ -372,9 +372,4 @@ export function SpaceView(props: SpaceViewProps) {
       ) : null}
     </div>
   );
-}
-
-function surfaceStyle(view: { width: number; height: number }) {
-  const b = surfaceBox(view);
-  return { left: `${b.left}px`, top: `${b.top}px`, width: `${b.width}px`, height: `${b.height}px` };
 }

@@ -1,6 +1,6 @@
 // Walking the Inner Lands map through real taps, reading the walker's map point back from the page.
 
-/** The walker's map point, read back from its screen transform and the map's view box. */
+/** The walker's map point, read back from its screen transform through the map's own screen matrix. */
 export async function innerWalker(page) {
   // Coming back from a place the map mounts anew, and its walker has no transform until its first frame.
   await page.waitForFunction(() => /translate3d/.test(document.querySelector('.sv-inner-walker')?.style.transform ?? '')
@@ -8,8 +8,10 @@ export async function innerWalker(page) {
   return page.evaluate(() => {
     const t = document.querySelector('.sv-inner-walker').style.transform;
     const [, x, y, s] = /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0px?\) scale\(([-\d.]+)\)/.exec(t).map(Number);
-    const [bx, by] = document.querySelector('.sv-inner-map').getAttribute('viewBox').split(' ').map(Number);
-    return { x: bx + x / s, y: by + y / s, sx: x, sy: y, s };
+    const map = document.querySelector('.sv-inner-map');
+    const root = document.querySelector('.sv-inner').getBoundingClientRect();
+    const at = new DOMPoint(root.left + x, root.top + y).matrixTransform(map.getScreenCTM().inverse());
+    return { x: at.x, y: at.y, sx: x, sy: y, s };
   });
 }
 
