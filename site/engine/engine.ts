@@ -161,26 +161,102 @@ export interface LoadOptions {
   // The module's bytes. In the page and in a worker they are fetched when absent; Node must pass
   // them, because the module's own Node loading path does not work in this toolchain.
   wasmBinary?: ArrayBuffer | Uint8Array;
+  // A module already compiled (the page's, handed to a worker): only instantiated, never compiled again.
+  compiled?: WebAssembly.Module;
 }
 
-export async function loadEngine(options: LoadOptions = {}): Promise<Engine> {
-  let wasmBinary = options.wasmBinary;
-  if (!wasmBinary) {
-    const response = await fetch(new URL('./build/ostmere-engine.wasm', import.meta.url));
-    if (!response.ok) throw new EngineError(`could not fetch the module (${response.status})`);
-    wasmBinary = await response.arrayBuffer();
+const moduleUrl = () => new URL('./build/ostmere-engine.wasm', import.meta.url);
+
+// Compiled while it downloads where the server names its type; the bytes are compiled whole otherwise.
+async function compileFetched(): Promise<WebAssembly.Module> {
+  const response = await fetch(moduleUrl());
+  if (!response.ok) throw new EngineError(`could not fetch the module (${response.status})`);
+  if (typeof WebAssembly.compileStreaming === 'function' && response.headers.get('content-type')?.startsWith('application/wasm')) {
+    return WebAssembly.compileStreaming(response);
   }
-  const module = await createOstmereEngine({ wasmBinary });
+  return WebAssembly.compile(await response.arrayBuffer());
+}
+
+type Instantiate = (imports: WebAssembly.Imports, receive: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void) => object;
+
+export async function loadEngine(options: LoadOptions = {}): Promise<Engine> {
+  const { wasmBinary } = options;
+  const compiled = wasmBinary ? undefined : options.compiled ?? await compileFetched();
+  // The runtime waits on its hook for good; an instance that cannot be made fails the load here instead.
+  let fail: (error: unknown) => void = () => {};
+  const failed = new Promise<never>((_, reject) => { fail = reject; });
+  const instantiateWasm: Instantiate | undefined = compiled
+    ? (imports, receive) => {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), fail);
+      return {};
+    }
+    : undefined;
+  let module: EngineModule;
+  try {
+    module = await Promise.race([
+      createOstmereEngine({ wasmBinary, instantiateWasm } as Parameters<typeof createOstmereEngine>[0]),
+      failed,
+    ]);
+  } catch (error) {
+    throw error instanceof EngineError ? error : new EngineError(`could not start the module (${String(error)})`);
+  }
   const version = module._ostmere_version();
   if (version !== ENGINE_VERSION) throw new EngineError(`module version ${version}, expected ${ENGINE_VERSION}`);
   return new Engine(module);
 }
 
+let compiledOnce: Promise<WebAssembly.Module> | null = null;
+
+/**
+ * The module compiled once for the page and every worker it starts: workers are handed this compiled
+ * module (see `shareEngine`) and only instantiate it, so its code is compiled and optimised once.
+ */
+export function compiledEngine(): Promise<WebAssembly.Module> {
+  compiledOnce ??= (handedModule ?? compileFetched()).catch((error: unknown) => {
+    compiledOnce = null;
+    throw error;
+  });
+  return compiledOnce;
+}
+
+// In a worker given the module by `shareEngine`: the page's compiled module, or null when the page could not
+// compile it (the worker then fetches and compiles its own, and reports its own failure).
+const HANDOVER = 'ostmere-engine-module';
+type Handover = { [HANDOVER]: WebAssembly.Module | null };
+let handedModule: Promise<WebAssembly.Module> | null = null;
+const workerScope = globalThis as unknown as { WorkerGlobalScope?: unknown; addEventListener?: typeof addEventListener };
+if (typeof workerScope.WorkerGlobalScope !== 'undefined' && typeof workerScope.addEventListener === 'function') {
+  let hand: (m: WebAssembly.Module | null) => void = () => {};
+  const handed = new Promise<WebAssembly.Module | null>((resolve) => { hand = resolve; });
+  handedModule = handed.then((m) => m ?? compileFetched());
+  // Registered before the worker's own handler, so the worker's requests never see the handover.
+  workerScope.addEventListener('message', (event: MessageEvent) => {
+    const data = event.data as Partial<Handover> | null;
+    if (data && typeof data === 'object' && HANDOVER in data) {
+      event.stopImmediatePropagation();
+      hand(data[HANDOVER] ?? null);
+    }
+  });
+}
+
+/**
+ * Hands a worker the page's compiled module, for its `engine()`; every worker that runs the engine is given
+ * it as it is made (`shareEngine(new Worker(...))`). Requests may be posted at once: the worker's first
+ * waits for the module rather than compiling one of its own.
+ */
+export function shareEngine(worker: Worker): Worker {
+  compiledEngine().then(
+    (m) => worker.postMessage({ [HANDOVER]: m } satisfies Handover),
+    () => worker.postMessage({ [HANDOVER]: null } satisfies Handover),
+  );
+  return worker;
+}
+
 let shared: Promise<Engine> | null = null;
 
-// One module per page or worker; later callers share the first load.
+// One instance per page or worker, of the one compiled module; later callers share the first load.
 export function engine(): Promise<Engine> {
-  shared ??= loadEngine().catch((error: unknown) => {
+  shared ??= compiledEngine().then((compiled) => loadEngine({ compiled })).catch((error: unknown) => {
     shared = null;
     throw error;
   });

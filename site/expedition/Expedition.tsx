@@ -62,6 +62,11 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
     place: state.phase === 'place' ? placeById(state.currentPlace?.id) : undefined,
   };
   const Scene = sceneReady(state, realms) ? scenes[state.phase] : fallback;
+  // The tome and its opening are shown over the world's scene, mounted beneath them while the tome is
+  // read, so that the scene is drawn long before the opening ends and the end only uncovers it. The key
+  // keeps that same scene mounted when its phase comes.
+  const Beneath = state.phase === 'tome' || state.phase === 'opening' ? scenes.world : undefined;
+  const sceneKey = Scene === scenes.world ? 'world' : 'scene';
   const { cursor } = derived;
   const Cursor = overlays.cursors?.[cursor.kind];
   const { prompt: Prompt, discoveryCard: DiscoveryCard, pieceCard: PieceCard, wholeCard: WholeCard, journal: Journal } = overlays;
@@ -72,12 +77,17 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
     <div class="sv-expedition sv-cursor-none" style={{ background: derived.background }} data-sv-phase={state.phase}>
       <PerfPanel />
       {Cursor ? <Cursor ink={cursor.ink} accent={cursor.accent} state={cursor.kind === 'eye' ? cursor.state : undefined} /> : null}
+      {Beneath ? (
+        <div key="world" class="sv-scene">
+          <Beneath {...context} covered />
+        </div>
+      ) : null}
       {derived.dark ? (
-        <div class="sv-dark-ground">
+        <div key={sceneKey} class="sv-dark-ground">
           <Scene {...context} />
         </div>
       ) : (
-        <div class="sv-scene">
+        <div key={sceneKey} class="sv-scene">
           <Scene {...context} />
         </div>
       )}

@@ -23,6 +23,11 @@ export interface SceneContext {
   readonly motes: boolean;
   /** The place of phase "place", looked up once for the scene. */
   readonly place: Place | undefined;
+  /**
+   * The scene is drawn beneath another that hides it (the plate beneath the opening): it takes no input,
+   * no focus and reports nothing until it is uncovered.
+   */
+  readonly covered?: boolean;
 }
 
 export type SceneSlot = ComponentType<SceneContext>;

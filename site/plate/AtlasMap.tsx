@@ -40,6 +40,8 @@ import '../styles/plate.css';
 
 export interface AtlasMapProps {
   density?: number;
+  /** Drawn beneath a scene that hides it: placed and drawn, but nothing walks, acts or is reported. */
+  covered?: boolean;
   realms: readonly SceneRealm[];
   foundIds: readonly string[];
   granted: ReadonlySet<string>;
@@ -101,13 +103,13 @@ export function AtlasMap(props: AtlasMapProps) {
     v.whole = false;
   };
 
-  const act = useCallback(() => performAction(actionFor(nearness(v, propsRef.current)), v, propsRef.current), []);
+  const act = useCallback(() => !propsRef.current.covered && performAction(actionFor(nearness(v, propsRef.current)), v, propsRef.current), []);
 
   useWalkerKeys({
     held: v.keys,
     onMovementKey: () => { v.target = null; v.holdUntil = 0; },
     onAct: act,
-    keys: { m: () => { v.zoomTarget = null; v.holdUntil = 0; v.whole = !v.whole; } },
+    keys: { m: () => { if (propsRef.current.covered) return; v.zoomTarget = null; v.holdUntil = 0; v.whole = !v.whole; } },
   });
   useWheelZoom(rootRef, measure, {
     scale: () => v.cam.scale,
@@ -144,6 +146,7 @@ export function AtlasMap(props: AtlasMapProps) {
   useFrameLoop(({ now, dt, since, stop }) => {
     const p = propsRef.current;
     const sc = scene;
+    if (p.covered) v.keys.clear();
     const h = heading(v.keys, v.walker, v.target);
     v.target = h.target;
     const step = walkStep(v.walker, h.direction, dt);
@@ -153,14 +156,14 @@ export function AtlasMap(props: AtlasMapProps) {
       noteWalking();
     }
     // Hand-overs stop the loop before anything else is drawn.
-    if (!v.wormholeFired && nearWormhole(v.walker, wormhole)) {
+    if (!p.covered && !v.wormholeFired && nearWormhole(v.walker, wormhole)) {
       v.wormholeFired = true;
       stop();
       p.onEnterWormhole();
       return;
     }
     const inLadder = inLadderZone(v.walker);
-    if (inLadder && v.armed && !v.fired) {
+    if (!p.covered && inLadder && v.armed && !v.fired) {
       v.fired = true;
       stop();
       p.onClimbLadder();
@@ -199,6 +202,7 @@ export function AtlasMap(props: AtlasMapProps) {
     const realm = sc ? nearRealm(v.walker, sc.territories) : null;
     const unfound = finding !== null && !contains(p.foundIds, finding.id);
     v.pulse = placePulse(pulseRef.current, v.pulse, unfound ? finding.at : null, t);
+    if (p.covered) return;
 
     // Near reports, each only when its answer changes.
     if (finding !== v.nearFinding) {
@@ -228,13 +232,23 @@ export function AtlasMap(props: AtlasMapProps) {
   // Focus left behind by the scene before (the tome is gone) moves here, so assistive technology reads
   // the plate and its status lines; focus the player put somewhere else stays there.
   useEffect(() => {
+    if (props.covered) return;
     const root = rootRef.current;
     const active = root?.ownerDocument.activeElement;
     if (root && (!active || active === root.ownerDocument.body)) root.focus({ preventScroll: true });
-  }, []);
+  }, [props.covered]);
 
   return (
-    <div ref={rootRef} class="sv-atlas" role="application" aria-label={VIEW_LABEL} tabIndex={0} {...gestures}>
+    <div
+      ref={rootRef}
+      class="sv-atlas"
+      role="application"
+      aria-label={VIEW_LABEL}
+      tabIndex={0}
+      inert={props.covered}
+      aria-hidden={props.covered ? 'true' : undefined}
+      {...gestures}
+    >
       <div ref={surfaceRef} class="sv-atlas-surface">
         <svg ref={svgRef} viewBox={`0 0 ${PLATE_WIDTH} ${PLATE_HEIGHT}`} preserveAspectRatio="xMinYMin meet" data-plate="true">
           {scene ? (

@@ -67,6 +67,7 @@ export function AtlasScene(ctx: SceneContext) {
   return (
     <AtlasMap
       density={ctx.density}
+      covered={ctx.covered}
       realms={realms}
       foundIds={scroll.discoveryIds}
       granted={holdings.granted}

@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { PlateScene } from '../engine/plate';
+import { packScene } from './packed-scene';
 import { sceneCache } from './scene';
 
 // A worker that answers only when the test says so, and an idle queue the test runs by hand.
@@ -12,6 +13,8 @@ class FakeWorker {
     theWorker = this;
   }
   postMessage(message: { id: number; kind: string; detailPass?: boolean }) {
+    // The engine's compiled module is handed over beside the requests; only requests are recorded.
+    if (!('id' in message)) return;
     posted.push(message);
   }
 }
@@ -27,7 +30,7 @@ function plate(detailed: boolean, tag: string): PlateScene {
 }
 
 function reply(index: number, scene: PlateScene) {
-  theWorker!.onmessage!({ data: { id: posted[index].id, ok: true, kind: 'plate', scene, ms: 1, sentAt: performance.timeOrigin + performance.now() } });
+  theWorker!.onmessage!({ data: { id: posted[index].id, ok: true, kind: 'plate', packed: packScene(scene).packed, ms: 1, sentAt: performance.timeOrigin + performance.now() } });
 }
 
 const settle = () => new Promise((r) => setTimeout(r, 0));

@@ -1,8 +1,10 @@
 // The page's side of the plate worker, and the scene cache: a quick plate first, the detailed one when the
 // page is idle, both kept per density and realm list for the life of the page.
+import { shareEngine } from '../engine/engine';
 import type { FurnitureDrawings, OverlayRequest, PlateOverlays } from '../engine/drawings';
 import type { Point } from '../engine/types';
 import type { PathBucket, PlateRealm, PlateScene, WandererShapes } from '../engine/plate';
+import { unpackScene, type PackedScene } from './packed-scene';
 import { sceneCache } from './scene';
 
 export type WorkerRequest =
@@ -13,7 +15,7 @@ export type WorkerRequest =
   | { id: number; kind: 'furniture'; anchors: Point[] };
 
 export type WorkerReply =
-  | { id: number; ok: true; kind: 'plate'; scene: PlateScene; ms: number; sentAt: number }
+  | { id: number; ok: true; kind: 'plate'; packed: PackedScene; ms: number; sentAt: number }
   | { id: number; ok: true; kind: 'wanderer'; shapes: WandererShapes; ms: number; sentAt: number }
   | { id: number; ok: true; kind: 'overlays'; drawn: PlateOverlays[]; ms: number; sentAt: number }
   | { id: number; ok: true; kind: 'furniture'; drawn: FurnitureDrawings; ms: number; sentAt: number }
@@ -84,7 +86,7 @@ const waiting = new Map<number, { resolve: (r: WorkerReply) => void; reject: (e:
 
 function theWorker(): Worker {
   if (!worker) {
-    worker = new Worker(new URL('./plate-worker.ts', import.meta.url), { type: 'module' });
+    worker = shareEngine(new Worker(new URL('./plate-worker.ts', import.meta.url), { type: 'module' }));
     worker.onmessage = (event: MessageEvent<WorkerReply>) => {
       const reply = event.data;
       const w = waiting.get(reply.id);
@@ -122,14 +124,15 @@ async function buildPlate(plate: PlateSubject, density: number, detailPass: bool
     detailPass,
   });
   if (!reply.ok || reply.kind !== 'plate') throw new Error('unexpected reply');
+  const scene = unpackScene(reply.packed);
   const timing: PassTiming = {
     pass: detailPass ? 'detail' : 'quick',
     generateMs: reply.ms,
     transferMs: performance.timeOrigin + performance.now() - reply.sentAt,
   };
   passTimings.push(timing);
-  noteScene(timing, reply.scene);
-  return reply.scene;
+  noteScene(timing, scene);
+  return scene;
 }
 
 const quickBuilds = new Map<string, Promise<PlateScene>>();

@@ -3,6 +3,7 @@
 import { engine } from '../engine/engine';
 import { furnitureDrawings, plateOverlays } from '../engine/drawings';
 import { authoredMarksWith, generatePlateWith, plateHatchWith, wandererShapesWith } from '../engine/plate';
+import { packScene } from './packed-scene';
 import type { WorkerReply, WorkerRequest } from './plate-client';
 import { plateStyle } from './style';
 
@@ -23,7 +24,13 @@ scope.onmessage = async (event: MessageEvent<WorkerRequest>) => {
         tone: plateStyle.tone,
         portals: req.portals,
       });
-      reply = { id: req.id, ok: true, kind: 'plate', scene, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() };
+      // The path text goes over as transferred buffers, the rest as a small copy.
+      const { packed, transfer } = packScene(scene);
+      scope.postMessage(
+        { id: req.id, ok: true, kind: 'plate', packed, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() } satisfies WorkerReply,
+        transfer,
+      );
+      return;
     } else if (req.kind === 'overlays') {
       const drawn = req.requests.map((r) => plateOverlays(eng, r));
       reply = { id: req.id, ok: true, kind: 'overlays', drawn, ms: performance.now() - started, sentAt: performance.timeOrigin + performance.now() };

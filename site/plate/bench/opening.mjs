@@ -6,6 +6,7 @@
 //   node site/plate/bench/opening.mjs [--wait MS] [--runs N]
 //     --wait: how long the tome is shown before the click (default 1000 ms)
 //   OSTMERE_HOST may name another host executable.
+import { loadavg } from 'node:os';
 import { launchBrowser, openPage, startServer } from '../../tests/e2e/harness.mjs';
 import { tapPlatePoint, WALKER_START } from '../../tests/e2e/walking.mjs';
 
@@ -38,10 +39,10 @@ function instrument() {
   const frame = (t) => {
     b.frames.push(t);
     if (b.worldAt === null && document.querySelector('[data-sv-phase="world"]')) b.worldAt = t;
-    // The frame that first holds the plate is presented once its paint is done, which is when the next
-    // frame begins.
+    // The frame that first shows the plate (the world phase, with the plate drawn: it may have been drawn
+    // beneath the opening before) is presented once its paint is done, which is when the next frame begins.
     if (b.plateSeen && b.plateAt === null) b.plateAt = t;
-    if (!b.plateSeen && document.querySelector('svg[data-plate] [data-layer="far"] path')) b.plateSeen = t;
+    if (!b.plateSeen && b.worldAt !== null && document.querySelector('svg[data-plate] [data-layer="far"] path')) b.plateSeen = t;
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
@@ -84,7 +85,7 @@ try {
     await tome.waitFor();
     await page.waitForTimeout(waitMs);
     await tome.click();
-    await page.waitForSelector('svg[data-plate] [data-layer="far"] path', { timeout: 60_000 });
+    await page.waitForSelector('[data-sv-phase="world"] svg[data-plate] [data-layer="far"] path', { timeout: 60_000 });
     await page.waitForTimeout(1500);
     await page.waitForFunction(() => performance.getEntriesByName('sv-plate-detail').length > 0, null, { timeout: 60_000 }).catch(() => {});
     await page.waitForTimeout(500);
@@ -110,9 +111,9 @@ try {
     const between = (from, to) => o.frames.filter((t) => t >= from && t <= to);
     const longIn = (from, to) => o.long.filter((l) => l.at >= from && l.at < to);
     const longText = (list) => (list.length ? `${list.length}, longest ${Math.max(...list.map((l) => l.ms)).toFixed(0)} ms` : 'none');
-    console.log(`run ${run} (tome shown ${waitMs} ms before the click)`);
+    console.log(`run ${run} (tome shown ${waitMs} ms before the click; load average ${loadavg().map((l) => l.toFixed(2)).join(' ')})`);
     row('click to world phase', `${(o.worldAt - o.clickAt).toFixed(0)} ms`);
-    row('click to first drawn plate frame', `${(o.plateAt - o.clickAt).toFixed(0)} ms (goal ≤ ${OPENING_MS})`);
+    row('click to first drawn plate frame', `${(o.plateAt - o.clickAt).toFixed(0)} ms (goal ≤ 1700)`);
     row('quick plate ready before opening ended', o.quickEnd === null ? 'no quick pass seen' : `${o.quickEnd <= openingEnd ? 'yes' : 'no'} (${(o.quickEnd - o.clickAt).toFixed(0)} ms after the click)`);
     if (o.quick) row('quick pass generation / transfer', `${o.quick.generateMs.toFixed(1)} ms / ${o.quick.transferMs.toFixed(1)} ms`);
     row('long tasks, page start to click', longText(longIn(0, o.clickAt)));

@@ -1,7 +1,7 @@
 // The page's side of the Inner Lands worker: the static drawing is asked for once, as soon as the player
 // may be about to cross (a portal act, the wormhole, or a while after the plate is up), and each location
 // layer once per state of what is open and visited; all are kept for the life of the page.
-import { engine } from '../../engine/engine';
+import { engine, shareEngine } from '../../engine/engine';
 import type { InnerLocationEntry } from '../../engine/inner-scenes';
 import type { IdCollection } from '../../content/artifacts';
 import { composeInnerLands, composeInnerLayer, type InnerLandsDrawing, type InnerLayerDrawing, type LayerPart } from './drawing';
@@ -24,7 +24,7 @@ const waiting = new Map<number, { resolve: (r: InnerReply) => void; reject: (e: 
 function theWorker(): Worker | null {
   if (worker !== undefined) return worker;
   try {
-    worker = typeof Worker === 'function' ? new Worker(new URL('./inner-worker.ts', import.meta.url), { type: 'module' }) : null;
+    worker = typeof Worker === 'function' ? shareEngine(new Worker(new URL('./inner-worker.ts', import.meta.url), { type: 'module' })) : null;
   } catch {
     worker = null;
   }

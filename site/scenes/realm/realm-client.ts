@@ -1,6 +1,6 @@
 // The page's side of the realm worker: each realm's drawing is asked for once, as soon as the player may
 // be about to enter it (near its seat on the plate, or entering it), and kept for the life of the page.
-import { engine } from '../../engine/engine';
+import { engine, shareEngine } from '../../engine/engine';
 import { composeRealm, type RealmDrawing } from './drawing';
 
 export interface RealmRequest { id: number; slug: string | null }
@@ -20,7 +20,7 @@ function failAll(message: string) {
 function theWorker(): Worker | null {
   if (worker !== undefined) return worker;
   try {
-    worker = new Worker(new URL('./realm-worker.ts', import.meta.url), { type: 'module' });
+    worker = shareEngine(new Worker(new URL('./realm-worker.ts', import.meta.url), { type: 'module' }));
   } catch {
     worker = null;
     return worker;

@@ -1,5 +1,6 @@
 // The page's side of the sky worker: the quick sheet is started ahead of need (when the climb begins) and
 // kept, the detailed one asked for once the page is idle; both live for the life of the page.
+import { shareEngine } from '../../engine/engine';
 import type { SkyScene } from '../../engine/sky';
 
 export type SkyWorkerRequest = { id: number; detailPass: boolean };
@@ -21,7 +22,7 @@ const waiting = new Map<number, { resolve: (r: SkyWorkerReply) => void; reject: 
 
 function theWorker(): Worker {
   if (!worker) {
-    worker = new Worker(new URL('./sky-worker.ts', import.meta.url), { type: 'module' });
+    worker = shareEngine(new Worker(new URL('./sky-worker.ts', import.meta.url), { type: 'module' }));
     worker.onmessage = (event: MessageEvent<SkyWorkerReply>) => {
       const w = waiting.get(event.data.id);
       if (!w) return;
