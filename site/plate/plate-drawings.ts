@@ -7,6 +7,7 @@ import type { PlateScene, WandererShapes } from '../engine/plate';
 import { furnitureKey, plateFurniture, plateMarks, plateWandererShapes, watchScene, type PlateMarks } from './plate-client';
 import { drawnScene, outerPlate, sceneKey, outerPortals, type DrawnScene, type SceneRealm } from './scene';
 import { plateStyle } from './style';
+import { handoverTiles, TILES_PER_FRAME } from './tiles';
 
 /** The walker's height on the plate, in plate units. */
 export const WANDERER_HEIGHT = 30;
@@ -32,7 +33,37 @@ function useAsked<T>(ask: () => Promise<T> | null, deps: readonly unknown[]): T 
 export function usePlateDrawings(realms: readonly SceneRealm[], density: number): PlateDrawings {
   const key = sceneKey(density, realms, outerPortals);
   const [scene, setScene] = useState<DrawnScene | null>(null);
-  useEffect(() => watchScene(key, outerPlate(realms), density, (s: PlateScene) => setScene(drawnScene(s))), [key]);
+  useEffect(() => {
+    let shown: DrawnScene | null = null;
+    let frame = 0;
+    const show = (s: DrawnScene) => setScene((shown = s));
+    const stop = watchScene(key, outerPlate(realms), density, (s: PlateScene) => {
+      cancelAnimationFrame(frame);
+      const next = drawnScene(s);
+      const from = shown;
+      if (!from || from.detailed || !next.detailed || typeof requestAnimationFrame !== 'function') {
+        show(next);
+        return;
+      }
+      // The detailed plate replaces the quick one a few mid tiles a frame (the near and micro tiles, which the
+      // quick plate lacks, fill in a few a frame as they always do), so no frame mounts all of it.
+      let swapped = 0;
+      const step = () => {
+        swapped += TILES_PER_FRAME;
+        if (swapped >= next.midTiles.length) {
+          show(next);
+          return;
+        }
+        show({ ...next, midTiles: handoverTiles(from.midTiles, next.midTiles, swapped) });
+        frame = requestAnimationFrame(step);
+      };
+      step();
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      stop();
+    };
+  }, [key]);
   // The land hatch and the authored marks depend on neither realms nor density.
   const marks = useAsked(() => plateMarks(plateStyle.landHatch), []);
   // The furniture's pen work, once per set of territories (the workings circle their anchors).

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { EMPTY_MOUNT, groupSwitches, sceneStats, updateTiles, type SceneTiles, type TileRect } from './tiles';
+import { EMPTY_MOUNT, groupSwitches, handoverTiles, sceneStats, updateTiles, type SceneTiles, type TileRect } from './tiles';
 
 const view = { width: 1440, height: 900 };
 const fit = 900 / 3840;
@@ -62,5 +62,27 @@ describe('tile mounting', () => {
     const counts = { far: 10, mid: 5, tiles: new Map([[frame.wantedNear[0], 7], [`m-${frame.wantedMicro[0]}`, 2], ['9-9', 100]]) };
     const stats = sceneStats(frame, counts, frame.mount, camera.scale);
     expect(stats).toMatchObject({ mapNodes: 124, visibleNodes: 9, tilesOn: frame.wantedNear.length + frame.wantedMicro.length, tilesTotal: 6 });
+  });
+});
+
+describe('the handover from the quick plate to the detailed one', () => {
+  const quick = [{ key: 'a', v: 'q' }, { key: 'b', v: 'q' }, { key: 'c', v: 'q' }];
+  // The detailed plate has a tile the quick one lacks ('n') and lacks one it had ('c').
+  const detailed = [{ key: 'a', v: 'd' }, { key: 'n', v: 'd' }, { key: 'b', v: 'd' }];
+  it.each([
+    [0, ['a:q', 'b:q']],
+    [1, ['a:d', 'b:q']],
+    [2, ['a:d', 'n:d', 'b:q']],
+    [3, ['a:d', 'n:d', 'b:d']],
+    [9, ['a:d', 'n:d', 'b:d']],
+  ])('after %i swapped: %j', (swapped, want) => {
+    expect(handoverTiles(quick, detailed, swapped).map((t) => `${t.key}:${t.v}`)).toEqual(want);
+  });
+  it('keeps every tile object as it was, so only swapped tiles are drawn again', () => {
+    const one = handoverTiles(quick, detailed, 1);
+    const two = handoverTiles(quick, detailed, 2);
+    expect(one[0]).toBe(detailed[0]);
+    expect(two[0]).toBe(one[0]);
+    expect(one[1]).toBe(quick[1]);
   });
 });

@@ -10,7 +10,7 @@ export const MID_FROM = 1.35;
 export const NEAR_FROM = 2.6;
 export const MICRO_FROM = 6.5;
 export const LABELS_BELOW = 5.2;
-const TILES_PER_FRAME = 3;
+export const TILES_PER_FRAME = 3;
 
 export interface TileRect {
   key: string;
@@ -172,4 +172,20 @@ export function switchGroups(
     const el = groups[k];
     if (el) el.style.display = next[k] ? '' : 'none';
   }
+}
+
+/**
+ * The tiles of one list part-way through a handover from an earlier scene to a later one: the first
+ * `swapped` tiles of the later list, then the rest as the earlier scene had them (by key; a tile it did not
+ * have waits for its turn). Tiles keep their identity from step to step, so each step redraws only the tiles
+ * it swaps.
+ */
+export function handoverTiles<T extends { key: string }>(from: readonly T[], to: readonly T[], swapped: number): T[] {
+  const before = new Map(from.map((t) => [t.key, t]));
+  const out: T[] = [];
+  to.forEach((t, i) => {
+    const kept = i < swapped ? t : before.get(t.key);
+    if (kept) out.push(kept);
+  });
+  return out;
 }
