@@ -134,3 +134,27 @@ describe(title, () => {
     expect(() => new Engine(trapping).random({ seed: 1 }, 1)).toThrow(EngineError);
   });
 });
+
+describe('one compiled module for every instance', () => {
+  it('instantiates a module compiled once, as often as asked, each answering as the engine loaded from bytes', async () => {
+    const { loadEngine } = await import('./engine');
+    const { engineBuild } = await import('../tests/support/engine');
+    const compiled = await WebAssembly.compile(readFileSync(resolve(engineBuild, 'ostmere-engine.wasm')));
+    const [a, b] = await Promise.all([loadEngine({ compiled }), loadEngine({ compiled })]);
+    const bytes = await builtEngine();
+    for (const e of [a, b]) {
+      expect(e.hash(['plate', 'realm'])).toEqual(bytes.hash(['plate', 'realm']));
+      expect(e.sample(3, 40)).toEqual(bytes.sample(3, 40));
+    }
+  });
+
+  it('fails to load, rather than waiting for good, when the compiled module cannot be instantiated', async () => {
+    const { loadEngine } = await import('./engine');
+    // A module that asks for an import the engine's runtime does not give.
+    const foreign = await WebAssembly.compile(new Uint8Array([
+      0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, 0x01, 0x04, 0x01, 0x60, 0x00, 0x00,
+      0x02, 0x0b, 0x01, 0x03, 0x78, 0x79, 0x7a, 0x03, 0x66, 0x6f, 0x6f, 0x00, 0x00,
+    ]));
+    await expect(loadEngine({ compiled: foreign })).rejects.toThrow(/could not start the module/);
+  });
+});

@@ -83,7 +83,7 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
         </div>
       ) : null}
       {derived.dark ? (
-        <div key={sceneKey} class="sv-dark-ground">
+        <div key={sceneKey} class={Beneath ? 'sv-dark-ground sv-covering' : 'sv-dark-ground'}>
           <Scene {...context} />
         </div>
       ) : (
