@@ -113,9 +113,10 @@ const openingProbe = `(async () => {
   const frames = []; let plateSeen = null, plateAt = null, on = true;
   const loop = (t) => {
     frames.push(t);
-    // The frame that first holds the plate is presented when the next one begins.
+    // The frame that first shows the plate is presented when the next one begins. The plate is drawn
+    // beneath the tome before it is shown, so it counts only once the world phase has come.
     if (plateSeen !== null && plateAt === null) plateAt = t;
-    if (plateSeen === null && document.querySelector('svg[data-plate] [data-layer="far"] path')) plateSeen = t;
+    if (plateSeen === null && document.querySelector('[data-sv-phase="world"] svg[data-plate] [data-layer="far"] path')) plateSeen = t;
     if (on) requestAnimationFrame(loop);
   };
   requestAnimationFrame(loop);
