@@ -3,9 +3,10 @@
 // (the Windows web view's engine, through playwright-core). For each it prints walking at the whole plate,
 // 3x and 8x fit, zooming in and out with the wheel, the opening (tome click to the first drawn plate frame)
 // and the frames while the detailed scene arrives, then WebKitGTK's figures over Chromium's, with the load
-// average beside every round. Prints figures; asserts nothing.
+// average beside every round, and the processor time the engine's processes spent per frame (less
+// sensitive to other work on the machine than the frame gaps). Prints figures; asserts nothing.
 //
-//   node site/plate/bench/web-views.mjs [--rounds N] [--tier high|medium|low] [--only walk,zoom,opening]
+//   node site/plate/bench/web-views.mjs [--rounds N] [--tier high|medium|low] [--only floor,walk,zoom,opening]
 //                                       [--engines webkit,chromium] [--shots DIR]
 //     --tier: the pinned quality tier (default high); --shots: screenshots of each zoom from both engines.
 //     --hide SELECTOR: an experiment; hides what the selector matches before measuring (which layer costs?).
@@ -15,7 +16,7 @@
 //   Runs itself under xvfb-run when there is no display. OSTMERE_HOST may name another host executable.
 // Needs: apt packages webkit2gtk-driver, xvfb, chromium; playwright-core in site/node_modules.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { serveOut } from '../../scenes/realm/bench/serve-out.mjs';
@@ -33,7 +34,7 @@ const option = (name, fallback) => {
 };
 const rounds = Number(option('--rounds', '1'));
 const tier = option('--tier', 'high');
-const only = new Set(option('--only', 'walk,zoom,opening').split(','));
+const only = new Set(option('--only', 'floor,walk,zoom,opening').split(','));
 const engines = option('--engines', 'webkit,chromium').split(',');
 const shots = option('--shots', null);
 const hide = option('--hide', '');
@@ -53,13 +54,14 @@ const helpers = `
     const q = (p) => s[Math.min(s.length - 1, Math.floor(p * s.length))] || 0;
     const sum = s.reduce((a, b) => a + b, 0);
     return { frames: s.length, fps: +(s.length ? 1000 * s.length / sum : 0).toFixed(1), p50: +q(0.5).toFixed(1),
-      p95: +q(0.95).toFixed(1), worst: +(s[s.length - 1] || 0).toFixed(1), over50: s.filter((g) => g > 50).length };
+      p95: +q(0.95).toFixed(1), worst: +(s[s.length - 1] || 0).toFixed(1), over50: s.filter((g) => g > 50).length, wall: gaps.wall };
   };
   const recorder = () => {
     const gaps = []; let last = null, on = true;
     const loop = (t) => { if (last !== null) gaps.push(t - last); last = t; if (on) requestAnimationFrame(loop); };
     requestAnimationFrame(loop);
-    return () => { on = false; return gaps; };
+    const from = Date.now();
+    return () => { on = false; gaps.wall = [from, Date.now()]; return gaps; };
   };
   const key = (type, k) => window.dispatchEvent(new KeyboardEvent(type, { key: k, code: 'Key' + k.toUpperCase(), bubbles: true }));
   const root = () => document.querySelector('.sv-atlas');
@@ -140,6 +142,21 @@ const openingProbe = `(async () => {
   }));
 })();`;
 
+// The floor of the same run: a blank page with one small box moved every frame, so the plate's figures
+// can be read against what the web view, the display and the machine's load allow at all.
+const floorProbe = `(async () => {
+  ${helpers}
+  const box = document.createElement('div');
+  box.style.cssText = 'position:fixed;left:0;top:0;width:40px;height:40px;background:#333;will-change:transform';
+  document.body.append(box);
+  let i = 0; const move = () => { box.style.transform = 'translate3d(' + (100 + (i++ % 600)) + 'px, 200px, 0)'; if (i > 0) requestAnimationFrame(move); };
+  requestAnimationFrame(move);
+  await sleep(1000);
+  const stop = recorder();
+  await sleep(5000);
+  done(JSON.stringify(figures(stop())));
+})();`;
+
 const walkZooms = option('--zooms', '1,3,8').split(',').map(Number);
 const walkBody = walkProbe
   .replaceAll('HIDE', JSON.stringify(hide)).replaceAll('CSS', JSON.stringify(css))
@@ -172,8 +189,10 @@ async function webkitSession() {
   return {
     async run(url, body, shotPrefix) {
       await wd('POST', `/session/${sid}/url`, { url });
-      await wd('POST', `/session/${sid}/execute/sync`, { script: `localStorage.setItem('ostmere.quality', ${JSON.stringify(tier)});`, args: [] });
-      await wd('POST', `/session/${sid}/url`, { url });
+      if (url !== 'about:blank') {
+        await wd('POST', `/session/${sid}/execute/sync`, { script: `localStorage.setItem('ostmere.quality', ${JSON.stringify(tier)});`, args: [] });
+        await wd('POST', `/session/${sid}/url`, { url });
+      }
       if (!shotPrefix) {
         const r = await wd('POST', `/session/${sid}/execute/async`, { script: `const done = arguments[arguments.length - 1];${body}`, args: [] });
         if (typeof r.value !== 'string') throw new Error(`WebKitGTK probe failed: ${JSON.stringify(r.value)}`);
@@ -196,6 +215,7 @@ async function webkitSession() {
         } else if (s.result) return JSON.parse(s.result);
       }
     },
+    root: driver.pid,
     async close() {
       await wd('DELETE', `/session/${sid}`).catch(() => {});
       driver.kill();
@@ -208,7 +228,7 @@ async function chromiumSession() {
   return {
     async run(url, body, shotPrefix) {
       const context = await browser.newContext({ viewport: { width: W, height: H } });
-      await context.addInitScript((t) => localStorage.setItem('ostmere.quality', t), tier);
+      await context.addInitScript((t) => { try { localStorage.setItem('ostmere.quality', t); } catch { /* a blank page has none */ } }, tier);
       const page = await context.newPage();
       try {
         if (shotPrefix) {
@@ -221,12 +241,57 @@ async function chromiumSession() {
         return JSON.parse(await page.evaluate((b) => new Promise((done) => { new Function('done', b)(done); }), body));
       } finally { await context.close(); }
     },
+    // The browser process is the one child of this process that runs Chromium.
+    root: readdirSync('/proc').filter((n) => /^\d+$/.test(n)).map(Number).find((pid) => {
+      try {
+        const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+        return Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === process.pid && readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('chrom');
+      } catch { return false; }
+    }),
     close: () => browser.close(),
   };
 }
 
+// The processor time the web view's processes spend, sampled from /proc while the probes run: on a shared
+// machine the frame gaps measure the load as much as the page, but the time spent per frame does not.
+const ticksPerMs = 100 / 1000;
+function treeTicks(root) {
+  const parent = new Map();
+  const ticks = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(name), Number(f[1]));
+      ticks.set(Number(name), Number(f[11]) + Number(f[12]));
+    } catch { /* gone */ }
+  }
+  let sum = 0;
+  for (const [pid, t] of ticks) {
+    for (let p = pid; p > 1; p = parent.get(p) ?? 0) if (p === root) { sum += t; break; }
+  }
+  return sum;
+}
+function cpuSampler(root) {
+  const samples = [];
+  const take = () => samples.push({ at: Date.now(), ticks: treeTicks(root) });
+  take();
+  const timer = setInterval(take, 250);
+  const at = (t) => {
+    let best = samples[0];
+    for (const x of samples) if (Math.abs(x.at - t) < Math.abs(best.at - t)) best = x;
+    return best.ticks;
+  };
+  return {
+    stop: () => clearInterval(timer),
+    /** Processor milliseconds per frame over a probe's wall-clock window. */
+    perFrame: (fig) => (fig?.wall && fig.frames ? (at(fig.wall[1]) - at(fig.wall[0])) / ticksPerMs / fig.frames : null),
+  };
+}
+
 const load = () => loadavg().map((v) => v.toFixed(2)).join(' ');
-const f = (x) => (x ? `${String(x.frames).padStart(4)} frames ${String(x.fps).padStart(5)} fps  p50 ${String(x.p50).padStart(5)}  p95 ${String(x.p95).padStart(5)}  worst ${String(x.worst).padStart(6)}  >50ms ${x.over50}` : '–');
+const f = (x) => (x ? `${String(x.frames).padStart(4)} frames ${String(x.fps).padStart(5)} fps  p50 ${String(x.p50).padStart(5)}  p95 ${String(x.p95).padStart(5)}  worst ${String(x.worst).padStart(6)}  >50ms ${String(x.over50).padStart(3)}${x.cpuPerFrame == null ? '' : `  cpu/frame ${x.cpuPerFrame.toFixed(1)}`}` : '–');
 const ratio = (w, c, k) => (w && c && c[k] > 0 ? `${(w[k] / c[k]).toFixed(2)}x` : '–');
 
 if (shots) mkdirSync(shots, { recursive: true });
@@ -244,13 +309,20 @@ try {
     const loads = {};
     for (const e of engines) {
       loads[e] = load();
+      const cpu = cpuSampler(sessions[e].root);
       const res = {};
+      if (only.has('floor')) res.floor = await sessions[e].run('about:blank', floorProbe, null);
       if (only.has('walk') || only.has('zoom')) Object.assign(res, await sessions[e].run(`${server.url}?at=world`, walkBody, null));
       if (only.has('opening')) res.opening = await sessions[e].run(server.url, openingProbe, null);
+      cpu.stop();
+      for (const fig of [res.floor, ...Object.values(res.walk ?? {}), res.zoom, res.opening?.handover]) {
+        if (fig) fig.cpuPerFrame = cpu.perFrame(fig);
+      }
       results[e] = res;
     }
     console.log(`round ${round} (load average at start: ${engines.map((e) => `${e} ${loads[e]}`).join('; ')}; at end ${load()})`);
     const rows = [];
+    if (only.has('floor')) rows.push(['floor: a blank page, one small box moved every frame', (r) => r.floor]);
     for (const z of only.has('walk') ? walkZooms : []) rows.push([`walking at ${z}x fit`, (r) => r.walk?.[`${z}x`]]);
     if (only.has('zoom')) rows.push(['zooming in and out (wheel)', (r) => r.zoom]);
     if (only.has('opening')) rows.push(['frames while the detail arrives', (r) => r.opening?.handover]);
