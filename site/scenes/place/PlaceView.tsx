@@ -16,6 +16,7 @@ import { usePointerGestures } from '../../walkable/gestures';
 import { noteCameraWrite, noteIdle, noteWalking } from '../../walkable/instruments';
 import { useWalkerKeys } from '../../walkable/keys';
 import { useReported } from '../../walkable/reported';
+import { INITIAL_SURFACE, placeSurface, surfaceStyle, type SurfaceState } from '../../walkable/surface';
 import { useTouchScreen } from '../../walkable/touch';
 import { useViewSize } from '../../walkable/view-size';
 import { facingOf, heading, walkStep } from '../../walkable/walker';
@@ -24,7 +25,7 @@ import { ReaderFigure, type ReaderKind } from './ReaderFigure';
 import { loadPlaceScene, loadWandererShapes } from './scene-cache';
 import {
   accessibleLabel, ARRIVED, bottomNote, clampToBounds, collectibleMark, drawingBounds, EASE, hintLine, MAX_ZOOM,
-  MIN_ZOOM, nearCollectible, nearResident, offeredCollectibles, READER_SPEED, readerTransform, viewBoxFor,
+  MIN_ZOOM, nearCollectible, nearResident, offeredCollectibles, READER_SPEED, readerTransform,
 } from './rules';
 import '../../styles/place-view.css';
 
@@ -63,6 +64,7 @@ export function PlaceView({ place, granted, held, completed, onTake, onLeave }: 
   countRender('PlaceView');
   const rootRef = useRef<HTMLDivElement>(null);
   const sceneRef = useRef<SVGSVGElement>(null);
+  const surfaceRef = useRef<HTMLDivElement>(null);
   const readerRef = useRef<SVGSVGElement>(null);
   const scene = usePlaceScene(place);
   const kind = readerKindOf(place);
@@ -104,11 +106,12 @@ export function PlaceView({ place, granted, held, completed, onTake, onLeave }: 
     placed: false,
     panning: false,
     panFrom: { x: 0, y: 0 },
-    viewBox: INITIAL_VIEW_BOX,
+    surface: INITIAL_SURFACE as SurfaceState,
     readerText: '',
   }).current;
 
-  const measure = useViewSize(rootRef);
+  // The surface follows the view's size without a render; only its view box and transform change after.
+  const measure = useViewSize(rootRef, ({ view }) => { if (surfaceRef.current) Object.assign(surfaceRef.current.style, surfaceStyle(view)); });
 
   const take = () => {
     const near = nearCollectible(latest.current.offered, v.reader);
@@ -200,14 +203,15 @@ export function PlaceView({ place, granted, held, completed, onTake, onLeave }: 
             v.cy += (v.reader.y - v.cy) * EASE;
           }
         }
-        const box = viewBoxFor(v.cx, v.cy, v.scale, width, height);
-        const text = `${box.x} ${box.y} ${box.w} ${box.h}`;
-        if (text !== v.viewBox && sceneRef.current) {
-          const rescaled = v.viewBox.split(' ')[2] !== String(box.w);
-          sceneRef.current.setAttribute('viewBox', text);
-          v.viewBox = text;
-          noteCameraWrite(rescaled);
+        // A buffer surface moved by transforms: the drawing is redrawn only on a new zoom quantum or near
+        // the buffer's edge, never for an ordinary step of the camera.
+        const placed = placeSurface(v.surface, measure.view, v.cx, v.cy, v.scale);
+        v.surface = placed.state;
+        if (placed.viewBox !== null && sceneRef.current) {
+          sceneRef.current.setAttribute('viewBox', placed.viewBox);
+          noteCameraWrite(placed.quantumChanged);
         }
+        if (placed.transform !== null && surfaceRef.current) surfaceRef.current.style.transform = placed.transform;
         const readerText = readerTransform(v.reader, v.cx, v.cy, v.scale, width, height);
         if (readerText !== v.readerText && readerRef.current) {
           readerRef.current.style.transform = readerText;
@@ -244,7 +248,8 @@ export function PlaceView({ place, granted, held, completed, onTake, onLeave }: 
       onPointerCancel={cancel}
       onPointerLeave={gestures.onPointerLeave}
     >
-      <svg ref={sceneRef} class="sv-place-scene" viewBox={v.viewBox} aria-hidden="true">
+      <div ref={surfaceRef} class="sv-place-surface">
+      <svg ref={sceneRef} class="sv-place-scene" viewBox={INITIAL_VIEW_BOX} aria-hidden="true">
         {scene ? <g class="sv-place-drawing">{scene.drawing.map((b, i) => drawBucket({ ...b, key: `d${i}` }, place.ink, place.paper))}</g> : null}
         {scene ? <g class="sv-place-residents">{scene.residents.map((b, i) => drawBucket({ ...b, key: `r${i}` }, place.ink, place.paper))}</g> : null}
         <g class="sv-place-collectibles">
@@ -257,6 +262,7 @@ export function PlaceView({ place, granted, held, completed, onTake, onLeave }: 
           ))}
         </g>
       </svg>
+      </div>
       {place.showsReader === false ? null : (
         <svg ref={readerRef} class="sv-place-reader" width={80} height={80} viewBox="-40 -60 80 80" data-sv="reader" aria-hidden="true">
           <ReaderFigure

@@ -5,7 +5,6 @@ import { computeHoldings } from '../../expedition/store';
 import { emptyScroll } from '../../expedition/scroll';
 import {
   bottomNote, drawingBounds, EMPTY_BOUNDS, hintLine, nearCollectible, nearResident, offeredCollectibles, readerTransform,
-  viewBoxFor,
 } from './rules';
 
 const holdingsOf = (held: string[]) => computeHoldings({ ...emptyScroll(), heldPieceIds: held });
@@ -85,9 +84,7 @@ describe('the drawing and the camera', () => {
     expect(drawingBounds([{ d: 'Z' }])).toEqual(EMPTY_BOUNDS);
   });
 
-  it('writes the view box to one decimal and puts the reader where the camera sees it', () => {
-    expect(viewBoxFor(100, -50, 1.5, 1440, 900)).toEqual({ x: -380, y: -350, w: 960, h: 600 });
-    expect(viewBoxFor(0.04, 0, 3, 1000, 700)).toEqual({ x: -166.6, y: -116.7, w: 333.3, h: 233.3 });
+  it('puts the reader where the camera sees it', () => {
     expect(readerTransform({ x: 10, y: 20 }, 0, 0, 2, 800, 600)).toBe('translate3d(420px, 340px, 0) scale(2.000)');
   });
 

@@ -86,20 +86,6 @@ export function nearResident(residents: readonly Resident[], reader: Point): Res
   return nearestWithin(residents, (r) => r.at, reader, RESIDENT_REACH);
 }
 
-export interface ViewBox {
-  x: number;
-  y: number;
-  w: number;
-  h: number;
-}
-
-const tenth = (v: number) => Math.round(v * 10) / 10;
-
-/** The scene's view box for a camera centre and scale over a view of w × h pixels, to one decimal. */
-export function viewBoxFor(cx: number, cy: number, scale: number, w: number, h: number): ViewBox {
-  return { x: tenth(cx - w / (2 * scale)), y: tenth(cy - h / (2 * scale)), w: tenth(w / scale), h: tenth(h / scale) };
-}
-
 /** The reader frame's transform: its feet at the reader's point on screen, scaled with the camera. */
 export function readerTransform(reader: Point, cx: number, cy: number, scale: number, w: number, h: number): string {
   const tx = w / 2 - cx * scale, ty = h / 2 - cy * scale;

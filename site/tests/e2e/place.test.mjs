@@ -44,7 +44,8 @@ const onThePlate = (page) =>
  * Resolves once the place view shows the deck.
  */
 async function boardTheShip(page) {
-  await page.waitForFunction(() => document.querySelector('.sv-atlas-walker')?.style.transform.includes('translate3d'));
+  await page.waitForFunction(() => document.querySelector('.sv-atlas-walker')?.style.transform.includes('translate3d')
+    && document.querySelector('g[data-layer="ship"]')?.dataset.at, null, { timeout: 30_000 });
   const first = await onThePlate(page);
   assert.ok(first, 'the walker and the ship are on the plate');
   const origin = first.screen;
@@ -102,12 +103,12 @@ test('board the ghost ship from the plate, walk the deck, take a piece and leave
   await page.locator('.sv-place-says').waitFor({ timeout: 30_000 });
   assert.match(await page.locator('.sv-place-says').innerText(), /Sign the log/);
 
-  // Walk with the keys: the reader moves and the camera writes the view box.
-  const before = await page.evaluate(() => document.querySelector('.sv-place-scene').getAttribute('viewBox'));
+  // Walk with the keys: the reader moves and the camera moves the drawing's surface.
+  const before = await page.evaluate(() => document.querySelector('.sv-place-surface').style.transform);
   await page.keyboard.down('d');
   await page.waitForTimeout(700);
   await page.keyboard.up('d');
-  await page.waitForFunction((b) => document.querySelector('.sv-place-scene').getAttribute('viewBox') !== b, before);
+  await page.waitForFunction((b) => document.querySelector('.sv-place-surface').style.transform !== b, before);
 
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => document.querySelector('.sv-expedition')?.dataset.svPhase === 'world');
