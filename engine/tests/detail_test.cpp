@@ -230,3 +230,36 @@ TEST(PlateFineMarks, LandHatchAndAuthoredMarks) {
   ASSERT_TRUE(h.ok());
   EXPECT_EQ(static_cast<std::size_t>(h.number()), occludersFirst(bucketStrokes(hatch, 1, 0.96)).size());
 }
+
+// A realm's approach is what its environment record says: no glyphs, no approach; other glyphs, other
+// strokes from the same generator and layout.
+TEST(PlateFineMarks, ApproachComesFromTheEnvironmentRecord) {
+  const std::vector<PlateRealm> throne{{"the-throne", "", ""}};
+  auto approachOf = [&](const std::vector<RealmEnvironment>& table) {
+    PlateOptions o;
+    o.density = 0.5;
+    o.environments = table;
+    const PlateScene s = generatePlate(throne, o);
+    const PlateSpan& a = spanOf(s, "realm approaches");
+    std::vector<std::string> out;
+    for (std::size_t i = a.midBegin; i < a.midEnd; ++i) out.push_back(s.mid[i].d);
+    for (std::size_t i = a.nearBegin; i < a.nearEnd; ++i) out.push_back(s.near[i].d);
+    return out;
+  };
+  std::vector<RealmEnvironment> table = environments();
+  RealmEnvironment* record = nullptr;
+  for (RealmEnvironment& e : table)
+    if (e.slug == "the-throne") record = &e;
+  ASSERT_NE(record, nullptr);
+  ASSERT_FALSE(record->approachGlyphs.empty());
+  const std::vector<std::string> own = approachOf(table);
+  EXPECT_FALSE(own.empty());
+
+  record->approachGlyphs = {{"post", 1}, {"no-such-glyph", 1}};
+  const std::vector<std::string> posts = approachOf(table);
+  EXPECT_FALSE(posts.empty());
+  EXPECT_NE(posts, own);
+
+  record->approachGlyphs = {{"no-such-glyph", 1}};
+  EXPECT_TRUE(approachOf(table).empty());
+}

@@ -32,6 +32,10 @@ export interface RealmEnvironment {
   map: string;
   ceremonialApproach: boolean;
   unreachableByRoad: boolean;
+  /** How the approach's small glyphs gather round the seat: "scatter", "rings" or "thicket". */
+  approachLayout: string;
+  /** The approach's glyphs in order, each by name at a multiple of the item's size (1 when not given). */
+  approachGlyphs: readonly { glyph: string; scale?: number }[];
   stage: string;
   sky: string;
   interiorWeight: number;

@@ -132,6 +132,8 @@ const environments = environmentTable.map((e) => ({
   influence: e.influence,
   ceremonialApproach: e.ceremonialApproach,
   unreachableByRoad: e.unreachableByRoad,
+  approachLayout: e.approachLayout,
+  approachGlyphs: e.approachGlyphs,
 }));
 
 function buckets(r: ResultReader): PathBucket[] {

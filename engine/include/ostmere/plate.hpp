@@ -31,6 +31,15 @@ struct RealmEnvironment {
   double influence = 0;
   bool ceremonialApproach = false;
   bool unreachableByRoad = false;
+  // The realm's approach scatter: how its items gather round the seat ("scatter", "rings", "thicket") and
+  // the small glyphs they are drawn with, in order, each by name at a multiple of the item's size. A realm
+  // without glyphs has no approach.
+  struct ApproachGlyph {
+    std::string glyph;
+    double scale = 1;
+  };
+  std::string approachLayout = "scatter";
+  std::vector<ApproachGlyph> approachGlyphs;
 };
 
 struct PlateOptions {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -89,6 +90,21 @@ inline Point unitOf(Point a, Point b) {
   double len = std::sqrt(dx * dx + dy * dy);
   if (len == 0) len = 1;
   return {dx / len, dy / len};
+}
+inline void scribble(std::vector<Stroke>& out, Point c, double r, Random& g, int passes, double w, double o) {
+  detail::addAll(out, scribbleCircle(c.x, c.y, r, g, passes), w, o);
+}
+// A path "M x y cmd v..." from `at`, the values written as every coordinate is.
+inline std::string pathOf(const char* cmd, Point at, std::initializer_list<double> rel) {
+  std::string d = "M ";
+  appendPoint(d, at);
+  d += " ";
+  d += cmd;
+  for (const double v : rel) {
+    d += " ";
+    appendCoord(d, v);
+  }
+  return d;
 }
 // Multiplies every stroke's opacity from index `from` on.
 inline void fade(std::vector<Stroke>& strokes, std::size_t from, double factor) {

@@ -37,8 +37,13 @@ std::vector<RealmEnvironment> environmentsOf(const json& list) {
   if (!list.is_array()) return out;
   for (const json& e : list) {
     if (!e.is_object() || str(e, "slug").empty()) continue;
-    out.push_back({str(e, "slug"), str(e, "map"), str(e, "biome"), num(e, "influence", 0),
-                   boolean(e, "ceremonialApproach", false), boolean(e, "unreachableByRoad", false)});
+    RealmEnvironment env{str(e, "slug"), str(e, "map"), str(e, "biome"), num(e, "influence", 0),
+                         boolean(e, "ceremonialApproach", false), boolean(e, "unreachableByRoad", false)};
+    if (const std::string layout = str(e, "approachLayout"); !layout.empty()) env.approachLayout = layout;
+    if (const auto glyphs = e.find("approachGlyphs"); glyphs != e.end() && glyphs->is_array())
+      for (const json& g : *glyphs)
+        if (g.is_object() && !str(g, "glyph").empty()) env.approachGlyphs.push_back({str(g, "glyph"), num(g, "scale", 1)});
+    out.push_back(std::move(env));
   }
   return out;
 }
