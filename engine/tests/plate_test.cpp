@@ -184,7 +184,7 @@ TEST(Plate, TheQuickPassDrawsOnlyTheFiveMajorRoadsIntoFar) {
   // The route and strokes are the public builders seeded with the link key.
   const RealmLink& first = realmLinks()[2];
   Random g = seededRandom(hashString(first.key()));
-  const auto strokes = roadStrokes(roadRoute(seatOf(first.from), seatOf(first.to), g), first.linkClass, g);
+  const auto strokes = detail::roadStrokes(detail::roadRoute(seatOf(first.from), seatOf(first.to), g), first.linkClass, g);
   const PlateSpan* p = spanOf(quick, "road-" + first.key());
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->farEnd - p->farBegin, strokes.size());
@@ -195,15 +195,15 @@ TEST(Plate, RoadStrokesByClass) {
   const std::vector<Point> route{{0, 0}, {300, 80}, {620, 10}};
   for (const char* cls : {"major", "secondary", "track", "abandoned"}) {
     Random g = seededRandom(7);
-    const auto strokes = roadStrokes(route, cls, g);
+    const auto strokes = detail::roadStrokes(route, cls, g);
     EXPECT_FALSE(strokes.empty()) << cls;
     for (const Stroke& s : strokes) EXPECT_TRUE(startsWith(s.d, "M ")) << cls;
   }
   Random g = seededRandom(7);
-  EXPECT_EQ(roadStrokes(route, "secondary", g).size(), 1u);
-  EXPECT_TRUE(roadStrokes({{5, 5}}, "major", g).empty());
+  EXPECT_EQ(detail::roadStrokes(route, "secondary", g).size(), 1u);
+  EXPECT_TRUE(detail::roadStrokes({{5, 5}}, "major", g).empty());
   // Equal ends count as length 1: the route still has its two ends and at least one bend.
-  const auto route0 = roadRoute({10, 10}, {10, 10}, g);
+  const auto route0 = detail::roadRoute({10, 10}, {10, 10}, g);
   EXPECT_GE(route0.size(), 3u);
 }
 

@@ -15,8 +15,10 @@ using detail::jit;
 using detail::kPi;
 using detail::Points;
 using detail::rr;
+using detail::roadRoute;
+using detail::roadStrokes;
 
-std::vector<Point> roadRoute(Point a, Point b, Random& g) {
+std::vector<Point> detail::roadRoute(Point a, Point b, Random& g) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   double length = std::sqrt(dx * dx + dy * dy);
   if (length == 0) length = 1;
@@ -57,7 +59,7 @@ Points slice(const Points& pts, std::size_t from, std::size_t count) {
 
 }  // namespace
 
-std::vector<Stroke> roadStrokes(const std::vector<Point>& points, std::string_view roadClass, Random& g) {
+std::vector<Stroke> detail::roadStrokes(const std::vector<Point>& points, std::string_view roadClass, Random& g) {
   std::vector<Stroke> out;
   const bool main = roadClass == "major" || roadClass == "secondary";
   const Points pts = main ? smoothRoute(points) : resample(points, 6);

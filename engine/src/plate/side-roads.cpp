@@ -11,6 +11,8 @@ using detail::countOf;
 using detail::jit;
 using detail::kPi;
 using detail::rr;
+using detail::roadRoute;
+using detail::roadStrokes;
 
 double DetailWorld::seatDistance(Point p) const {
   double best = std::numeric_limits<double>::infinity();
