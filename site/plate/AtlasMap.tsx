@@ -67,7 +67,7 @@ const Layers = memo(PlateLayers);
 
 export function AtlasMap(props: AtlasMapProps) {
   countRender('AtlasMap');
-  const { scene, marks, furniture, shapes } = usePlateDrawings(props.realms, props.density ?? plateStyle.density);
+  const { scene, marks, furniture, shapes } = usePlateDrawings(props.realms, props.density ?? plateStyle.density, props.covered);
   const [mount, setMount] = useState<MountState>(EMPTY_MOUNT);
   const touch = useTouchScreen();
   const [reported, report, reportedRef] = useReported({

@@ -96,6 +96,26 @@ describe('the scene cache', () => {
     expect(sceneCache.get('1|a')?.digest).toBe('detailed');
   });
 
+  it('a view drawn but not yet shown takes the quick plate and asks for no detailed one', async () => {
+    const { watchScene } = await import('./plate-client');
+    posted.length = 0;
+    const seen: string[] = [];
+    const stop = watchScene('0.8|a', realms, 0.8, (s) => seen.push(s.digest), undefined, false);
+    reply(0, plate(false, 'quick-0.8'));
+    await settle();
+    expect(seen).toEqual(['quick-0.8']);
+    expect(idle.size).toBe(0);
+    stop();
+    // Shown: the quick plate at once from the cache, then the detailed one when the page is idle.
+    const shown = watchScene('0.8|a', realms, 0.8, (s) => seen.push(s.digest));
+    expect(seen).toEqual(['quick-0.8', 'quick-0.8']);
+    expect(idle.size).toBe(1);
+    [...idle.values()][0]();
+    idle.clear();
+    expect(posted[1]).toMatchObject({ kind: 'plate', detailPass: true, density: 0.8 });
+    shown();
+  });
+
   it('sends the portals of a plate given them, and none for a plate of realms alone', async () => {
     const { watchScene } = await import('./plate-client');
     posted.length = 0;

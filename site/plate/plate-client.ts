@@ -184,7 +184,8 @@ function whenIdle(run: () => void): Idle {
 
 /**
  * Hands the view the cached plate of this key (at once when there is one), builds the quick plate when
- * there is none, then asks for the detailed plate once the page is idle. Returns the cancel of everything
+ * there is none, then asks for the detailed plate once the page is idle (unless `askDetail` is false: a
+ * view not yet shown leaves the worker and the page to what is shown). Returns the cancel of everything
  * still pending for this view; a build already running in the worker finishes into the cache.
  */
 export function watchScene(
@@ -193,6 +194,7 @@ export function watchScene(
   density: number,
   onScene: (scene: PlateScene) => void,
   onError: (error: Error) => void = () => {},
+  askDetail = true,
 ): () => void {
   const plate = subjectOf(realms);
   let live = true;
@@ -200,7 +202,7 @@ export function watchScene(
   const deliver = (scene: PlateScene) => {
     if (!live) return;
     onScene(scene);
-    if (!scene.detail && idle === null) {
+    if (askDetail && !scene.detail && idle === null) {
       idle = whenIdle(() => {
         let build = detailBuilds.get(key);
         if (!build) {

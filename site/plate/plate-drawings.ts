@@ -30,7 +30,8 @@ function useAsked<T>(ask: () => Promise<T> | null, deps: readonly unknown[]): T 
   return value;
 }
 
-export function usePlateDrawings(realms: readonly SceneRealm[], density: number): PlateDrawings {
+/** `covered`: the view is drawn but not yet shown; the detailed plate is asked for once it is shown. */
+export function usePlateDrawings(realms: readonly SceneRealm[], density: number, covered = false): PlateDrawings {
   const key = sceneKey(density, realms, outerPortals);
   const [scene, setScene] = useState<DrawnScene | null>(null);
   useEffect(() => {
@@ -58,12 +59,12 @@ export function usePlateDrawings(realms: readonly SceneRealm[], density: number)
         frame = requestAnimationFrame(step);
       };
       step();
-    });
+    }, undefined, !covered);
     return () => {
       cancelAnimationFrame(frame);
       stop();
     };
-  }, [key]);
+  }, [key, covered]);
   // The land hatch and the authored marks depend on neither realms nor density.
   const marks = useAsked(() => plateMarks(plateStyle.landHatch), []);
   // The furniture's pen work, once per set of territories (the workings circle their anchors).
