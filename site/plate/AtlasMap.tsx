@@ -9,6 +9,7 @@ import type { Portal } from '../content/portals';
 import { realmAccents } from '../content/realms';
 import { shipAt } from '../content/sea';
 import { countRender } from '../expedition/performance/perf';
+import { readQualityTier } from '../expedition/performance/quality';
 import { setEyeRegion } from '../scenes/eye-region';
 import { clampScale, fitScale, layerTransform, toMap, zoomAbout } from '../walkable/camera';
 import { useFrameLoop } from '../walkable/frame-loop';
@@ -70,6 +71,7 @@ export function AtlasMap(props: AtlasMapProps) {
   const { scene, marks, furniture, shapes } = usePlateDrawings(props.realms, props.density ?? plateStyle.density, props.covered);
   const [mount, setMount] = useState<MountState>(EMPTY_MOUNT);
   const touch = useTouchScreen();
+  const tier = readQualityTier().tier;
   const [reported, report, reportedRef] = useReported({
     moving: false, facing: 1, attentive: false, accent: plateStyle.accent, ladder: null as string | null,
     action: null as ActionKind | null,
@@ -242,6 +244,7 @@ export function AtlasMap(props: AtlasMapProps) {
     <div
       ref={rootRef}
       class="sv-atlas"
+      data-tier={tier}
       role="application"
       aria-label={VIEW_LABEL}
       tabIndex={0}
