@@ -147,13 +147,16 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
   const bool driving = !drive.empty();
   if (driving) {
     // A driver is one of the embedded test pages' scripts, run at document start of every page with its
-    // argument beside it, so that it can seed storage and watch it before the site's own script runs.
+    // argument beside it, so that it can seed storage and watch it before the site's own script runs. The
+    // drivers' shared kit (channel, log, verdict, waiting, clicks) goes in just before it.
     auto file = serving::respond(embedded_site(), drive);
     if (file.status != 200 || file.content_type.find("javascript") == std::string::npos)
       return std::string("--drive needs an embedded script, not " + drive);
+    auto kit = serving::respond(embedded_site(), "/__desktop-test/driver-kit.js");
+    if (kit.status != 200) return std::string("the drivers' kit is not embedded");
     nlohmann::json parsed = nlohmann::json::parse(drive_arg, nullptr, false);
     if (parsed.is_discarded()) return std::string("--drive-arg is not JSON");
-    extras.scripts.push_back("window.__ostmereDriveArg = " + parsed.dump() + ";\n" + file.body);
+    extras.scripts.push_back("window.__ostmereDriveArg = " + parsed.dump() + ";\n" + kit.body + "\n" + file.body);
   }
 
   extras.open_url = [](const std::string& url, std::function<void(Status)> done) {

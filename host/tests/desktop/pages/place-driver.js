@@ -8,51 +8,10 @@
   'use strict';
   if (location.protocol !== 'ostmere:') return;
   if (location.pathname !== '/' && location.pathname !== '/index.html') return;
-  var arg = window.__ostmereDriveArg || {};
-  var channel = window.webkit.messageHandlers['ostmere-test'];
-  var nextId = 1e6;
-  var lines = [];
-  var ok = true;
-  var finished = false;
+  var kit = window.__ostmereDriverKit({ errorsFail: true });
+  var arg = kit.arg, send = kit.send, log = kit.log, step = kit.step, check = kit.check, finish = kit.finish,
+    fail = kit.fail, until = kit.until;
 
-  function send(cmd, args) {
-    return channel.postMessage(JSON.stringify({ id: nextId++, cmd: cmd, args: args || {} })).then(function (text) {
-      var reply = JSON.parse(text);
-      if (!reply.ok) throw new Error(cmd + ': ' + reply.error);
-      return reply.value;
-    });
-  }
-  function log(line) { send('test.log', { lines: [line] }); }
-  var began = Date.now();
-  function step(what) { log('step ' + ((Date.now() - began) / 1000).toFixed(1) + ' s: ' + what); }
-  function check(pass, what) {
-    lines.push((pass ? 'PASS ' : 'FAIL ') + what);
-    if (!pass) ok = false;
-  }
-  function finish() {
-    if (finished) return;
-    finished = true;
-    send('test.report', { ok: ok, lines: lines });
-  }
-  function fail(what) {
-    check(false, what);
-    finish();
-    throw new Error(what);
-  }
-  window.addEventListener('error', function (e) { log('script error: ' + e.message); check(false, 'no page error (' + e.message + ')'); });
-
-  function until(probe, what, limitMs) {
-    var deadline = Date.now() + (limitMs || 90000);
-    return new Promise(function (resolve, reject) {
-      (function poll() {
-        var v;
-        try { v = probe(); } catch (e) { v = null; }
-        if (v) return resolve(v);
-        if (Date.now() > deadline) return reject(new Error('timed out waiting for ' + what));
-        setTimeout(poll, 50);
-      })();
-    });
-  }
   function readerAt() {
     var r = document.querySelector('.sv-place-reader');
     var m = r && /translate3d\(([-\d.e]+)px, ([-\d.e]+)px, 0(?:px)?\) scale\(([-\d.]+)\)/.exec(r.style.transform);

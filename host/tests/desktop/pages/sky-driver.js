@@ -9,65 +9,10 @@
   'use strict';
   if (location.protocol !== 'ostmere:') return;
   if (location.pathname !== '/' && location.pathname !== '/index.html') return;
-  var arg = window.__ostmereDriveArg || {};
-  var channel = window.webkit.messageHandlers['ostmere-test'];
-  var nextId = 1e6;
-  var lines = [];
-  var ok = true;
-  var finished = false;
+  var kit = window.__ostmereDriverKit({ errorsFail: true });
+  var arg = kit.arg, step = kit.step, check = kit.check, finish = kit.finish, fail = kit.fail,
+    until = kit.until, centre = kit.centre, click = kit.click, walkerAt = kit.walkerAt;
 
-  function send(cmd, args) {
-    return channel.postMessage(JSON.stringify({ id: nextId++, cmd: cmd, args: args || {} })).then(function (text) {
-      var reply = JSON.parse(text);
-      if (!reply.ok) throw new Error(cmd + ': ' + reply.error);
-      return reply.value;
-    });
-  }
-  function log(line) { send('test.log', { lines: [line] }); }
-  var began = Date.now();
-  function step(what) { log('step ' + ((Date.now() - began) / 1000).toFixed(1) + ' s: ' + what); }
-  function check(pass, what) {
-    lines.push((pass ? 'PASS ' : 'FAIL ') + what);
-    if (!pass) ok = false;
-  }
-  function finish() {
-    if (finished) return;
-    finished = true;
-    send('test.report', { ok: ok, lines: lines });
-  }
-  function fail(what) {
-    check(false, what);
-    finish();
-    throw new Error(what);
-  }
-  window.addEventListener('error', function (e) { log('script error: ' + e.message); check(false, 'no page error (' + e.message + ')'); });
-
-  function until(probe, what, limitMs) {
-    var deadline = Date.now() + (limitMs || 90000);
-    return new Promise(function (resolve, reject) {
-      (function poll() {
-        var v;
-        try { v = probe(); } catch (e) { v = null; }
-        if (v) return resolve(v);
-        if (Date.now() > deadline) return reject(new Error('timed out waiting for ' + what));
-        setTimeout(poll, 50);
-      })();
-    });
-  }
-  function centre(el) {
-    var r = el.getBoundingClientRect();
-    return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
-  }
-  function click(p) { return send('test.input', { type: 'click', x: p.x, y: p.y }); }
-  function walkerAt() {
-    var w = document.querySelector('.sv-atlas-walker');
-    var m = w && /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0(?:px)?\) scale\(([-\d.]+)\)/.exec(w.style.transform);
-    return m ? { x: Number(m[1]), y: Number(m[2]), s: Number(m[3]) } : null;
-  }
-  function promptText() {
-    var t = document.querySelector('.sv-prompt-text');
-    return t ? t.textContent : '';
-  }
   function seen() {
     var store = window.__svStore;
     return store ? store.current().celestialSeen : [];
@@ -141,7 +86,7 @@
 
   function start() {
     drive().catch(function (e) {
-      if (!finished) { check(false, String(e && e.message || e)); finish(); }
+      if (!kit.isFinished()) { check(false, String(e && e.message || e)); finish(); }
     });
   }
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);

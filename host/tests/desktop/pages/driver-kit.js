@@ -1,0 +1,80 @@
+// What every driven page shares, injected just before its driver: the argument, the test channel, the log
+// and the verdict, waiting for a state, real clicks, and where the plate's walker stands and what the prompt
+// says. `window.__ostmereDriverKit({ errorsFail })` gives one driver its own set; with errorsFail a script
+// error on the page is a failed check, not only a log line.
+window.__ostmereDriverKit = function (options) {
+  'use strict';
+  var channel = window.webkit.messageHandlers['ostmere-test'];
+  var nextId = 1e6;
+  var lines = [];
+  var ok = true;
+  var finished = false;
+  var began = Date.now();
+
+  function send(cmd, args) {
+    return channel.postMessage(JSON.stringify({ id: nextId++, cmd: cmd, args: args || {} })).then(function (text) {
+      var reply = JSON.parse(text);
+      if (!reply.ok) throw new Error(cmd + ': ' + reply.error);
+      return reply.value;
+    });
+  }
+  function log(line) { send('test.log', { lines: [line] }); }
+  function check(pass, what) {
+    lines.push((pass ? 'PASS ' : 'FAIL ') + what);
+    if (!pass) ok = false;
+  }
+  function finish() {
+    if (finished) return;
+    finished = true;
+    send('test.report', { ok: ok, lines: lines });
+  }
+  window.addEventListener('error', function (e) {
+    log('script error: ' + e.message);
+    if (options && options.errorsFail) check(false, 'no page error (' + e.message + ')');
+  });
+
+  return {
+    arg: window.__ostmereDriveArg || {},
+    send: send,
+    log: log,
+    step: function (what) { log('step ' + ((Date.now() - began) / 1000).toFixed(1) + ' s: ' + what); },
+    check: check,
+    finish: finish,
+    isFinished: function () { return finished; },
+    fail: function (what) {
+      check(false, what);
+      finish();
+      throw new Error(what);
+    },
+    until: function (probe, what, limitMs) {
+      var deadline = Date.now() + (limitMs || 90000);
+      return new Promise(function (resolve, reject) {
+        (function poll() {
+          var v;
+          try { v = probe(); } catch (e) { v = null; }
+          if (v) return resolve(v);
+          if (Date.now() > deadline) return reject(new Error('timed out waiting for ' + what));
+          setTimeout(poll, 50);
+        })();
+      });
+    },
+    wait: function (ms) { return new Promise(function (resolve) { setTimeout(resolve, ms); }); },
+    centre: function (el) {
+      var r = el.getBoundingClientRect();
+      return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
+    },
+    click: function (p) { return send('test.input', { type: 'click', x: p.x, y: p.y }); },
+    // The plate is mounted beneath the tome and takes no input until it is shown, so the walker counts as
+    // standing on the plate only once the world phase has come.
+    walkerAt: function () {
+      if (!document.querySelector('[data-sv-phase="world"]')) return null;
+      var w = document.querySelector('.sv-atlas-walker');
+      var m = w && /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0(?:px)?\) scale\(([-\d.]+)\)/.exec(w.style.transform);
+      return m ? { x: Number(m[1]), y: Number(m[2]), s: Number(m[3]), t: w.style.transform } : null;
+    },
+    promptText: function () {
+      var t = document.querySelector('.sv-prompt-text');
+      return t ? t.textContent : '';
+    },
+  };
+};
