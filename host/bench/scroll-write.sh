@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Time from an act in the window to the renamed scroll file on disk. Prints figures only.
-#   host/bench/scroll-write.sh [BUILD_DIR] [RUNS] [WRITES]   (defaults build/native, 5, 200; starts its own
-#   Xvfb when there is no display)
+#   host/bench/scroll-write.sh [BUILD_DIR] [RUNS] [WRITES] [BIG_RUNS] [BIG_BYTES]
+#   (defaults build/native, 5, 200, 3, 62914560; starts its own Xvfb when there is no display)
 # 1. The real act: RUNS fresh starts of the world page over an existing scroll file, each walking to the
 #    abandoned tower and pressing E; from the page's keydown event (and from the moment the key was sent
 #    into the window) to the host having renamed scroll.json.tmp over scroll.json, split at the mirror write
 #    and at the moment the host's window thread takes the command up.
 # 2. The write path alone, WRITES times in one window: the mirror key, then save_scroll through __HOST__,
 #    with a 2 kB scroll; from the start of the write to the file in place, and to the page seeing the answer.
+# 3. A large scroll (BIG_BYTES, default 60 MiB), BIG_RUNS times in one window: the longest the window's
+#    thread went without running its loop while the save was under way (a 1 ms timer's longest gap), and
+#    the time to the renamed file and to the answer.
 # Page and host stamps are both wall-clock milliseconds on this machine.
 set -euo pipefail
 
 build=${1:-build/native}
 runs=${2:-5}
 writes=${3:-200}
+big_runs=${4:-3}
+big_bytes=${5:-62914560}
 build=$(cd "$build" && pwd)
 if [ -z "${DISPLAY:-}" ] && [ -z "${OSTMERE_BENCH_UNDER_XVFB:-}" ]; then
-  exec env OSTMERE_BENCH_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$build" "$runs" "$writes"
+  exec env OSTMERE_BENCH_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$build" "$runs" "$writes" \
+    "$big_runs" "$big_bytes"
 fi
 testhost=$build/host/ostmere-testhost
 work=$(mktemp -d)
@@ -64,8 +70,8 @@ echo "      command taken up -> file renamed (write, flush, rename):          $(
 
 data=$work/writes
 mkdir -p "$data"
-env -u APPDATA XDG_DATA_HOME="$data" timeout 400 "$testhost" --start /__desktop-test/blank.html \
-  --drive /__desktop-test/scroll-write-bench.js --drive-arg "{\"count\": $writes}" >"$work/writes.out" 2>/dev/null ||
+env -u APPDATA XDG_DATA_HOME="$data" timeout 400 "$testhost" --start /__desktop-test/blank.html --stall-probe \
+  --drive /__desktop-test/scroll-write-bench.js --drive-arg "{\"count\": $writes, \"stall\": true}" >"$work/writes.out" 2>/dev/null ||
   echo "the write-path run failed: $(grep -E '^FAIL' "$work/writes.out")"
 grep '^bench write ' "$work/writes.out" | awk '{ print $5 }' >"$work/starts"
 grep '^bench write ' "$work/writes.out" | awk '{ print $7 - $5 }' >"$work/answered"
@@ -76,3 +82,17 @@ echo "mirror + save_scroll of a ${bytes:-?}-byte scroll, $writes times in one wi
 echo "  start -> scroll.json renamed:    $(paste "$work/saved" "$work/starts" | awk '{ print $1 - $2 }' | stats)"
 echo "  start -> answer in the page:     $(stats <"$work/answered")"
 echo "  host: taken up -> renamed:       $(paste "$work/saved" "$work/received" | awk '{ print $1 - $2 }' | stats)"
+echo "  window thread's longest stall per write: $(grep '^bench write ' "$work/writes.out" | awk '{ print $11 }' | stats)"
+
+data=$work/big
+mkdir -p "$data"
+env -u APPDATA XDG_DATA_HOME="$data" timeout 600 "$testhost" --start /__desktop-test/blank.html --stall-probe \
+  --drive /__desktop-test/scroll-write-bench.js --drive-arg "{\"count\": $big_runs, \"bytes\": $big_bytes, \"stall\": true}" \
+  >"$work/big.out" 2>/dev/null || echo "the large-scroll run failed: $(grep -E '^FAIL' "$work/big.out")"
+bytes=$(grep -m1 '^bench write ' "$work/big.out" | awk '{ print $9 }')
+grep '^bench write ' "$work/big.out" | awk '{ print $5 }' >"$work/starts"
+grep '^host save_scroll done at ' "$work/big.out" | awk '{ print $5 }' >"$work/saved"
+echo "save_scroll of a ${bytes:-?}-byte scroll, $big_runs times in one window (load $(cut -d' ' -f1-3 /proc/loadavg)):"
+echo "  window thread's longest stall:   $(grep '^bench write ' "$work/big.out" | awk '{ print $11 }' | stats)"
+echo "  start -> scroll.json renamed:    $(paste "$work/saved" "$work/starts" | awk '{ print $1 - $2 }' | stats)"
+echo "  start -> answer in the page:     $(grep '^bench write ' "$work/big.out" | awk '{ print $7 - $5 }' | stats)"

@@ -8,6 +8,7 @@
 // Xlib names its result type with a macro that would shadow ours.
 #undef Status
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -116,6 +117,28 @@ Status simulate_input(const nlohmann::json& args) {
   return std::string("unknown input type " + type);
 }
 
+// The window thread's longest gap between ticks of a 1 ms timer since the last reading: how long the
+// window could not react (draw, take input, answer the page) while the host worked.
+struct StallProbe {
+  gint64 last_us = 0;
+  gint64 longest_us = 0;
+  long ticks = 0;
+  static gboolean tick(gpointer data) {
+    auto* p = static_cast<StallProbe*>(data);
+    gint64 now = g_get_monotonic_time();
+    if (p->last_us) p->longest_us = std::max(p->longest_us, now - p->last_us);
+    p->last_us = now;
+    ++p->ticks;
+    return G_SOURCE_CONTINUE;
+  }
+};
+StallProbe* stall_probe = nullptr;
+
+// Driven saves are logged with their text so that checks can compare it; a large one by its size alone.
+std::string logged_text(const std::string& text) {
+  return text.size() <= 65536 ? text : "<" + std::to_string(text.size()) + " bytes>";
+}
+
 }  // namespace
 
 int exit_code() { return verdict; }
@@ -136,6 +159,12 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
     } else if (args[i] == "--drive-arg" && i + 1 < args.size()) {
       drive_arg = args[i + 1];
       args.erase(args.begin() + i, args.begin() + i + 2);
+    } else if (args[i] == "--stall-probe") {
+      if (!stall_probe) {
+        stall_probe = new StallProbe;
+        g_timeout_add(1, &StallProbe::tick, stall_probe);
+      }
+      args.erase(args.begin() + i);
     } else if (args[i] == "--first-paint") {
       first_paint = true;
       args.erase(args.begin() + i);
@@ -180,7 +209,7 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
         std::snprintf(at, sizeof at, "%.3f", epoch_ms());
         std::string contents = args.contains("contents") && args["contents"].is_string()
                                    ? args["contents"].get<std::string>() : std::string("(refused)");
-        print(std::string("host save_scroll ") + (answer.ok ? "done" : "failed") + " at " + at + " " + contents);
+        print(std::string("host save_scroll ") + (answer.ok ? "done" : "failed") + " at " + at + " " + logged_text(contents));
       } else {
         print(std::string("host load_scroll ") +
               (!answer.ok ? "failed" : answer.value.is_null() ? "null" : answer.value.get<std::string>()));
@@ -219,6 +248,18 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
     }
     if (cmd == "test.save_location") {
       done(commands::run("save_location", nlohmann::json::object(), scroll::Environment::system()));
+      return true;
+    }
+    if (cmd == "test.stall") {
+      if (!stall_probe) {
+        done(commands::Answer::failure("the host was started without --stall-probe"));
+        return true;
+      }
+      nlohmann::json value = {{"longest_ms", stall_probe->longest_us / 1000.0}, {"ticks", stall_probe->ticks}};
+      stall_probe->longest_us = 0;
+      stall_probe->ticks = 0;
+      stall_probe->last_us = g_get_monotonic_time();
+      done(commands::Answer::success(value));
       return true;
     }
     if (cmd == "test.painted") {
