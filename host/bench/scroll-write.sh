@@ -5,7 +5,7 @@
 # 1. The real act: RUNS fresh starts of the world page over an existing scroll file, each walking to the
 #    abandoned tower and pressing E; from the page's keydown event (and from the moment the key was sent
 #    into the window) to the host having renamed scroll.json.tmp over scroll.json, split at the mirror write
-#    and at the moment the host's window thread takes the command up.
+#    and at the moment the host's file worker takes the command up.
 # 2. The write path alone, WRITES times in one window: the mirror key, then save_scroll through __HOST__,
 #    with a 2 kB scroll; from the start of the write to the file in place, and to the page seeing the answer.
 # 3. A large scroll (BIG_BYTES, default 60 MiB), BIG_RUNS times in one window: the longest the window's
@@ -65,7 +65,7 @@ echo "  from the page's keydown:        $(stats <"$work/act-page")"
 echo "  from the key sent to the window: $(stats <"$work/act-sent")"
 echo "  of which keydown -> mirror written (the page's work before the write): $(stats <"$work/act-mirror")"
 echo "  and mirror written -> file renamed (bridge and file):                 $(stats <"$work/act-file")"
-echo "      mirror written -> command taken up by the host's window thread:   $(stats <"$work/act-queue")"
+echo "      mirror written -> command taken up by the host's file worker:     $(stats <"$work/act-queue")"
 echo "      command taken up -> file renamed (write, flush, rename):          $(stats <"$work/act-disk")"
 
 data=$work/writes

@@ -35,7 +35,8 @@ int run(const Extras& extras) {
     shell.add_document_start_script(bridge::host_script());
     for (const auto& s : extras.scripts) shell.add_document_start_script(s);
 
-    // 2. The command handler. Messages are handled on the window's thread, one at a time in arrival order.
+    // 2. The command handler. Messages are handled off the window's thread, one at a time in arrival order;
+    //    answers come back to the window's thread in the same order.
     bridge::Services services;
     services.scroll = scroll::Environment::system();
     services.open_url = extras.open_url ? extras.open_url : platform::open_url_with_default_handler;
@@ -44,9 +45,11 @@ int run(const Extras& extras) {
         return extras.commands(shell, cmd, args, std::move(done));
       };
     }
-    shell.set_message_handler([services](std::string_view message, std::string_view page_uri,
-                                         std::function<void(std::string)> reply) {
-      bridge::handle_from_frame(message, page_uri, services, std::move(reply));
+    services.trace = extras.trace;
+    bridge::Dispatcher dispatcher(services, [&shell](std::function<void()> task) { shell.post(std::move(task)); });
+    shell.set_message_handler([&dispatcher](std::string message, std::string page_uri,
+                                            std::function<void(std::string)> reply) {
+      dispatcher.receive(std::move(message), std::move(page_uri), std::move(reply));
     });
     shell.set_content_handler(
         [](std::string_view path) { return serving::respond(embedded_site(), path); });
@@ -61,8 +64,9 @@ int run(const Extras& extras) {
       });
     }
 
-    // 4. Until the window closes.
+    // 4. Until the window closes; then every command already sent, a save above all, still completes.
     shell.run();
+    dispatcher.finish();
     return 0;
   } catch (const std::exception& ex) {
     return failed(ex.what());

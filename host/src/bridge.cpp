@@ -2,6 +2,8 @@
 // a courtesy and are never relied on.
 #include "bridge.hpp"
 
+#include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 namespace ostmere::bridge {
@@ -101,10 +103,26 @@ const char* bridge_world_text = R"JS((function () {
   if (!channel) return;
   var post = channel.postMessage.bind(channel);
   var doc = document;
+  var piece = PIECE_CHARS;
+  // A large message (a whole scroll) goes over in pieces, each once the host has taken the one before:
+  // the host's window thread takes in each message whole, so it never takes in more than a piece at once.
+  function send(envelope) {
+    var at = 0;
+    function next() {
+      var end = at + piece;
+      if (end >= envelope.length) return post(at ? envelope.slice(at) : envelope);
+      var c = envelope.charCodeAt(end - 1);
+      if (c >= 0xD800 && c <= 0xDBFF) end--;  // a surrogate pair stays whole
+      var part = envelope.slice(at, end);
+      at = end;
+      return post('\u0001' + part).then(next);
+    }
+    return next();
+  }
   doc.addEventListener('ostmere-bridge-request', function (event) {
     var text = event.detail;
     if (typeof text !== 'string') return;
-    post(String(location.href) + '\n' + text).then(function (answer) {
+    send(String(location.href) + '\n' + text).then(function (answer) {
       doc.dispatchEvent(new CustomEvent('ostmere-bridge-reply', { detail: String(answer) }));
     }, function () {});
   });
@@ -119,7 +137,12 @@ const std::string& host_script() {
 }
 
 const std::string& bridge_world_script() {
-  static const std::string s = bridge_world_text;
+  static const std::string s = [] {
+    std::string text = bridge_world_text;
+    const std::string name = "PIECE_CHARS";
+    text.replace(text.find(name), name.size(), std::to_string(piece_chars));
+    return text;
+  }();
   return s;
 }
 
@@ -190,6 +213,23 @@ bool from_own_origin(std::string_view page_uri) {
          page_uri[origin.size()] == '/';
 }
 
+namespace {
+
+double wall_ms() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+}
+
+void on_window(const Services& services, std::function<void()> task) {
+  if (services.on_window) {
+    services.on_window(std::move(task));
+  } else {
+    task();
+  }
+}
+
+}  // namespace
+
 void handle_from_frame(std::string_view envelope, std::string_view view_uri, const Services& services, Reply reply) {
   // The frame's address, a line feed, then the message as the page sent it: a serialised address holds
   // no line feed, and the message (up to a whole scroll) is not copied or parsed twice.
@@ -217,7 +257,8 @@ void handle(std::string_view message, std::string_view page_uri, const Services&
     }
     if (msg.contains("id")) id = msg["id"];
     std::string cmd = msg["cmd"].get<std::string>();
-    json args = msg.contains("args") ? msg["args"] : json::object();
+    // Moved, not copied: the arguments of a save hold the whole scroll.
+    json args = msg.contains("args") ? std::move(msg["args"]) : json::object();
 
     if (cmd == open_url_command) {
       if (!args.is_object() || !args.contains("url") || !args["url"].is_string()) {
@@ -229,22 +270,107 @@ void handle(std::string_view message, std::string_view page_uri, const Services&
         reply(make_reply(id, commands::Answer::failure("refused to open URL: only http, https, mailto and tel addresses of at most 2048 bytes, without spaces, controls or direction marks, are allowed")));
         return;
       }
-      services.open_url(url, [id, reply](Status error) {
-        reply(make_reply(id, error ? commands::Answer::failure(*error) : commands::Answer::success(nullptr)));
+      on_window(services, [open = services.open_url, url = std::move(url), id, reply] {
+        open(url, [id, reply](Status error) {
+          reply(make_reply(id, error ? commands::Answer::failure(*error) : commands::Answer::success(nullptr)));
+        });
       });
       return;
     }
-    if (services.extra && services.extra(cmd, args, [id, reply](commands::Answer a) { reply(make_reply(id, a)); })) {
+    if (commands::page_may_invoke(cmd)) {
+      if (!services.trace) {
+        reply(make_reply(id, commands::run(cmd, args, services.scroll)));
+        return;
+      }
+      auto trace = std::make_shared<CommandTrace>();
+      trace->taken_up_ms = wall_ms();
+      trace->answer = commands::run(cmd, args, services.scroll);
+      trace->done_ms = wall_ms();
+      trace->cmd = std::move(cmd);
+      const json* text = args.is_object() && args.contains("contents") ? &args["contents"] : nullptr;
+      if (text && text->is_string() && text->get_ref<const std::string&>().size() > trace_text_bytes) {
+        trace->args = {{"contents_bytes", text->get_ref<const std::string&>().size()}};
+      } else {
+        trace->args = std::move(args);
+      }
+      on_window(services, [told = services.trace, trace, id, reply] {
+        told(*trace);
+        reply(make_reply(id, trace->answer));
+      });
       return;
     }
-    if (!commands::page_may_invoke(cmd)) {
-      reply(make_reply(id, commands::Answer::failure("unknown command: " + cmd)));
+    if (services.extra) {
+      on_window(services, [extra = services.extra, cmd = std::move(cmd), args = std::move(args), id, reply] {
+        try {
+          if (extra(cmd, args, [id, reply](commands::Answer a) { reply(make_reply(id, a)); })) return;
+          reply(make_reply(id, commands::Answer::failure("unknown command: " + cmd)));
+        } catch (const std::exception& ex) {
+          reply(make_reply(id, commands::Answer::failure(std::string("malformed bridge message: ") + ex.what())));
+        }
+      });
       return;
     }
-    reply(make_reply(id, commands::run(cmd, args, services.scroll)));
+    reply(make_reply(id, commands::Answer::failure("unknown command: " + cmd)));
   } catch (const std::exception& ex) {
     reply(make_reply(id, commands::Answer::failure(std::string("malformed bridge message: ") + ex.what())));
   }
 }
+
+Dispatcher::Dispatcher(Services services, Post to_window)
+    : services_(std::move(services)), to_window_(std::move(to_window)), window_thread_(std::this_thread::get_id()) {
+  services_.on_window = to_window_;
+}
+
+void Dispatcher::receive(std::string envelope, std::string view_uri, Reply reply) {
+  if (!envelope.empty() && envelope[0] == piece_mark) {
+    // Held on the window's thread only as a list of pieces: they are joined on the worker, so taking in a
+    // large message never copies the whole of it here.
+    held_bytes_ += envelope.size() - 1;
+    if (held_bytes_ > max_message_bytes) {
+      held_.clear();
+    } else {
+      envelope.erase(0, 1);
+      held_.push_back(std::move(envelope));
+    }
+    reply(std::string());
+    return;
+  }
+  std::vector<std::string> pieces;
+  pieces.swap(held_);
+  const bool too_large = held_bytes_ + envelope.size() > max_message_bytes;
+  held_bytes_ = 0;
+
+  // An answer made on the worker is posted; one made on the window's thread (an extra command answering at
+  // once) goes straight out, ahead of the answers to later messages, which are posted behind its task.
+  Reply answer = [to_window = to_window_, window = window_thread_, reply = std::move(reply)](std::string text) {
+    if (std::this_thread::get_id() == window) {
+      reply(std::move(text));
+    } else {
+      to_window([reply, text = std::move(text)]() mutable { reply(std::move(text)); });
+    }
+  };
+  worker_.submit([this, pieces = std::move(pieces), envelope = std::move(envelope), view_uri = std::move(view_uri),
+                  answer = std::move(answer), too_large]() mutable {
+    if (too_large) {
+      answer(make_reply(nullptr, commands::Answer::failure("bridge message too large")));
+      return;
+    }
+    if (!pieces.empty()) {
+      std::size_t size = envelope.size();
+      for (const std::string& p : pieces) size += p.size();
+      std::string whole;
+      whole.reserve(size);
+      for (std::string& p : pieces) {
+        whole += p;
+        std::string().swap(p);
+      }
+      whole += envelope;
+      envelope = std::move(whole);
+    }
+    handle_from_frame(envelope, view_uri, services_, answer);
+  });
+}
+
+void Dispatcher::finish() { worker_.finish(); }
 
 }  // namespace ostmere::bridge

@@ -7,8 +7,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "commands.hpp"
+#include "ordered_worker.hpp"
 #include "scroll_file.hpp"
 
 namespace ostmere::bridge {
@@ -29,6 +32,14 @@ const std::string& host_script();
 const std::string& bridge_world_script();
 inline constexpr const char* bridge_world = "ostmere-bridge";
 
+// The bridge world sends a message longer than this many UTF-16 units in pieces of at most this many, each
+// but the last marked by a leading piece_mark and answered with an empty text at once.
+inline constexpr std::size_t piece_chars = 512 * 1024;
+inline constexpr char piece_mark = '\x01';
+// A message, pieces and all, of more bytes is refused: a whole scroll of the largest size saved, even
+// with every character escaped, stays below it.
+inline constexpr std::size_t max_message_bytes = 6 * scroll::max_scroll_bytes + (1u << 20);
+
 // Longer addresses are refused: no link of the site comes near it, and a handler given megabytes of
 // address is a risk for nothing.
 inline constexpr std::size_t max_url_bytes = 2048;
@@ -41,13 +52,33 @@ bool from_own_origin(std::string_view page_uri);
 
 using Reply = std::function<void(std::string reply_json)>;
 using Done = std::function<void(commands::Answer)>;
+// Hands a task to the window's thread, where posted tasks run one at a time in the order posted.
+// Callable from any thread.
+using Post = std::function<void(std::function<void()>)>;
+
+// One file command as it ran, for the test host's log: wall-clock milliseconds when the command was taken
+// up and when it finished. A save's text of more than trace_text_bytes is given by its length alone
+// (`contents_bytes`), so that a large scroll is neither copied nor freed on the window's thread for it.
+inline constexpr std::size_t trace_text_bytes = 64 * 1024;
+struct CommandTrace {
+  std::string cmd;
+  nlohmann::json args;
+  commands::Answer answer;
+  double taken_up_ms = 0;
+  double done_ms = 0;
+};
 
 struct Services {
   scroll::Environment scroll;
   // Hands the URL to the desktop's default handler without waiting for it.
   std::function<void(const std::string& url, std::function<void(Status)> done)> open_url;
-  // Host-side commands beyond the page set; true when the name was taken. Empty in the player.
+  // Host-side commands beyond the page set, run on the window's thread; true when the name was taken.
+  // Empty in the player. The page's own commands are never offered to it.
   std::function<bool(std::string_view cmd, const nlohmann::json& args, Done done)> extra;
+  // Where open_url and extra run when messages are handled off the window's thread; inline when empty.
+  Post on_window;
+  // When set, told of every file command on the window's thread just before its answer (test builds).
+  std::function<void(const CommandTrace&)> trace;
 };
 
 // A message as the bridge world sends it, the frame's address and a line feed before the page's message:
@@ -55,7 +86,35 @@ struct Services {
 // the host's own pages, then handled as below with the view's address.
 void handle_from_frame(std::string_view envelope, std::string_view view_uri, const Services& services, Reply reply);
 
-// Parses, checks and answers one message. `reply` is called exactly once, possibly later (opening a URL).
+// Parses, checks and answers one message. `reply` is called exactly once, possibly later (opening a URL)
+// and, for what runs through services.on_window, on the window's thread.
 void handle(std::string_view message, std::string_view page_uri, const Services& services, Reply reply);
+
+// The window's side of the bridge. Each message is handed at once to one ordered worker thread, where it
+// is parsed, checked and, for the file commands, run: a large save never holds up the window, and the
+// commands reach the disk in the order the page sent them. Opening a link, the extra commands and every
+// answer go back to the window's thread through `to_window`, answers in the order of their messages (an
+// opened link answers once it is handed over, as ever).
+class Dispatcher {
+ public:
+  // Constructed on the window's thread.
+  Dispatcher(Services services, Post to_window);
+
+  // Window thread. Returns at once; the reply comes later on the window's thread (at once for a piece).
+  void receive(std::string envelope, std::string view_uri, Reply reply);
+
+  // Takes no more messages and waits until every one already received is handled: a save under way or
+  // waiting reaches the disk before the program ends. Their answers are still posted, for a window
+  // that may no longer be there to take them.
+  void finish();
+
+ private:
+  Services services_;
+  Post to_window_;
+  std::thread::id window_thread_;
+  std::vector<std::string> held_;  // the pieces of a message still arriving
+  std::size_t held_bytes_ = 0;
+  OrderedWorker worker_;  // last: it is finished (and joined) before the rest goes
+};
 
 }  // namespace ostmere::bridge

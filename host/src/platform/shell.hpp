@@ -32,9 +32,10 @@ struct WindowSpec {
 
 // Answers a request for a decoded path within the host's own origin.
 using ContentHandler = std::function<serving::Response(std::string_view path)>;
-// A message from the page, the address of the page that sent it, and the one-shot reply.
+// A message from the page, the address of the page that sent it, and the one-shot reply (to be called on
+// the window's thread).
 using MessageHandler =
-    std::function<void(std::string_view message, std::string_view page_uri, std::function<void(std::string)> reply)>;
+    std::function<void(std::string message, std::string page_uri, std::function<void(std::string)> reply)>;
 
 class Shell {
  public:
@@ -47,9 +48,14 @@ class Shell {
   virtual void set_content_handler(ContentHandler handler) = 0;
   // Creates the window and its web view and starts loading the start page.
   virtual Status open_window(const WindowSpec& wanted) = 0;
-  // Runs until the window is closed or quit() is called.
+  // Runs until the window is closed, quit() is called or the process is asked to end (SIGTERM, SIGINT,
+  // SIGHUP), so that whoever called it can finish its work before the program ends.
   virtual void run() = 0;
   virtual void quit() = 0;
+
+  // Runs the task on the window's thread; tasks posted run one at a time in the order posted. Callable
+  // from any thread. Tasks still waiting when run() returns are dropped.
+  virtual void post(std::function<void()> task) = 0;
 
   // Calls `ready` on the window's thread whenever FD has something to read, for the shell's life.
   virtual void watch_readable(int fd, std::function<void()> ready) = 0;

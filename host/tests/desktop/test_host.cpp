@@ -134,11 +134,6 @@ struct StallProbe {
 };
 StallProbe* stall_probe = nullptr;
 
-// Driven saves are logged with their text so that checks can compare it; a large one by its size alone.
-std::string logged_text(const std::string& text) {
-  return text.size() <= 65536 ? text : "<" + std::to_string(text.size()) + " bytes>";
-}
-
 }  // namespace
 
 int exit_code() { return verdict; }
@@ -193,30 +188,38 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
     done(std::nullopt);
   };
 
-  extras.commands = [driving](platform::Shell& shell, std::string_view cmd, const nlohmann::json& args,
-                              bridge::Done done) -> bool {
-    // With a driver, the page's own scroll commands are run here exactly as the bridge would run them, and
-    // logged in arrival order (the driver's own log lines share the channel, so the order is the page's).
-    if (driving && (cmd == "save_scroll" || cmd == "load_scroll")) {
-      if (cmd == "save_scroll") {
+  if (driving) {
+    // With a driver, the page's own scroll commands are logged as they ran, in arrival order (the driver's
+    // own log lines share the channel, so the order is the page's): taken up and done are the worker's
+    // times, printed on the window's thread with the answer.
+    extras.trace = [](const bridge::CommandTrace& ran) {
+      auto stamp = [](double ms) {
         char at[32];
-        std::snprintf(at, sizeof at, "%.3f", epoch_ms());
-        print(std::string("host save_scroll received at ") + at);
-      }
-      auto answer = commands::run(cmd, args, scroll::Environment::system());
-      if (cmd == "save_scroll") {
-        char at[32];
-        std::snprintf(at, sizeof at, "%.3f", epoch_ms());
-        std::string contents = args.contains("contents") && args["contents"].is_string()
-                                   ? args["contents"].get<std::string>() : std::string("(refused)");
-        print(std::string("host save_scroll ") + (answer.ok ? "done" : "failed") + " at " + at + " " + logged_text(contents));
-      } else {
+        std::snprintf(at, sizeof at, "%.3f", ms);
+        return std::string(at);
+      };
+      const commands::Answer& answer = ran.answer;
+      if (ran.cmd == "save_scroll") {
+        print("host save_scroll received at " + stamp(ran.taken_up_ms));
+        std::string contents = "(refused)";
+        if (ran.args.contains("contents_bytes")) {
+          contents = "<";
+          contents += ran.args["contents_bytes"].dump();
+          contents += " bytes>";
+        } else if (ran.args.contains("contents") && ran.args["contents"].is_string()) {
+          contents = ran.args["contents"].get<std::string>();
+        }
+        print(std::string("host save_scroll ") + (answer.ok ? "done" : "failed") + " at " + stamp(ran.done_ms) + " " +
+              contents);
+      } else if (ran.cmd == "load_scroll") {
         print(std::string("host load_scroll ") +
               (!answer.ok ? "failed" : answer.value.is_null() ? "null" : answer.value.get<std::string>()));
       }
-      done(answer);
-      return true;
-    }
+    };
+  }
+
+  extras.commands = [](platform::Shell& shell, std::string_view cmd, const nlohmann::json& args,
+                              bridge::Done done) -> bool {
     if (cmd == "test.log") {
       for (const auto& line : args.value("lines", nlohmann::json::array())) print(line.get<std::string>());
       done(commands::Answer::success(nullptr));

@@ -4,7 +4,11 @@
 #include <glib-unix.h>
 #include <webkit2/webkit2.h>
 
+#include <csignal>
 #include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
 
 #include "../../app_info.hpp"
 #include "../../bridge.hpp"
@@ -14,6 +18,15 @@ namespace ostmere::platform {
 namespace {
 
 constexpr const char* channel_name = "ostmere";
+
+// Tasks for the window's thread from any thread, run in the order posted by one idle source at a time.
+// Shared with that source, so a source still attached when the shell goes finds its queue alive.
+struct Posted {
+  std::mutex mutex;
+  std::deque<std::function<void()>> tasks;
+  bool scheduled = false;
+  bool open = true;
+};
 
 class GtkShell final : public Shell {
  public:
@@ -133,7 +146,27 @@ class GtkShell final : public Shell {
   }
 
   void run() override {
-    if (window_) gtk_main();
+    if (!window_) return;
+    guint signals[] = {g_unix_signal_add(SIGTERM, &GtkShell::asked_to_end, this),
+                       g_unix_signal_add(SIGINT, &GtkShell::asked_to_end, this),
+                       g_unix_signal_add(SIGHUP, &GtkShell::asked_to_end, this)};
+    gtk_main();
+    for (guint id : signals) g_source_remove(id);
+    std::deque<std::function<void()>> dropped;
+    std::lock_guard<std::mutex> lock(posted_->mutex);
+    posted_->open = false;
+    dropped.swap(posted_->tasks);
+  }
+
+  void post(std::function<void()> task) override {
+    std::lock_guard<std::mutex> lock(posted_->mutex);
+    if (!posted_->open) return;
+    posted_->tasks.push_back(std::move(task));
+    if (posted_->scheduled) return;
+    posted_->scheduled = true;
+    // Default priority: answers go out ahead of redraws and input, which wait at most one batch.
+    g_idle_add_full(G_PRIORITY_DEFAULT, &GtkShell::run_posted, new std::shared_ptr<Posted>(posted_),
+                    [](gpointer p) { delete static_cast<std::shared_ptr<Posted>*>(p); });
   }
 
   void quit() override {
@@ -176,6 +209,29 @@ class GtkShell final : public Shell {
     std::fflush(stdout);
   }
 #endif
+
+  static gboolean run_posted(gpointer data) {
+    Posted& posted = **static_cast<std::shared_ptr<Posted>*>(data);
+    std::deque<std::function<void()>> batch;
+    {
+      std::lock_guard<std::mutex> lock(posted.mutex);
+      batch.swap(posted.tasks);
+      posted.scheduled = false;
+    }
+    for (auto& task : batch) task();
+    return G_SOURCE_REMOVE;
+  }
+
+  // Ending the loop rather than the process lets the caller finish what it has under way.
+  static gboolean asked_to_end(gpointer self) {
+    auto* shell = static_cast<GtkShell*>(self);
+    if (shell->window_) {
+      gtk_widget_destroy(shell->window_);
+    } else if (gtk_main_level() > 0) {
+      gtk_main_quit();
+    }
+    return G_SOURCE_CONTINUE;
+  }
 
   static void destroyed(GtkWidget*, gpointer self) {
     auto* shell = static_cast<GtkShell*>(self);
@@ -248,7 +304,7 @@ class GtkShell final : public Shell {
     const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
     JSCContext* js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
     webkit_script_message_reply_ref(reply);
-    on_message_(text, uri ? uri : "", [js, reply](std::string answer) {
+    on_message_(std::move(text), uri ? uri : "", [js, reply](std::string answer) {
       JSCValue* v = jsc_value_new_string(js, answer.c_str());
       webkit_script_message_reply_return_value(reply, v);
       g_object_unref(v);
@@ -283,6 +339,7 @@ class GtkShell final : public Shell {
   WebKitWebView* view_ = nullptr;
   std::vector<std::uint8_t> icon_pixels_;
   std::vector<std::unique_ptr<std::function<void()>>> watchers_;
+  std::shared_ptr<Posted> posted_ = std::make_shared<Posted>();
   MessageHandler on_message_;
   ContentHandler on_content_;
 };

@@ -71,6 +71,16 @@
     const bigLoaded = await outcome(host.core.invoke('load_scroll'));
     check('a 50 MB scroll saves and loads back', bigSaved.resolved && bigLoaded.resolved && bigLoaded.value === big,
       bigSaved.error || bigLoaded.error);
+    // Long messages cross in pieces: shifted by one unit at a time, some piece boundary falls inside a
+    // surrogate pair, and every character must still arrive whole.
+    let wholeEachTime = true;
+    for (const shift of ['', 'a', 'ab']) {
+      const wide = shift + '\u{1F441}\u2713'.repeat(400000);
+      const r = await outcome(host.core.invoke('save_scroll', { contents: wide }));
+      const back = await outcome(host.core.invoke('load_scroll'));
+      if (!r.resolved || !back.resolved || back.value !== wide) wholeEachTime = false;
+    }
+    check('scrolls sent in pieces arrive with every character whole', wholeEachTime);
     await host.core.invoke('save_scroll', { contents: text });
     const where = await testCommand('test.save_location');
     lines.push(`save_location ${where}`);
