@@ -46,6 +46,7 @@ int run(const Extras& extras) {
       };
     }
     services.trace = extras.trace;
+    services.immediate = extras.immediate;
     bridge::Dispatcher dispatcher(services, [&shell](std::function<void()> task) { shell.post(std::move(task)); });
     shell.set_message_handler([&dispatcher](std::string message, std::string page_uri,
                                             std::function<void(std::string)> reply) {

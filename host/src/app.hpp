@@ -21,6 +21,8 @@ struct Extras {
   std::string start_path = "/index.html";
   std::vector<std::string> scripts;  // further document-start scripts (test builds only)
   std::function<bool(platform::Shell&, std::string_view cmd, const nlohmann::json& args, bridge::Done done)> commands;
+  // Commands run the moment they arrive, ahead of queued file work (test builds only: simulated input).
+  std::function<bool(std::string_view cmd)> immediate;
   // Told of every file command as it ran (test builds only, for their logs and timings).
   std::function<void(const bridge::CommandTrace&)> trace;
   // Replaces the desktop's default handler (test builds only, so tests never launch a browser).

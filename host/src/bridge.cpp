@@ -335,6 +335,17 @@ void Dispatcher::receive(std::string envelope, std::string view_uri, Reply reply
     reply(std::string());
     return;
   }
+  if (services_.immediate && held_.empty() && envelope.size() <= 4096) {
+    const std::size_t split = envelope.find('\n');
+    json message = json::parse(envelope.substr(split == std::string::npos ? 0 : split + 1), nullptr, false);
+    if (message.is_object() && message.contains("cmd") && message["cmd"].is_string() &&
+        services_.immediate(message["cmd"].get_ref<const std::string&>())) {
+      Services here = services_;
+      here.on_window = nullptr;
+      handle_from_frame(envelope, view_uri, here, std::move(reply));
+      return;
+    }
+  }
   std::vector<std::string> pieces;
   pieces.swap(held_);
   const bool too_large = held_bytes_ + envelope.size() > max_message_bytes;

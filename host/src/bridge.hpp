@@ -77,6 +77,9 @@ struct Services {
   std::function<bool(std::string_view cmd, const nlohmann::json& args, Done done)> extra;
   // Where open_url and extra run when messages are handled off the window's thread; inline when empty.
   Post on_window;
+  // Commands handled on the window's thread the moment they arrive, ahead of file work still queued: the
+  // test host's simulated input, which a player's real input never waits behind either (test builds).
+  std::function<bool(std::string_view cmd)> immediate;
   // When set, told of every file command on the window's thread just before its answer (test builds).
   std::function<void(const CommandTrace&)> trace;
 };

@@ -218,6 +218,9 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
     };
   }
 
+  // Simulated input stands for the player's own, which never waits behind the disk.
+  extras.immediate = [](std::string_view cmd) { return cmd == "test.input"; };
+
   extras.commands = [](platform::Shell& shell, std::string_view cmd, const nlohmann::json& args,
                               bridge::Done done) -> bool {
     if (cmd == "test.log") {

@@ -172,6 +172,12 @@ TEST(Dispatch, ReceivingNeverWaitsForTheDiskAndFinishingCompletesEverySaveReceiv
   bridge::Services services;
   // The first file work holds the worker until the gate opens: a save stuck on a slow disk.
   services.scroll = folder.env([gate] { gate.wait_for(std::chrono::seconds(10)); });
+  services.extra = [](std::string_view cmd, const json&, bridge::Done done) {
+    if (cmd != "test.now") return false;
+    done(commands::Answer::success("now"));
+    return true;
+  };
+  services.immediate = [](std::string_view cmd) { return cmd == "test.now"; };
   bridge::Dispatcher dispatcher(services, window.post());
   std::vector<json> replies;
   auto collect = [&](std::string r) { replies.push_back(json::parse(r)); };
@@ -184,6 +190,11 @@ TEST(Dispatch, ReceivingNeverWaitsForTheDiskAndFinishingCompletesEverySaveReceiv
   // Both were taken while the disk was held: nothing is written yet and the window has nothing to wait for.
   EXPECT_FALSE(fs::exists(folder.scroll()));
   EXPECT_EQ(window.waiting(), 0u);
+  // A command the window runs at once is answered while the disk is still held.
+  dispatcher.receive(from_page({{"id", "now"}, {"cmd", "test.now"}}), "ostmere://app/index.html", collect);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0], json({{"id", "now"}, {"ok", true}, {"value", "now"}}));
+  replies.clear();
 
   opened.set_value();
   dispatcher.finish();  // as the window closes: the save under way and the one waiting both complete
