@@ -47,8 +47,15 @@
       y: Math.round(walker.y + (caveMouth.y - walkerStart.y) * walker.s),
     });
     step('walking to the cave mouth');
-    var last = '';
-    for (var still = 0; still < 3;) {
+    // Stillness counts only once the walk has begun: a busy machine may take a moment to start it, and a
+    // walker that has not yet moved is not one that has arrived.
+    var last = (walkerAt() || {}).t || '';
+    var begun = Date.now();
+    for (var moved = false; !moved && Date.now() - begun < 10000;) {
+      await wait(100);
+      moved = ((walkerAt() || {}).t || '') !== last;
+    }
+    for (var still = 0; still < 4;) {
       await wait(300);
       var now = (walkerAt() || {}).t || '';
       still = now === last ? still + 1 : 0;
