@@ -18,7 +18,12 @@ for part in engine host; do
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$part/fuzz" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
   fi
-  cmake --build "$dir" -j "$jobs" >/dev/null
+  # Quiet when it builds; a failed build shows why instead of ending the script without a word.
+  if ! cmake --build "$dir" -j "$jobs" >"$dir/build.log" 2>&1; then
+    grep -E -m 20 'error|undefined reference' "$dir/build.log" >&2 || tail -n 30 "$dir/build.log" >&2
+    echo "fuzz: the $part targets did not build (whole log: $dir/build.log)" >&2
+    exit 1
+  fi
 done
 
 findings_dir=build/fuzz/findings
