@@ -72,6 +72,23 @@ window.__ostmereDriverKit = function (options) {
       var m = w && /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0(?:px)?\) scale\(([-\d.]+)\)/.exec(w.style.transform);
       return m ? { x: Number(m[1]), y: Number(m[2]), s: Number(m[3]), t: w.style.transform } : null;
     },
+    // The closed tome once it is laid out, to click.
+    shownTome: function () {
+      return this.until(function () {
+        var b = document.querySelector('button[aria-label="Open the tome and enter the Ostmere"]');
+        return b && b.getBoundingClientRect().width > 0 ? b : null;
+      }, 'the tome');
+    },
+    // Clicks the tome (again, up to three times, while it stays) until the plate shows its walker; fails if not.
+    openTome: async function (tome) {
+      var walker = null;
+      for (var attempt = 0; attempt < 3 && !walker; attempt++) {
+        if (document.contains(tome)) { this.step('clicking the tome'); await this.click(this.centre(tome)); }
+        try { walker = await this.until(this.walkerAt, 'the walker on the plate', 40000); } catch (e) { walker = null; }
+      }
+      if (!walker) this.fail('the plate with its walker appears after clicking the tome');
+      return walker;
+    },
     promptText: function () {
       var t = document.querySelector('.sv-prompt-text');
       return t ? t.textContent : '';

@@ -9,7 +9,7 @@
   if (location.pathname !== '/' && location.pathname !== '/index.html') return;
   var kit = window.__ostmereDriverKit({ errorsFail: true });
   var arg = kit.arg, send = kit.send, step = kit.step, check = kit.check, finish = kit.finish, fail = kit.fail,
-    until = kit.until, wait = kit.wait, centre = kit.centre, click = kit.click, walkerAt = kit.walkerAt;
+    until = kit.until, wait = kit.wait, click = kit.click, walkerAt = kit.walkerAt;
 
   function visited() {
     var store = window.__svStore;
@@ -20,10 +20,7 @@
   var caveMouth = { x: 300, y: 700 };
 
   async function drive() {
-    var tome = await until(function () {
-      var b = document.querySelector('button[aria-label="Open the tome and enter the Ostmere"]');
-      return b && b.getBoundingClientRect().width > 0 ? b : null;
-    }, 'the tome');
+    var tome = await kit.shownTome();
     if (arg.expect) {
       try {
         await until(function () { return visited().indexOf(arg.expect) >= 0; }, 'the visit', 30000);
@@ -34,12 +31,7 @@
       return finish();
     }
     if (!arg.cross) return finish();
-    var walker = null;
-    for (var attempt = 0; attempt < 3 && !walker; attempt++) {
-      if (document.contains(tome)) { step('clicking the tome'); await click(centre(tome)); }
-      try { walker = await until(walkerAt, 'the walker on the plate', 40000); } catch (e) { walker = null; }
-    }
-    if (!walker) fail('the plate with its walker appears after clicking the tome');
+    var walker = await kit.openTome(tome);
     // The key is made whole through the store; what is driven is the crossing itself.
     ['piece-cc-1', 'piece-cc-2', 'piece-cc-3', 'piece-cc-4'].forEach(function (id) { window.__svStore.actions.addPiece(id); });
     await click({

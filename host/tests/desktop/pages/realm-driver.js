@@ -9,8 +9,7 @@
   if (location.pathname !== '/' && location.pathname !== '/index.html') return;
   var kit = window.__ostmereDriverKit({ errorsFail: true });
   var arg = kit.arg, send = kit.send, step = kit.step, check = kit.check, finish = kit.finish, fail = kit.fail,
-    until = kit.until, centre = kit.centre, click = kit.click, walkerAt = kit.walkerAt,
-    promptText = kit.promptText;
+    until = kit.until, centre = kit.centre, click = kit.click, promptText = kit.promptText;
 
   function held() {
     var store = window.__svStore;
@@ -22,10 +21,7 @@
   var prompt = 'The Warped Woods. Press E to enter';
 
   async function drive() {
-    var tome = await until(function () {
-      var b = document.querySelector('button[aria-label="Open the tome and enter the Ostmere"]');
-      return b && b.getBoundingClientRect().width > 0 ? b : null;
-    }, 'the tome');
+    var tome = await kit.shownTome();
     if (arg.expect) {
       try {
         await until(function () { return held().indexOf(arg.expect) >= 0; }, 'the held piece', 30000);
@@ -34,12 +30,7 @@
         fail('after the restart the scroll holds ' + arg.expect + ' (held: ' + JSON.stringify(held()) + ')');
       }
     }
-    var walker = null;
-    for (var attempt = 0; attempt < 3 && !walker; attempt++) {
-      if (document.contains(tome)) { step('clicking the tome'); await click(centre(tome)); }
-      try { walker = await until(walkerAt, 'the walker on the plate', 40000); } catch (e) { walker = null; }
-    }
-    if (!walker) fail('the plate with its walker appears after clicking the tome');
+    var walker = await kit.openTome(tome);
     await click({
       x: Math.round(walker.x + (seat.x - walkerStart.x) * walker.s),
       y: Math.round(walker.y + (seat.y - walkerStart.y) * walker.s),

@@ -11,7 +11,7 @@
   if (location.pathname !== '/' && location.pathname !== '/index.html') return;
   var kit = window.__ostmereDriverKit({ errorsFail: true });
   var arg = kit.arg, step = kit.step, check = kit.check, finish = kit.finish, fail = kit.fail,
-    until = kit.until, centre = kit.centre, click = kit.click, walkerAt = kit.walkerAt;
+    until = kit.until, click = kit.click;
 
   function seen() {
     var store = window.__svStore;
@@ -29,10 +29,7 @@
   var bodies = { 'planet-empty': { x: 4380, y: 3340 }, 'field-inner-scatter': { x: 3360, y: 1720 } };
 
   async function drive() {
-    var tome = await until(function () {
-      var b = document.querySelector('button[aria-label="Open the tome and enter the Ostmere"]');
-      return b && b.getBoundingClientRect().width > 0 ? b : null;
-    }, 'the tome');
+    var tome = await kit.shownTome();
     if (arg.expect) {
       try {
         await until(function () { return seen().indexOf(arg.expect) >= 0; }, 'the sighted body', 30000);
@@ -42,12 +39,7 @@
       }
       return finish();
     }
-    var walker = null;
-    for (var attempt = 0; attempt < 3 && !walker; attempt++) {
-      if (document.contains(tome)) { step('clicking the tome'); await click(centre(tome)); }
-      try { walker = await until(walkerAt, 'the walker on the plate', 40000); } catch (e) { walker = null; }
-    }
-    if (!walker) fail('the plate with its walker appears after clicking the tome');
+    var walker = await kit.openTome(tome);
     step('tapping the ladder foot');
     await click({
       x: Math.round(walker.x + (ladderFoot.x - walkerStart.x) * walker.s),
