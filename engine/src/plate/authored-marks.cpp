@@ -6,11 +6,8 @@
 
 namespace ostmere {
 
-using detail::countOf;
-using detail::curve;
-using detail::jit;
-using detail::kPi;
-using detail::rr;
+// The drawing kit shared by the plate's stages.
+using namespace detail;
 
 std::vector<Stroke> landHatch(const std::vector<Point>& outline, double spacing) {
   std::vector<Stroke> out;

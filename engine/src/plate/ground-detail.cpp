@@ -13,15 +13,8 @@
 
 namespace ostmere::plate {
 
-using detail::countOf;
-using detail::curve;
-using detail::filled;
-using detail::jit;
-using detail::kPi;
-using detail::rr;
-using detail::straight;
-using detail::stroked;
-using detail::tick;
+// The drawing kit shared by the plate's stages.
+using namespace detail;
 
 namespace {
 

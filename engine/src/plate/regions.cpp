@@ -10,15 +10,8 @@
 
 namespace ostmere::plate {
 
-using detail::countOf;
-using detail::curve;
-using detail::filled;
-using detail::jit;
-using detail::kPi;
-using detail::occluder;
-using detail::rr;
-using detail::straight;
-using detail::tick;
+// The drawing kit shared by the plate's stages.
+using namespace detail;
 
 namespace {
 

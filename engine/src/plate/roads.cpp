@@ -8,15 +8,8 @@
 
 namespace ostmere {
 
-using detail::countOf;
-using detail::curve;
-using detail::tick;
-using detail::jit;
-using detail::kPi;
-using detail::Points;
-using detail::rr;
-using detail::roadRoute;
-using detail::roadStrokes;
+// The drawing kit shared by the plate's stages.
+using namespace detail;
 
 std::vector<Point> detail::roadRoute(Point a, Point b, Random& g) {
   const double dx = b.x - a.x, dy = b.y - a.y;

@@ -7,12 +7,8 @@
 
 namespace ostmere::plate {
 
-using detail::countOf;
-using detail::jit;
-using detail::kPi;
-using detail::rr;
-using detail::roadRoute;
-using detail::roadStrokes;
+// The drawing kit shared by the plate's stages.
+using namespace detail;
 
 double DetailWorld::seatDistance(Point p) const {
   double best = std::numeric_limits<double>::infinity();
