@@ -1,7 +1,7 @@
 // What the three record cards share: their drawings (from the engine, arriving after the first draw), the
 // dim layer and dialog frame, the keys that close them, and where focus goes while they are open.
 import type { ComponentChildren } from 'preact';
-import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { artifactById, type Artifact, type Piece } from '../content/artifacts';
 import type { Finding } from '../content/findings';
 import type { Engine } from '../engine';
@@ -134,7 +134,8 @@ export function CardFrame({ kind, z, dimColour, labelledBy, label, enterAndSpace
   const close = useRef(onClose);
   close.current = onClose;
 
-  useEffect(() => {
+  // Before the card is painted, so no key pressed the moment it shows can reach the scene beneath it.
+  useLayoutEffect(() => {
     const before = document.activeElement as HTMLElement | null;
     (initialFocus?.current ?? dialog.current)?.focus({ preventScroll: true });
     const onKey = (event: KeyboardEvent) => {
