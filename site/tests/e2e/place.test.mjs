@@ -53,14 +53,7 @@ async function boardTheShip(page) {
   const toPlate = (q) => ({ x: WALKER_START.x + (q.x - origin.x) / origin.s, y: WALKER_START.y + (q.y - origin.y) / origin.s });
   const until = Date.now() + 150_000;
   while (Date.now() < until) {
-    const where = await phase(page);
-    if (where === 'place') return;
-    // E near the coast may reach a realm's seat or another place first; step back out and sail on.
-    if (where !== 'world') {
-      await page.keyboard.press('Escape');
-      await page.waitForTimeout(300);
-      continue;
-    }
+    if ((await phase(page)) === 'place') return;
     // A finding passed on the way may open its card; put it away and sail on.
     if (await page.locator('[role="dialog"]').count()) await page.keyboard.press('Escape');
     const now = await onThePlate(page);
