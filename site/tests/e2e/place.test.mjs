@@ -38,6 +38,20 @@ const onThePlate = (page) =>
   });
 
 /**
+ * The screen point nearest `to`, on the way from `from`, where a tap reaches the plate itself: the ship may
+ * sail under the journal's handle or the tome's furniture, and a tap there would open them instead.
+ */
+const openPlateToward = (page, from, to) =>
+  page.evaluate(([f, t, w, h]) => {
+    for (let k = 1; k > 0.05; k -= 0.05) {
+      const x = Math.min(w - 20, Math.max(20, f.x + (t.x - f.x) * k));
+      const y = Math.min(h - 20, Math.max(20, f.y + (t.y - f.y) * k));
+      if (document.elementFromPoint(x, y)?.closest('.sv-atlas')) return { x, y };
+    }
+    return null;
+  }, [from, to, W, H]);
+
+/**
  * Sails out to meet the ghost ship: the walker is eight times faster than the ship, so tapping where the
  * ship is now, again and again, closes on it; E once it is within boarding reach (210 units). The
  * whole-plate camera stays put, so plate points map to the screen by the scale and place of the start.
@@ -61,8 +75,8 @@ async function boardTheShip(page) {
       const walker = toPlate(now.screen);
       if (Math.hypot(walker.x - now.ship.x, walker.y - now.ship.y) < 170) await page.keyboard.press('e');
       else {
-        const aim = toScreen(now.ship);
-        await page.mouse.click(Math.min(W - 20, Math.max(20, aim.x)), Math.min(H - 20, Math.max(20, aim.y)));
+        const aim = await openPlateToward(page, now.screen, toScreen(now.ship));
+        if (aim) await page.mouse.click(aim.x, aim.y);
       }
     }
     await page.waitForTimeout(300);
