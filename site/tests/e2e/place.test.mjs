@@ -66,22 +66,31 @@ async function boardTheShip(page) {
   const toScreen = (p) => ({ x: origin.x + (p.x - WALKER_START.x) * origin.s, y: origin.y + (p.y - WALKER_START.y) * origin.s });
   const toPlate = (q) => ({ x: WALKER_START.x + (q.x - origin.x) / origin.s, y: WALKER_START.y + (q.y - origin.y) / origin.s });
   const until = Date.now() + 150_000;
+  const seen = []; // the last few steps, to tell what went wrong when the chase fails
   while (Date.now() < until) {
-    if ((await phase(page)) === 'place') return;
+    const at = await phase(page);
+    if (at === 'place') return;
     // A finding passed on the way may open its card; put it away and sail on.
     if (await page.locator('[role="dialog"]').count()) await page.keyboard.press('Escape');
     const now = await onThePlate(page);
+    seen.push(JSON.stringify({ at, ...now }));
+    if (seen.length > 16) seen.splice(0, 2);
     if (now?.ship.shows) {
       const walker = toPlate(now.screen);
-      if (Math.hypot(walker.x - now.ship.x, walker.y - now.ship.y) < 170) await page.keyboard.press('e');
+      if (Math.hypot(walker.x - now.ship.x, walker.y - now.ship.y) < 170) {
+        seen.push('E');
+        await page.keyboard.press('e');
+      }
       else {
         const aim = await openPlateToward(page, now.screen, toScreen(now.ship));
+        seen.push(`tap ${JSON.stringify(aim)}`);
         if (aim) await page.mouse.click(aim.x, aim.y);
       }
     }
-    await page.waitForTimeout(300);
+    // Further apart than a double tap, which would act on whatever the walker stands by (a realm, say).
+    await page.waitForTimeout(450);
   }
-  assert.fail('the ship was not boarded in time');
+  assert.fail(`the ship was not boarded in time:\n${seen.join('\n')}`);
 }
 
 test('board the ghost ship from the plate, walk the deck, take a piece and leave', {
@@ -109,8 +118,11 @@ test('board the ghost ship from the plate, walk the deck, take a piece and leave
   await page.keyboard.press('e');
   await page.locator('[data-collectible="sea-piece-wheel"]').waitFor({ state: 'detached' });
   assert.ok((await held(page)).includes('sea-piece-wheel'));
-  const marks = await page.evaluate(() => window.__svPerf().events.map((m) => m.name));
-  assert.ok(marks.includes('board the ghost ship') && marks.includes('take'), marks.join(', '));
+  // A transition is marked once it has been painted, two frames after it happened.
+  await page.waitForFunction(() => {
+    const marks = window.__svPerf().events.map((m) => m.name);
+    return marks.includes('board the ghost ship') && marks.includes('take');
+  }, null, { timeout: 5_000 });
 
   // Walk up to the crew member, who speaks while the reader is within reach.
   await tapScenePoint(page, { x: 10, y: 58 }, { x: -190, y: -34 });
