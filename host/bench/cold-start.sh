@@ -46,27 +46,55 @@ helpers_started() {  # helpers_started PID START
   done
 }
 
+# The helper processes of a tree, so that a run can wait for the last run's to be gone before it starts.
+tree_pids() {
+  local p
+  local -a todo=("$1")
+  while [ ${#todo[@]} -gt 0 ]; do
+    p=${todo[0]}
+    todo=("${todo[@]:1}")
+    echo "$p"
+    for c in $(ps -o pid= --ppid "$p" 2>/dev/null); do todo+=("$c"); done
+  done
+}
+
 one_run() {  # one_run LABEL START_PATH I: appends the time to $work/LABEL.ms, prints the milestones
-  local label=$1 page=$2 i=$3 data=$work/data-$1-$3 start pid line cpu_ms helpers
+  local label=$1 page=$2 i=$3 data=$work/data-$1-$3 start pid line cpu_ms helpers deadline p
+  local -a tree
   mkdir -p "$data"
   start=$(date +%s%3N)
   env -u APPDATA XDG_DATA_HOME="$data" "$testhost" --first-paint --start "$page" >"$work/fp.out" 2>/dev/null &
   pid=$!
-  for _ in $(seq 1 600); do
+  # A deadline in time, not in polls: under load each poll itself takes long.
+  deadline=$((start + 90000))
+  while [ "$(date +%s%3N)" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
     grep -q '^first-paint-epoch-ms' "$work/fp.out" 2>/dev/null && break
     sleep 0.02
   done
   cpu_ms=$(cpu_ms_of_tree "$pid")
   helpers=$(helpers_started "$pid" "$start")
+  mapfile -t tree < <(tree_pids "$pid")
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  # The web view's helpers end when their host does; the next run starts only once they have, so that
+  # it does not share the machine with this one's shutdown.
+  for p in "${tree[@]}"; do
+    for _ in $(seq 1 250); do kill -0 "$p" 2>/dev/null || break; sleep 0.02; done
+  done
   line=$(grep '^first-paint-epoch-ms' "$work/fp.out" || true)
   if [ -z "$line" ]; then echo "  $label run $i: no first paint reported"; return; fi
   echo $(($(echo "$line" | awk '{print $2}') - start)) >>"$work/$label.ms"
-  awk -v s="$start" -v i="$i" -v l="$label" -v cpu="$cpu_ms" -v h="$helpers" 'BEGIN { printf "  %-5s run %d:", l, i }
-    $1 == "milestone" { printf " %s %d", $2, $3 - s }
-    $1 == "first-paint-epoch-ms" { printf " painted %d (%s)", $2 - s, $4 }
-    END { printf "; helpers started:%s; CPU %d ms\n", h, cpu }' "$work/fp.out"
+  # Milestones in the order they happened (the page's own come in with its report), each also kept for
+  # the medians at the end.
+  awk -v s="$start" -v i="$i" -v l="$label" -v cpu="$cpu_ms" -v h="$helpers" -v keep="$work/$label.milestones" '
+    $1 == "milestone" { n++; name[n] = $2; at[n] = $3 - s }
+    $1 == "first-paint-epoch-ms" { n++; name[n] = "painted(" $4 ")"; at[n] = $2 - s }
+    END {
+      for (a = 2; a <= n; a++) for (b = a; b > 1 && at[b] < at[b - 1]; b--) {
+        t = at[b]; at[b] = at[b - 1]; at[b - 1] = t; t = name[b]; name[b] = name[b - 1]; name[b - 1] = t }
+      printf "  %-5s run %d:", l, i
+      for (a = 1; a <= n; a++) { printf " %s %d", name[a], at[a]; print name[a], at[a] >> keep }
+      printf "; helpers started:%s; CPU %d ms\n", h, cpu }' "$work/fp.out"
 }
 
 summary() {  # summary LABEL: "median M, min L, max H (n N)"
@@ -89,3 +117,16 @@ echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "start page: $(summary start)"
 echo "empty page: $(summary empty)"
 awk -v a="$(median start)" -v b="$(median empty)" 'BEGIN { if (b > 0) printf "start page / empty page (medians): %.2f\n", a / b }'
+# Where the time goes: each milestone's median over the runs, for both pages.
+echo "median milestones (ms from the process start):"
+for label in start empty; do
+  [ -s "$work/$label.milestones" ] || continue
+  sort -k1,1 -k2,2n "$work/$label.milestones" | awk -v l="$label" '
+    function flush() { if (n) { m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2; out[++k] = m; nm[k] = prev } n = 0 }
+    $1 != prev { flush(); prev = $1 }
+    { v[++n] = $2 }
+    END { flush()
+      for (a = 2; a <= k; a++) for (b = a; b > 1 && out[b] < out[b - 1]; b--) {
+        t = out[b]; out[b] = out[b - 1]; out[b - 1] = t; t = nm[b]; nm[b] = nm[b - 1]; nm[b - 1] = t }
+      printf "  %-5s", l; for (a = 1; a <= k; a++) printf " %s %d", nm[a], out[a]; printf "\n" }'
+done

@@ -21,21 +21,37 @@ namespace {
 
 int verdict = 0;
 
+// Reports the page's first contentful paint with the paint's own time (the web process's clock is the
+// machine's, so it compares with the host's stamps), and beside it when the document had arrived, was
+// parsed and had run its deferred scripts. A web view without paint timing reports the first frame after
+// the document was parsed instead, and says so.
 const char* first_paint_script = R"JS((function () {
   if (location.protocol !== 'ostmere:') return;
   var sent = false;
-  function report(how) {
+  function report(how, at) {
     if (sent) return;
     sent = true;
-    window.webkit.messageHandlers['ostmere-test'].postMessage(JSON.stringify({ id: 0, cmd: 'test.painted', args: { how: how } }));
+    var nav = performance.getEntriesByType ? performance.getEntriesByType('navigation')[0] : null;
+    var stamps = {};
+    if (nav) {
+      ['responseEnd', 'domInteractive', 'domContentLoadedEventEnd'].forEach(function (k) {
+        if (nav[k] > 0) stamps[k] = Math.round(performance.timeOrigin + nav[k]);
+      });
+    }
+    window.webkit.messageHandlers['ostmere-test'].postMessage(JSON.stringify({ id: 0, cmd: 'test.painted',
+      args: { how: how, at: Math.round(at), stamps: stamps } }));
   }
-  try {
+  var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+  if (types.indexOf('paint') >= 0) {
     new PerformanceObserver(function (list) {
-      if (list.getEntries().length) report('paint-timing');
+      list.getEntries().forEach(function (e) {
+        if (e.name === 'first-contentful-paint') report('paint-timing', performance.timeOrigin + e.startTime);
+      });
     }).observe({ type: 'paint', buffered: true });
-  } catch (e) {}
+    return;
+  }
   document.addEventListener('DOMContentLoaded', function () {
-    requestAnimationFrame(function () { setTimeout(function () { report('frame'); }, 0); });
+    requestAnimationFrame(function () { setTimeout(function () { report('frame', Date.now()); }, 0); });
   });
 })();
 )JS";
@@ -269,8 +285,15 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
       return true;
     }
     if (cmd == "test.painted") {
-      print("first-paint-epoch-ms " + std::to_string(g_get_real_time() / 1000) + " via " +
-            args.value("how", std::string("?")));
+      // The page's own stamps, as milestones the benchmark orders with the host's.
+      if (args.contains("stamps") && args["stamps"].is_object()) {
+        for (const auto& [name, at] : args["stamps"].items()) {
+          if (at.is_number()) print("milestone page-" + name + " " + std::to_string(at.get<long long>()));
+        }
+      }
+      const long long at = args.contains("at") && args["at"].is_number() ? args["at"].get<long long>()
+                                                                          : g_get_real_time() / 1000;
+      print("first-paint-epoch-ms " + std::to_string(at) + " via " + args.value("how", std::string("?")));
       done(commands::Answer::success(nullptr));
       return true;
     }
