@@ -4,15 +4,19 @@
 # page, the floor the host and web view cost before the site does anything. Runs alternate between the
 # two so that both see the same machine; each run gets a fresh data folder, so the web view starts
 # without any stored state. Prints figures only; nothing here passes or fails.
-#   host/bench/cold-start.sh [BUILD_DIR] [RUNS]     (defaults build/native, 9; starts its own Xvfb when
-#   there is no display)
+#   host/bench/cold-start.sh [BUILD_DIR] [RUNS] [BASELINE]   (defaults build/native, 9; starts its own Xvfb
+#   when there is no display)
+# BASELINE, another build's ostmere-testhost (a copy made before a change), adds its start page to each
+# round, so that a change is measured against the same machine in the same run.
 set -euo pipefail
 
 build=${1:-build/native}
 runs=${2:-9}
+baseline=${3:-}
 build=$(cd "$build" && pwd)
+[ -z "$baseline" ] || baseline=$(realpath "$baseline")
 if [ -z "${DISPLAY:-}" ] && [ -z "${OSTMERE_BENCH_UNDER_XVFB:-}" ]; then
-  exec env OSTMERE_BENCH_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$build" "$runs"
+  exec env OSTMERE_BENCH_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$build" "$runs" $baseline
 fi
 testhost=$build/host/ostmere-testhost
 work=$(mktemp -d)
@@ -58,12 +62,12 @@ tree_pids() {
   done
 }
 
-one_run() {  # one_run LABEL START_PATH I: appends the time to $work/LABEL.ms, prints the milestones
-  local label=$1 page=$2 i=$3 data=$work/data-$1-$3 start pid line cpu_ms helpers deadline p
+one_run() {  # one_run LABEL START_PATH I [HOST]: appends the time to $work/LABEL.ms, prints the milestones
+  local label=$1 page=$2 i=$3 host=${4:-$testhost} data=$work/data-$1-$3 start pid line cpu_ms helpers deadline p
   local -a tree
   mkdir -p "$data"
   start=$(date +%s%3N)
-  env -u APPDATA XDG_DATA_HOME="$data" "$testhost" --first-paint --start "$page" >"$work/fp.out" 2>/dev/null &
+  env -u APPDATA XDG_DATA_HOME="$data" "$host" --first-paint --start "$page" >"$work/fp.out" 2>/dev/null &
   pid=$!
   # A deadline in time, not in polls: under load each poll itself takes long.
   deadline=$((start + 90000))
@@ -109,17 +113,20 @@ echo "cold start to first paint ($(date -u +%FT%TZ), $(nproc) cores, load before
 echo "  times from the process start, in ms; milestones as the host prints them"
 : >"$work/start.ms"
 : >"$work/empty.ms"
+: >"$work/base.ms"
 for i in $(seq 1 "$runs"); do
   one_run start /index.html "$i"
   one_run empty /__desktop-test/blank.html "$i"
+  [ -z "$baseline" ] || one_run base /index.html "$i" "$baseline"
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "start page: $(summary start)"
 echo "empty page: $(summary empty)"
+[ -z "$baseline" ] || echo "start page, baseline $baseline: $(summary base)"
 awk -v a="$(median start)" -v b="$(median empty)" 'BEGIN { if (b > 0) printf "start page / empty page (medians): %.2f\n", a / b }'
 # Where the time goes: each milestone's median over the runs, for both pages.
 echo "median milestones (ms from the process start):"
-for label in start empty; do
+for label in start empty base; do
   [ -s "$work/$label.milestones" ] || continue
   sort -k1,1 -k2,2n "$work/$label.milestones" | awk -v l="$label" '
     function flush() { if (n) { m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2; out[++k] = m; nm[k] = prev } n = 0 }

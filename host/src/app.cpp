@@ -1,4 +1,5 @@
-// Start-up, in order: link opener and click watching, command handler, window with the start page, loop.
+// Start-up, in order: the web view (its helper processes start meanwhile), link opener and click watching,
+// command handler, window with the start page, loop.
 #include "app.hpp"
 
 #include <cstdio>
@@ -30,6 +31,9 @@ int run(const Extras& extras) {
         return 0;
       }
     }
+
+    // The web view first: its helper processes take longest to start, and start meanwhile.
+    if (auto error = shell.prepare_view()) return failed(*error);
 
     // 1. The link opener with its click watching: the bridge script defines __HOST__ and watches clicks.
     shell.add_document_start_script(bridge::host_script());

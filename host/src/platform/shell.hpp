@@ -43,10 +43,14 @@ class Shell {
   static Result<std::unique_ptr<Shell>> create();
   virtual ~Shell() = default;
 
+  // Creates the web view, which starts the web view's helper processes: called as early as possible, so
+  // that they start up while the rest of the window is set up. Scripts, the message handler and the
+  // content handler may still be set afterwards; open_window calls it when nobody has.
+  virtual Status prepare_view() = 0;
   virtual void add_document_start_script(const std::string& source) = 0;
   virtual void set_message_handler(MessageHandler handler) = 0;
   virtual void set_content_handler(ContentHandler handler) = 0;
-  // Creates the window and its web view and starts loading the start page.
+  // Creates the window around the web view and starts loading the start page.
   virtual Status open_window(const WindowSpec& wanted) = 0;
   // Runs until the window is closed, quit() is called or the process is asked to end (SIGTERM, SIGINT,
   // SIGHUP), so that whoever called it can finish its work before the program ends.

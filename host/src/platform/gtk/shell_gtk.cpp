@@ -34,6 +34,8 @@ class GtkShell final : public Shell {
 
   ~GtkShell() override {
     if (window_) gtk_widget_destroy(window_);
+    // A view made but never placed in a window is the shell's alone.
+    if (unplaced_view_) g_object_unref(unplaced_view_);
     g_object_unref(content_);
   }
 
@@ -69,7 +71,8 @@ class GtkShell final : public Shell {
 
   void set_content_handler(ContentHandler handler) override { on_content_ = std::move(handler); }
 
-  Status open_window(const WindowSpec& wanted) override {
+  Status prepare_view() override {
+    if (view_) return std::nullopt;
     WebKitWebContext* context = webkit_web_context_get_default();
     if (!context) return std::string("the web view's context could not be created");
     webkit_web_context_register_uri_scheme(context, std::string(bridge::scheme).c_str(), &GtkShell::scheme_request,
@@ -78,6 +81,8 @@ class GtkShell final : public Shell {
     webkit_security_manager_register_uri_scheme_as_secure(security, std::string(bridge::scheme).c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, std::string(bridge::scheme).c_str());
 
+    // Creating the view launches its web process; the content manager passes on scripts and handlers
+    // added later, before anything is loaded.
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                               content_, nullptr));
     if (!view) return std::string("the web view could not be created");
@@ -86,6 +91,13 @@ class GtkShell final : public Shell {
     std::printf("milestone view-created %lld\n", static_cast<long long>(g_get_real_time() / 1000));
 #endif
     view_ = WEBKIT_WEB_VIEW(view);
+    unplaced_view_ = view;
+    return std::nullopt;
+  }
+
+  Status open_window(const WindowSpec& wanted) override {
+    if (auto error = prepare_view()) return error;
+    GtkWidget* view = GTK_WIDGET(view_);
     GdkRGBA background{((wanted.background_rgb >> 16) & 0xFF) / 255.0, ((wanted.background_rgb >> 8) & 0xFF) / 255.0,
                        (wanted.background_rgb & 0xFF) / 255.0, 1.0};
     webkit_web_view_set_background_color(view_, &background);
@@ -104,11 +116,7 @@ class GtkShell final : public Shell {
     webkit_web_view_load_uri(view_, start.c_str());
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    if (!window_) {
-      g_object_unref(view);
-      view_ = nullptr;
-      return std::string("the window could not be created");
-    }
+    if (!window_) return std::string("the window could not be created");
     gtk_widget_set_name(window_, wanted.label.c_str());
     gtk_window_set_title(GTK_WINDOW(window_), wanted.title.c_str());
     gtk_window_set_default_size(GTK_WINDOW(window_), wanted.inner.width, wanted.inner.height);
@@ -137,6 +145,7 @@ class GtkShell final : public Shell {
     g_signal_connect(window_, "destroy", G_CALLBACK(&GtkShell::destroyed), this);
     gtk_container_add(GTK_CONTAINER(window_), view);
     g_object_unref(view);
+    unplaced_view_ = nullptr;
     gtk_widget_show_all(window_);
 #ifdef OSTMERE_TEST_HOST
     std::printf("milestone window-shown %lld\n", (long long)(g_get_real_time() / 1000));
@@ -337,6 +346,7 @@ class GtkShell final : public Shell {
   WebKitUserContentManager* content_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  GtkWidget* unplaced_view_ = nullptr;
   std::vector<std::uint8_t> icon_pixels_;
   std::vector<std::unique_ptr<std::function<void()>>> watchers_;
   std::shared_ptr<Posted> posted_ = std::make_shared<Posted>();
