@@ -5,6 +5,7 @@ import { useEffect, useState } from 'preact/hooks';
 import type { FurnitureDrawings } from '../engine/drawings';
 import type { PlateScene, WandererShapes } from '../engine/plate';
 import { furnitureKey, plateFurniture, plateMarks, plateWandererShapes, watchScene, type PlateMarks } from './plate-client';
+import { occludersFirst } from './layers';
 import { drawnScene, outerPlate, sceneKey, outerPortals, type DrawnScene, type SceneRealm } from './scene';
 import { plateStyle } from './style';
 import { handoverTiles, TILES_PER_FRAME } from './tiles';
@@ -30,6 +31,24 @@ function useAsked<T>(ask: () => Promise<T> | null, deps: readonly unknown[]): T 
   return value;
 }
 
+/**
+ * Path data mounted per frame while the plate is drawn beneath another scene. The browser parses each path
+ * as it is set and lays it out in the next frame; the far layer's 1.4 MB at once held the page thread for
+ * a second or more, in the middle of the tome's opening.
+ */
+export const COVERED_CHARS_PER_FRAME = 48_000;
+
+/**
+ * Where the next piece of `list` ends when the pieces before end at `from`: as many buckets as fit `budget`
+ * characters of path data, and at least one, so a bucket larger than the budget still gets its frame.
+ */
+export function nextPiece(list: readonly { d: string }[], from: number, budget: number): number {
+  let end = from;
+  let chars = 0;
+  while (end < list.length && (end === from || chars + list[end].d.length <= budget)) chars += list[end++].d.length;
+  return end;
+}
+
 /** `covered`: the view is drawn but not yet shown; the detailed plate is asked for once it is shown. */
 export function usePlateDrawings(realms: readonly SceneRealm[], density: number, covered = false): PlateDrawings {
   const key = sceneKey(density, realms, outerPortals);
@@ -42,6 +61,23 @@ export function usePlateDrawings(realms: readonly SceneRealm[], density: number,
       cancelAnimationFrame(frame);
       const next = drawnScene(s);
       const from = shown;
+      if (!from && covered && !next.detailed && typeof requestAnimationFrame === 'function') {
+        // Beneath the opening, the far layer is mounted a piece a frame, in its drawing order, so that the
+        // opening keeps its frames; uncovering shows whatever is left at once (the effect runs again).
+        const far = occludersFirst(next.far);
+        let cut = 0;
+        const piece = () => {
+          cut = nextPiece(far, cut, COVERED_CHARS_PER_FRAME);
+          if (cut >= far.length) {
+            show(next);
+            return;
+          }
+          show({ ...next, far: far.slice(0, cut) });
+          frame = requestAnimationFrame(piece);
+        };
+        piece();
+        return;
+      }
       if (!from || from.detailed || !next.detailed || typeof requestAnimationFrame !== 'function') {
         show(next);
         return;
