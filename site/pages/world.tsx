@@ -73,7 +73,15 @@ engine().then((loaded) => {
 
 // The plate is built in the worker while the tome is shown, at the density of the page's quality tier.
 if (typeof Worker === 'function') {
-  preparePagePlate({ density: () => tierSettings[quality.current().tier].density, watchDensity: quality.subscribe });
+  preparePagePlate({
+    density: () => tierSettings[quality.current().tier].density,
+    watchDensity: quality.subscribe,
+    progress: () => {
+      const { discoveryIds } = scrollStore.read();
+      const { granted, held, completed, innerVisited } = scrollStore.holdings();
+      return { foundIds: discoveryIds, granted, held, completed, innerVisited };
+    },
+  });
 }
 
 const controller = createExpedition({

@@ -2,7 +2,7 @@
 // shown, and the plate view in the controller's scene slot.
 import { pageRealms } from '../content/realms';
 import type { SceneContext } from '../expedition/scene-slots';
-import { prepareOverlays } from './PlateOverlays';
+import { prepareOverlays, type OverlayProgress } from './PlateOverlays';
 import { plateMarks, plateWandererShapes, prepareScene, workerOverlays } from './plate-client';
 import { outerPlate, outerPortals, sceneKey, type SceneRealm } from './scene';
 import { plateStyle } from './style';
@@ -32,6 +32,8 @@ export interface PagePlate {
   density(): number;
   /** Calls back whenever the density may have changed (the tier's measurement settling); returns the stop. */
   watchDensity(onChange: () => void): () => void;
+  /** The player's progress when the page starts, whose overlay sections are drawn ahead with the rest. */
+  progress?: () => OverlayProgress;
 }
 
 /**
@@ -39,7 +41,7 @@ export interface PagePlate {
  * it changes), so that it is built while the tome is shown and opening rather than after. The plate view
  * takes the same build from the client's cache.
  */
-export function preparePagePlate({ realms = pageRealms, density, watchDensity }: PagePlate): () => void {
+export function preparePagePlate({ realms = pageRealms, density, watchDensity, progress }: PagePlate): () => void {
   const list = memoRealms(realms);
   const prepare = () => {
     const d = density();
@@ -51,7 +53,7 @@ export function preparePagePlate({ realms = pageRealms, density, watchDensity }:
   // The fixed overlays follow the quick pass in the worker's queue.
   const timer = setTimeout(() => {
     prepare();
-    prepareOverlays(workerOverlays);
+    prepareOverlays(workerOverlays, progress?.());
   }, 0);
   const unsubscribe = watchDensity(prepare);
   return () => {

@@ -1,7 +1,7 @@
 import { expect, test } from 'vitest';
 import { worldPieces } from '../content/artifacts';
 import type { OverlayRequest, PlateOverlays } from '../engine/drawings';
-import { aheadOr, groundPieceIds, grantedPortalIds, overlayCache, prepareOverlays, showFullShip } from './PlateOverlays';
+import { aheadOr, groundPieceIds, grantedPortalIds, overlayCache, overlayKeys, prepareOverlays, showFullShip } from './PlateOverlays';
 
 /** A source that answers every section with one path naming what it was asked, and logs the sections. */
 function fakeSource() {
@@ -99,4 +99,29 @@ test('a failed drawing ahead leaves every section to the source', async () => {
   const page = fakeSource();
   overlayCache(aheadOr(page.source)).foundRings('d-standing-stone');
   expect(page.asked).toEqual(['found:d-standing-stone']);
+});
+
+test('the progress the page starts with is drawn ahead too, and its sections need no page engine', async () => {
+  const progress = {
+    foundIds: ['d-watchtower'], granted: new Set(['portal-cave-mouth']), held: [] as string[],
+    completed: ['art-crystal-caves'], innerVisited: [] as string[],
+  };
+  const ahead = fakeSource();
+  await prepareOverlays(async (requests) => requests.map(ahead.source), progress);
+  const keys = overlayKeys(progress);
+  expect(ahead.asked).toEqual([
+    'findings', 'portals:', 'portals:portal-cave-mouth', 'found:d-watchtower', 'revealed:art-crystal-caves',
+    `pieces:${keys.pieces.split('\n')}`,
+  ]);
+
+  const page = fakeSource();
+  const cache = overlayCache(aheadOr(page.source));
+  cache.portals(keys.portals);
+  cache.foundRings(keys.found);
+  cache.revealed(keys.completed);
+  cache.groundPieces(keys.pieces);
+  expect(page.asked).toEqual([]);
+  // Progress made after the start is still drawn on the page.
+  cache.foundRings(`${keys.found}\nd-standing-stone`);
+  expect(page.asked).toEqual(['found:d-watchtower,d-standing-stone']);
 });

@@ -130,12 +130,27 @@ export type OverlayCache = ReturnType<typeof overlayCache>;
 const drawnAhead = new Map<string, Drawn>();
 let ahead: Promise<void> = Promise.resolve();
 
+/** The player's progress as the overlay groups read it. */
+export type OverlayProgress = Pick<PlateOverlaysProps, 'foundIds' | 'granted' | 'held' | 'completed' | 'innerVisited'>;
+
+/** The keys the overlay cache draws each progress-dependent section by. */
+export function overlayKeys(p: OverlayProgress) {
+  return {
+    found: ids(p.foundIds).join('\n'),
+    portals: grantedPortalIds(p.granted).join('\n'),
+    completed: ids(p.completed).join('\n'),
+    pieces: groundPieceIds(p.held, p.foundIds, p.innerVisited).join('\n'),
+  };
+}
+
 /**
  * Draws the sections that do not depend on the player's progress (finding marks, the ship, the wormhole,
- * the portals before any is opened) through `draw`, before the plate is shown. The requests are exactly
- * those the overlay cache will make, so a section found here is the same drawing the engine would give.
+ * the portals before any is opened) through `draw`, before the plate is shown, and those of `progress` when
+ * given (the progress the page starts with), so that uncovering the plate asks the engine on the page
+ * thread for nothing. The requests are exactly those the overlay cache will make, so a section found here
+ * is the same drawing the engine would give.
  */
-export function prepareOverlays(draw: (requests: OverlayRequest[]) => Promise<Drawn[]>): Promise<void> {
+export function prepareOverlays(draw: (requests: OverlayRequest[]) => Promise<Drawn[]>, progress?: OverlayProgress): Promise<void> {
   const requests: OverlayRequest[] = [];
   const record = overlayCache((request) => {
     requests.push(request);
@@ -145,6 +160,13 @@ export function prepareOverlays(draw: (requests: OverlayRequest[]) => Promise<Dr
   record.ship();
   record.wormhole();
   record.portals('');
+  if (progress) {
+    const keys = overlayKeys(progress);
+    if (keys.portals) record.portals(keys.portals);
+    record.foundRings(keys.found);
+    record.revealed(keys.completed);
+    record.groundPieces(keys.pieces);
+  }
   ahead = draw(requests).then(
     (drawn) => {
       requests.forEach((r, i) => { if (drawn[i]) drawnAhead.set(JSON.stringify(r), drawn[i]); });
@@ -229,10 +251,7 @@ export function PlateShip({ shipRef, ink = plateStyle.ink, cache: given }: { shi
 export function PlateOverlays(props: PlateOverlaysProps) {
   const { accent = plateStyle.accent, ink = plateStyle.ink } = props;
   const cache = useEngineCache(props.cache);
-  const foundKey = ids(props.foundIds).join('\n');
-  const portalKey = grantedPortalIds(props.granted).join('\n');
-  const completedKey = ids(props.completed).join('\n');
-  const piecesKey = groundPieceIds(props.held, props.foundIds, props.innerVisited).join('\n');
+  const { found: foundKey, portals: portalKey, completed: completedKey, pieces: piecesKey } = overlayKeys(props);
   const at = props.wormhole ?? ladderFoot;
   const portalPaths = cache?.portals(portalKey);
   return (
