@@ -1,6 +1,6 @@
 // The motes over the tome's dark ground: one canvas the size of the screen, rebuilt on every resize, drawn
 // every frame until it goes away.
-import { useEffect, useRef } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { useFrameLoop } from '../../walkable/frame-loop';
 import { backingSize, driftMote, makeMotes, moteFill, type Mote } from './motes';
 
@@ -57,6 +57,18 @@ export function MotesCanvas({ opacity = 1 }: { opacity?: number }) {
       window.removeEventListener('resize', rebuild);
     };
   }, []);
-  useFrameLoop(() => draw.current?.());
-  return <canvas ref={canvas} class="sv-motes" style={{ opacity }} aria-hidden="true" />;
+  // Once faded out (the tome opening), nothing is drawn: the page thread and the compositor are left to the
+  // opening and the plate composed beneath it.
+  const [faded, setFaded] = useState(false);
+  useEffect(() => { if (opacity > 0) setFaded(false); }, [opacity]);
+  useFrameLoop(() => draw.current?.(), [], { enabled: !faded });
+  return (
+    <canvas
+      ref={canvas}
+      class="sv-motes"
+      style={{ opacity }}
+      aria-hidden="true"
+      onTransitionEnd={(event) => { if (event.propertyName === 'opacity' && opacity === 0) setFaded(true); }}
+    />
+  );
 }
