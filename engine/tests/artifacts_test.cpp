@@ -9,6 +9,7 @@
 #include "fixtures.hpp"
 #include "ostmere/ostmere.hpp"
 #include "ostmere/scenes.hpp"
+#include "scenes/drawers.hpp"
 
 using namespace ostmere;
 

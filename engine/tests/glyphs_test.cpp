@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ostmere/glyphs.hpp"
+#include "glyphs/drawers.hpp"
 
 using namespace ostmere;
 

@@ -9,6 +9,8 @@
 
 #include "ostmere/ostmere.hpp"
 #include "ostmere/scenes.hpp"
+#include "glyphs/drawers.hpp"
+#include "scenes/drawers.hpp"
 
 using namespace ostmere;
 

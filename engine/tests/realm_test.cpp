@@ -11,6 +11,7 @@
 #include "fixtures.hpp"
 #include "ostmere/result.hpp"
 #include "ostmere/scenes.hpp"
+#include "scenes/realm/interior.hpp"
 
 using namespace ostmere;
 using nlohmann::json;

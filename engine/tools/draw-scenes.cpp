@@ -20,6 +20,8 @@
 #include "ostmere/bucket.hpp"
 #include "ostmere/ostmere.hpp"
 #include "ostmere/scenes.hpp"
+#include "scenes/drawers.hpp"
+#include "scenes/realm/interior.hpp"
 #include "svg.hpp"
 
 namespace ostmere::tools {

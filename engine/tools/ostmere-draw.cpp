@@ -144,16 +144,22 @@ int sheet(const Args& a) {
     Random g = seededRandom(hashString(name));
     place(drawGlyph(r, g).strokes);
   }
-  for (const std::string_view form : portalForms()) {
-    for (const bool open : {false, true}) {
-      Random g = seededRandom(hashString(form));
-      place(portalGlyph(form, x, y, 40, g, open));
-    }
-  }
-  Random g = seededRandom(hashString("the-ladder"));
-  place(ladderGlyph({x, y}, 140, g));
-  Random v = seededRandom(hashString("the-brush"));
-  place(vesselGlyph({x, y}, 150, v));
+  // The portals sealed and open, the ladder and the vessel, each at its own size.
+  auto drawn = [&](std::string_view name, std::string_view kind, double size, bool open, std::string_view key) {
+    GlyphRequest r;
+    r.name = name;
+    r.kind = kind;
+    r.x = x;
+    r.y = y;
+    r.size = size;
+    r.open = open;
+    Random g = seededRandom(hashString(key));
+    return drawGlyph(r, g).strokes;
+  };
+  for (const std::string_view form : portalForms())
+    for (const bool open : {false, true}) place(drawn("portalGlyph", form, 40, open, form));
+  place(drawn("ladderGlyph", "", 140, false, "the-ladder"));
+  place(drawn("vesselGlyph", "", 150, false, "the-brush"));
   return writeFile(a.output, tools::svgDocument(boundsOf(all, 20), body(all))) ? 0 : 1;
 }
 

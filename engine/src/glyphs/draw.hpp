@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ostmere/geometry.hpp"
-#include "ostmere/glyphs.hpp"
+#include "glyphs/drawers.hpp"
 
 namespace ostmere::detail {
 

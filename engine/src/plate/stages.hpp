@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "glyphs/draw.hpp"
-#include "ostmere/glyphs.hpp"
+#include "glyphs/drawers.hpp"
 #include "ostmere/plate.hpp"
 
 namespace ostmere::plate {

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "glyphs/draw.hpp"
-#include "ostmere/scenes.hpp"
+#include "scenes/drawers.hpp"
 
 namespace ostmere {
 namespace {

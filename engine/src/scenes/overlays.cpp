@@ -7,8 +7,8 @@
 #include <string>
 
 #include "glyphs/draw.hpp"
-#include "ostmere/glyphs.hpp"
-#include "ostmere/scenes.hpp"
+#include "glyphs/drawers.hpp"
+#include "scenes/drawers.hpp"
 #include "ostmere/terrain.hpp"
 
 namespace ostmere {

@@ -2,7 +2,7 @@
 // stroke of the picture comes from the caller's one generator, in drawing order, so the picture of
 // a key is the same wherever it is drawn.
 #include "glyphs/draw.hpp"
-#include "ostmere/scenes.hpp"
+#include "scenes/drawers.hpp"
 
 namespace ostmere {
 using detail::kPi;

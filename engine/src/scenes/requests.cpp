@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ostmere/bucket.hpp"
-#include "ostmere/scenes.hpp"
+#include "scenes/drawers.hpp"
 #include "ostmere/terrain.hpp"
 #include "boundary/bucketed_paths.hpp"
 #include "boundary/request_fields.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "glyphs/draw.hpp"
-#include "ostmere/scenes.hpp"
+#include "scenes/drawers.hpp"
 #include "ostmere/terrain.hpp"
 
 namespace ostmere {

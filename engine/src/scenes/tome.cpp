@@ -4,8 +4,8 @@
 
 #include "glyphs/draw.hpp"
 #include "glyphs/ruled.hpp"
-#include "ostmere/glyphs.hpp"
-#include "ostmere/scenes.hpp"
+#include "glyphs/drawers.hpp"
+#include "scenes/drawers.hpp"
 
 namespace ostmere {
 namespace {

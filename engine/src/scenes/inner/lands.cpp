@@ -3,9 +3,9 @@
 // rings of every location) rebuilt when what is open or visited changes.
 #include <cmath>
 
-#include "ostmere/glyphs.hpp"
+#include "glyphs/drawers.hpp"
 #include "ostmere/inner.hpp"
-#include "ostmere/scenes.hpp"
+#include "scenes/drawers.hpp"
 #include "scenes/inner/kit.hpp"
 
 namespace ostmere {

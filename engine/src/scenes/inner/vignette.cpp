@@ -10,7 +10,7 @@
 #include "boundary/bucketed_paths.hpp"
 #include "boundary/request_fields.hpp"
 #include "ostmere/inner.hpp"
-#include "ostmere/scenes.hpp"
+#include "scenes/drawers.hpp"
 #include "scenes/inner/kit.hpp"
 
 namespace ostmere {

@@ -10,8 +10,9 @@
 
 #include "glyphs/draw.hpp"
 #include "ostmere/geometry.hpp"
-#include "ostmere/glyphs.hpp"
-#include "ostmere/scenes.hpp"
+#include "glyphs/drawers.hpp"
+#include "scenes/drawers.hpp"
+#include "scenes/realm/interior.hpp"
 
 namespace ostmere::realm {
 

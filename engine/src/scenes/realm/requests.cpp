@@ -7,7 +7,8 @@
 
 #include "boundary/bucketed_paths.hpp"
 #include "boundary/request_fields.hpp"
-#include "ostmere/scenes.hpp"
+#include "scenes/drawers.hpp"
+#include "scenes/realm/interior.hpp"
 
 namespace ostmere {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "boundary/bucketed_paths.hpp"
 #include "boundary/request_fields.hpp"
-#include "ostmere/glyphs.hpp"
+#include "glyphs/drawers.hpp"
 #include "ostmere/sky.hpp"
 
 namespace ostmere {
