@@ -12,6 +12,8 @@
 #    thread went without running its loop while the save was under way (a 1 ms timer's longest gap), and
 #    the time to the renamed file and to the answer.
 # Page and host stamps are both wall-clock milliseconds on this machine.
+# The data folders are made under TMPDIR (default /tmp): TMPDIR=/dev/shm puts them on a memory filesystem,
+# where a flush costs next to nothing, to tell the disk's share from the host's own.
 set -euo pipefail
 
 build=${1:-build/native}
@@ -29,6 +31,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "scroll write benchmark ($(date -u +%FT%TZ), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "data folders under $(dirname "$work"), on $(stat -f -c %T "$work") ($(df --output=source "$work" | tail -n 1))"
 
 stats() {  # reads numbers, prints "median M ms, mean A ms, min L ms, max H ms (n N)"
   sort -n | awk '{ v[NR] = $1; s += $1 } END {
