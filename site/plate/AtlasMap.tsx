@@ -7,11 +7,11 @@ import type { Finding } from '../content/findings';
 import { contains, type Piece } from '../content/artifacts';
 import type { Portal } from '../content/portals';
 import { realmAccents } from '../content/realms';
-import { shipAt } from '../content/sea';
+import { canBoard, inSightOfShip, shipAt } from '../content/sea';
 import { countRender } from '../expedition/performance/perf';
 import { readQualityTier } from '../expedition/performance/quality';
 import { setEyeRegion } from '../scenes/eye-region';
-import { clampScale, fitScale, layerTransform, toMap, zoomAbout } from '../walkable/camera';
+import { clampScale, fitScale, placeLayer, toMap, zoomAbout } from '../walkable/camera';
 import { useFrameLoop } from '../walkable/frame-loop';
 import { usePointerGestures } from '../walkable/gestures';
 import { noteIdle, noteWalking, noteZoom } from '../walkable/instruments';
@@ -23,7 +23,7 @@ import { useViewSize } from '../walkable/view-size';
 import { facingOf } from '../walkable/walker';
 import { useWheelZoom } from '../walkable/wheel';
 import { countNodes, NO_HATCH, PlateLayers, type LayerGroups } from './layers';
-import { placePlate, placePulse, placeShip, pointRegion, shipReach } from './moving';
+import { placePlate, placePulse, placeShip, pointRegion, type PlateElements } from './moving';
 import { wormholeAt } from './overlays';
 import { PlateOverlays, PlateShip } from './PlateOverlays';
 import { usePlateDrawings, WANDERER_HEIGHT } from './plate-drawings';
@@ -32,9 +32,9 @@ import type { SceneRealm } from './scene';
 import { plateStyle } from './style';
 import { EMPTY_MOUNT, PLATE_HEIGHT, PLATE_WIDTH, type MountState } from './tiles';
 import {
-  actionFor, actionLabels, heading, HELP_KEYS, HELP_TOUCH, HIGH_ZOOM, inLadderZone,
+  actionFor, actionLabels, headingInto, HELP_KEYS, HELP_TOUCH, HIGH_ZOOM, inLadderZone,
   ladderPrompt, LOW_ZOOM, nearFinding, nearness, nearPortalAt, nearRealm, nearWormhole, performAction,
-  VIEW_LABEL, walkStep, type ActionKind,
+  stepWalker, VIEW_LABEL, type ActionKind,
 } from './walk';
 import { Wanderer } from './Wanderer';
 import '../styles/plate.css';
@@ -145,15 +145,23 @@ export function AtlasMap(props: AtlasMapProps) {
     v.switches = null;
   }, []);
 
+  // The page elements the plate moves, and the near reports' patch: one each for the view's life, refilled
+  // every frame, so that the frame loop makes nothing the collector would have to find.
+  const els = useRef<PlateElements>({ svg: null, surface: null, midPortals: null, nearPortals: null }).current;
+  const patch = useRef({
+    moving: false, facing: 1, attentive: false, accent: plateStyle.accent, ladder: null as string | null,
+    action: null as ActionKind | null,
+  }).current;
+  const onMount = useCallback((m: MountState) => setMount((mountRef.current = m)), []);
+
   useFrameLoop(({ now, dt, since, stop }) => {
     const p = propsRef.current;
     const sc = scene;
     if (p.covered) v.keys.clear();
-    const h = heading(v.keys, v.walker, v.target);
+    const h = headingInto(v.keys, v.walker, v.target, v.heading);
     v.target = h.target;
-    const step = walkStep(v.walker, h.direction, dt);
-    if (step) {
-      v.walker = step;
+    const moved = stepWalker(v.walker, h.direction, dt);
+    if (moved) {
       v.holdUntil = 0;
       noteWalking();
     }
@@ -177,33 +185,32 @@ export function AtlasMap(props: AtlasMapProps) {
     const sized = view.width > 0 && view.height > 0;
     const f = fit();
     const c = stepCamera(v, view, f, now);
-    const t = { tx: v.tx, ty: v.ty, scale: v.cam.scale };
+    const t = v.t;
     keep(v);
 
     if (sized) {
-      const els = { svg: svgRef.current, surface: surfaceRef.current, midPortals: midPortalsRef.current, nearPortals: nearPortalsRef.current };
-      placePlate(v, els, view, c, t, f, sc, mountRef.current, (m) => setMount((mountRef.current = m)));
+      els.svg = svgRef.current;
+      els.surface = surfaceRef.current;
+      els.midPortals = midPortalsRef.current;
+      els.nearPortals = nearPortalsRef.current;
+      placePlate(v, els, view, c, t, f, sc, mountRef.current, onMount);
     }
 
     // What moves over the drawing: the ship, the walker, the pulse.
     const ship = shipAt(since);
-    v.ship = placeShip(shipRef.current, shipBoxRef.current, v.ship, ship, t, f);
-    const reach = shipReach(v.walker, ship);
-    v.boardable = reach.board;
-    if (!v.sighted && reach.sight) {
+    placeShip(shipRef.current, shipBoxRef.current, v.ship, ship, t, f);
+    v.boardable = canBoard(v.walker, ship);
+    if (!v.sighted && inSightOfShip(v.walker, ship)) {
       v.sighted = true;
       p.onSightShip();
     }
-    const walkerText = layerTransform(t, v.walker.x, v.walker.y, 4);
-    if (walkerText !== v.walkerText && walkerRef.current) {
-      walkerRef.current.style.transform = walkerText;
-      v.walkerText = walkerText;
-    }
+    const walkerEl = walkerRef.current;
+    if (walkerEl && placeLayer(v.walkerLayer, t, v.walker.x, v.walker.y, 4)) walkerEl.style.transform = v.walkerLayer.text;
     const finding = nearFinding(v.walker);
     const portal = nearPortalAt(v.walker);
     const realm = sc ? nearRealm(v.walker, sc.territories) : null;
     const unfound = finding !== null && !contains(p.foundIds, finding.id);
-    v.pulse = placePulse(pulseRef.current, v.pulse, unfound ? finding.at : null, t);
+    placePulse(pulseRef.current, v.pulse, unfound ? finding.at : null, t);
     if (p.covered) return;
 
     // Near reports, each only when its answer changes.
@@ -215,17 +222,16 @@ export function AtlasMap(props: AtlasMapProps) {
     }
     if (portal !== v.nearPortal) p.onNearPortal((v.nearPortal = portal));
     if (realm !== v.nearRealm) p.onNearRealm((v.nearRealm = realm));
-    report({
-      moving: step !== null,
-      facing: facingOf(h.direction, step !== null, reportedRef.current.facing),
-      attentive: finding !== null,
-      accent: (realm !== null && realmAccents[realm]) || plateStyle.accent,
-      ladder: ladderPrompt(inLadder, v.fired, v.armed),
-      action: touch ? actionFor(nearness(v, p)) : null,
-    });
+    patch.moving = moved;
+    patch.facing = facingOf(h.direction, moved, reportedRef.current.facing);
+    patch.attentive = finding !== null;
+    patch.accent = (realm !== null && realmAccents[realm]) || plateStyle.accent;
+    patch.ladder = ladderPrompt(inLadder, v.fired, v.armed);
+    patch.action = touch ? actionFor(nearness(v, p)) : null;
+    report(patch);
 
     // The eye's iris follows what lies under the pointer.
-    if (v.pointer) v.regionKey = pointRegion(v.regionKey, v.pointer, t, sc, setEyeRegion);
+    if (v.pointer) pointRegion(v.region, v.pointer, t, sc, setEyeRegion);
     noteIdle();
   }, [], { record: true });
 

@@ -52,27 +52,57 @@ export const EMPTY_MOUNT: MountState = { mid: false, midTiles: [], tiles: [], mi
 
 /** The view in plate units, widened by a margin so tiles arrive before they are seen. */
 export function viewRect(camera: CameraPlacement, view: ViewSize) {
-  const s = camera.scale;
-  const c = Math.max(160, Math.min(320, 0.3 * Math.min(view.width / s, view.height / s)));
-  return {
-    x0: (0 - camera.tx) / s - c,
-    y0: (0 - camera.ty) / s - c,
-    x1: (view.width - camera.tx) / s + c,
-    y1: (view.height - camera.ty) / s + c,
-  };
+  return viewRectInto(camera, view, { x0: 0, y0: 0, x1: 0, y1: 0 });
 }
 
-function overlaps(t: TileRect, r: ReturnType<typeof viewRect>): boolean {
+type Rect = { x0: number; y0: number; x1: number; y1: number };
+
+function viewRectInto(camera: CameraPlacement, view: ViewSize, out: Rect): Rect {
+  const s = camera.scale;
+  const c = Math.max(160, Math.min(320, 0.3 * Math.min(view.width / s, view.height / s)));
+  out.x0 = (0 - camera.tx) / s - c;
+  out.y0 = (0 - camera.ty) / s - c;
+  out.x1 = (view.width - camera.tx) / s + c;
+  out.y1 = (view.height - camera.ty) / s + c;
+  return out;
+}
+
+function overlaps(t: TileRect, r: Rect): boolean {
   return t.x < r.x1 && t.x + t.w > r.x0 && t.y < r.y1 && t.y + t.h > r.y0;
 }
 
-function fillIn(mounted: readonly string[], wanted: readonly string[]): string[] {
-  const already = new Set(mounted);
-  const kept = wanted.filter((k) => already.has(k));
-  const fresh = wanted.filter((k) => !already.has(k)).slice(0, TILES_PER_FRAME);
-  const next = new Set([...kept, ...fresh]);
-  // Keep the scene's tile order so the page order of tiles never depends on arrival order.
-  return wanted.filter((k) => next.has(k));
+/** The keys of the tiles of `list` overlapping `rect`, in list order, written over `out`. */
+function inViewInto(list: readonly TileRect[], rect: Rect, out: string[]): string[] {
+  out.length = 0;
+  for (let i = 0; i < list.length; i++) if (overlaps(list[i], rect)) out.push(list[i].key);
+  return out;
+}
+
+// A mounted list's keys as a set, made once per list: mounted lists change only when the mount does.
+const mountedSets = new WeakMap<readonly string[], ReadonlySet<string>>();
+function mountedSet(mounted: readonly string[]): ReadonlySet<string> {
+  let set = mountedSets.get(mounted);
+  if (!set) mountedSets.set(mounted, (set = new Set(mounted)));
+  return set;
+}
+
+/**
+ * The wanted tiles already mounted and the first three not yet mounted, in the scene's tile order (so the
+ * page order of tiles never depends on arrival order), written over `out`.
+ */
+function fillInto(mounted: readonly string[], wanted: readonly string[], out: string[]): string[] {
+  const already = mountedSet(mounted);
+  let fresh = 0;
+  out.length = 0;
+  for (let i = 0; i < wanted.length; i++) {
+    const k = wanted[i];
+    if (already.has(k)) out.push(k);
+    else if (fresh < TILES_PER_FRAME) {
+      out.push(k);
+      fresh++;
+    }
+  }
+  return out;
 }
 
 export interface TileFrame {
@@ -84,32 +114,61 @@ export interface TileFrame {
 }
 
 function sameKeys(a: readonly string[], b: readonly string[]): boolean {
-  return a.length === b.length && a.every((k, i) => k === b[i]);
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
 }
 
-/** One frame of tile mounting. Returns the previous mount state itself when nothing changed. */
-export function updateTiles(prev: MountState, camera: CameraPlacement, view: ViewSize, scene: SceneTiles): TileFrame {
+/**
+ * What one view's tile mounting reuses from frame to frame: the view rectangle, the wanted and filled-in
+ * key lists and the frame answered. A frame loop passes its own to `updateTiles`; the lists it answers
+ * with are then valid until its next call.
+ */
+export interface TileScratch {
+  rect: Rect;
+  mid: string[];
+  near: string[];
+  micro: string[];
+  tiles: string[];
+  microTiles: string[];
+  frame: TileFrame;
+}
+
+export function newTileScratch(): TileScratch {
+  return {
+    rect: { x0: 0, y0: 0, x1: 0, y1: 0 }, mid: [], near: [], micro: [], tiles: [], microTiles: [],
+    frame: { mount: EMPTY_MOUNT, wantedNear: [], wantedMicro: [], fit: 1 },
+  };
+}
+
+/**
+ * One frame of tile mounting. Returns the previous mount state itself when nothing changed; with a scratch
+ * it allocates nothing then, and answers in the scratch's own frame.
+ */
+export function updateTiles(prev: MountState, camera: CameraPlacement, view: ViewSize, scene: SceneTiles, scratch: TileScratch = newTileScratch()): TileFrame {
   const fit = fitScale(view, PLATE_WIDTH, PLATE_HEIGHT);
   const s = camera.scale;
-  const rect = viewRect(camera, view);
-  const inView = (list: readonly TileRect[]) => list.filter((t) => overlaps(t, rect)).map((t) => t.key);
+  const rect = viewRectInto(camera, view, scratch.rect);
 
   const midOn = s >= MID_FROM * fit;
   const nearOn = s >= NEAR_FROM * fit;
   const microOn = nearOn && s >= MICRO_FROM * fit;
-  const wantedMid = midOn ? inView(scene.mid) : [];
-  const wantedNear = nearOn ? inView(scene.near) : [];
-  const wantedMicro = microOn ? inView(scene.micro) : [];
+  const wantedMid = inViewInto(midOn ? scene.mid : [], rect, scratch.mid);
+  const wantedNear = inViewInto(nearOn ? scene.near : [], rect, scratch.near);
+  const wantedMicro = inViewInto(microOn ? scene.micro : [], rect, scratch.micro);
+  const tiles = fillInto(prev.tiles, wantedNear, scratch.tiles);
+  const micro = fillInto(prev.micro, wantedMicro, scratch.microTiles);
 
-  const next: MountState = {
-    mid: midOn,
-    midTiles: wantedMid,
-    tiles: fillIn(prev.tiles, wantedNear),
-    micro: fillIn(prev.micro, wantedMicro),
-  };
-  const unchanged = next.mid === prev.mid && sameKeys(next.midTiles, prev.midTiles)
-    && sameKeys(next.tiles, prev.tiles) && sameKeys(next.micro, prev.micro);
-  return { mount: unchanged ? prev : next, wantedNear, wantedMicro, fit };
+  const unchanged = midOn === prev.mid && sameKeys(wantedMid, prev.midTiles)
+    && sameKeys(tiles, prev.tiles) && sameKeys(micro, prev.micro);
+  const frame = scratch.frame;
+  frame.mount = unchanged
+    ? prev
+    : { mid: midOn, midTiles: wantedMid.slice(), tiles: tiles.slice(), micro: micro.slice() };
+  frame.wantedNear = wantedNear;
+  frame.wantedMicro = wantedMicro;
+  frame.fit = fit;
+  return frame;
 }
 
 /** Path-element counts per mounted group, gathered after the layers are drawn. */
@@ -126,18 +185,37 @@ export function mapNodes(counts: NodeCounts): number {
   return total;
 }
 
+// Counts change only when the layers are drawn again; their total is asked for every frame.
+const totals = new WeakMap<NodeCounts, number>();
+function mapNodesOnce(counts: NodeCounts): number {
+  let n = totals.get(counts);
+  if (n === undefined) totals.set(counts, (n = mapNodes(counts)));
+  return n;
+}
+
+// A micro tile's count is kept under "m-" + its key; the names are made once per key, not once per frame.
+const microNames = new Map<string, string>();
+function microName(key: string): string {
+  let name = microNames.get(key);
+  if (name === undefined) microNames.set(key, (name = `m-${key}`));
+  return name;
+}
+
 export function sceneStats(frame: TileFrame, counts: NodeCounts, mount: MountState, scale: number): SceneStats {
+  return sceneStatsSince(null, frame, counts, mount, scale);
+}
+
+/** The same figures, answered by `last` itself when every one of them is as it was. */
+export function sceneStatsSince(last: SceneStats | null, frame: TileFrame, counts: NodeCounts, mount: MountState, scale: number): SceneStats {
   let visible = 0;
-  for (const k of frame.wantedNear) visible += counts.tiles.get(k) ?? 0;
-  for (const k of frame.wantedMicro) visible += counts.tiles.get(`m-${k}`) ?? 0;
-  return {
-    mapNodes: mapNodes(counts),
-    visibleNodes: visible,
-    tilesOn: frame.wantedNear.length + frame.wantedMicro.length,
-    tilesTotal: mount.tiles.length + mount.micro.length,
-    scale,
-    fit: frame.fit,
-  };
+  for (let i = 0; i < frame.wantedNear.length; i++) visible += counts.tiles.get(frame.wantedNear[i]) ?? 0;
+  for (let i = 0; i < frame.wantedMicro.length; i++) visible += counts.tiles.get(microName(frame.wantedMicro[i])) ?? 0;
+  const mapNodes = mapNodesOnce(counts);
+  const tilesOn = frame.wantedNear.length + frame.wantedMicro.length;
+  const tilesTotal = mount.tiles.length + mount.micro.length;
+  if (last && last.mapNodes === mapNodes && last.visibleNodes === visible && last.tilesOn === tilesOn
+    && last.tilesTotal === tilesTotal && last.scale === scale && last.fit === frame.fit) return last;
+  return { mapNodes, visibleNodes: visible, tilesOn, tilesTotal, scale, fit: frame.fit };
 }
 
 export interface GroupSwitches {
@@ -148,12 +226,17 @@ export interface GroupSwitches {
 }
 
 export function groupSwitches(scale: number, fit: number): GroupSwitches {
-  return {
-    midPortals: scale >= MID_FROM * fit,
-    nearPortals: scale >= NEAR_FROM * fit,
-    labels: scale < LABELS_BELOW * fit,
-    hatch: scale < NEAR_FROM * fit,
-  };
+  return groupSwitchesSince(null, scale, fit);
+}
+
+/** The same switches, answered by `last` itself when none of them changed. */
+export function groupSwitchesSince(last: GroupSwitches | null, scale: number, fit: number): GroupSwitches {
+  const midPortals = scale >= MID_FROM * fit;
+  const nearPortals = scale >= NEAR_FROM * fit;
+  const labels = scale < LABELS_BELOW * fit;
+  const hatch = scale < NEAR_FROM * fit;
+  if (last && last.midPortals === midPortals && last.nearPortals === nearPortals && last.labels === labels && last.hatch === hatch) return last;
+  return { midPortals, nearPortals, labels, hatch };
 }
 
 type Switchable = { style: { display: string } };

@@ -5,9 +5,12 @@ import { canTakePiece, worldPieces, type IdCollection, type Piece, contains } fr
 import { findings, type Finding } from '../content/findings';
 import { portals, type Portal } from '../content/portals';
 import { ladderFoot } from '../content/sky';
-import { easeCamera as easeToward, type CameraState } from '../walkable/camera';
+import { easeCamera as easeToward, easeCameraInto as easeTowardInto, type CameraState } from '../walkable/camera';
 import { nearIn, within, type Catalogue } from '../walkable/proximity';
-import { heading as walkerHeading, walkStep as kitWalkStep, type Heading, type WalkBounds } from '../walkable/walker';
+import {
+  heading as walkerHeading, headingInto as walkerHeadingInto, walkStep as kitWalkStep, walkStepInto as kitWalkStepInto,
+  type Heading, type WalkBounds,
+} from '../walkable/walker';
 import { PLATE_HEIGHT, PLATE_WIDTH } from './tiles';
 import { insidePolygon } from './overlays';
 import type { EyeRegion } from '../scenes/eye-region';
@@ -43,6 +46,16 @@ export function walkStep(walker: Point, direction: Point, dt: number): Point | n
   return kitWalkStep(walker, direction, dt, WALK_SPEED, PLATE_BOUNDS);
 }
 
+/** The heading written into `out`, for the frame loop. */
+export function headingInto(keys: ReadonlySet<string>, walker: Point, target: Point | null, out: Heading): Heading {
+  return walkerHeadingInto(keys, walker, target, ARRIVED, out);
+}
+
+/** One frame of walking moving `walker` itself; false, leaving it where it was, when it does not move. */
+export function stepWalker(walker: Point, direction: Point, dt: number): boolean {
+  return kitWalkStepInto(walker, walker, direction, dt, WALK_SPEED, PLATE_BOUNDS);
+}
+
 export interface CameraAim {
   whole: boolean;
   zoomTarget: number | null;
@@ -54,17 +67,29 @@ export interface CameraAim {
 
 /** The scale and centre the camera eases toward; a view at (nearly) the whole plate looks at its middle. */
 export function cameraTarget(a: CameraAim): { scale: number; x: number; y: number } {
+  return cameraTargetInto(a, { scale: 0, x: 0, y: 0 });
+}
+
+/** The same target written into `out`, for the frame loop. */
+export function cameraTargetInto(a: CameraAim, out: CameraState): CameraState {
   const scale = a.whole
     ? a.fit
     : Math.min(HIGH_ZOOM * a.fit, Math.max(LOW_ZOOM * a.fit, a.zoomTarget ?? a.fit));
-  if (a.whole || scale <= RECENTRE_BELOW * a.fit) return { scale, ...PLATE_CENTRE };
-  const c = a.held ? a.camera : a.walker;
-  return { scale, x: c.x, y: c.y };
+  const c = a.whole || scale <= RECENTRE_BELOW * a.fit ? PLATE_CENTRE : a.held ? a.camera : a.walker;
+  out.scale = scale;
+  out.x = c.x;
+  out.y = c.y;
+  return out;
 }
 
 /** One easing step; the scale snaps when it is within a hair of its target. */
 export function easeCamera(cur: CameraState, to: CameraState): CameraState {
   return easeToward(cur, to, EASE, SCALE_SNAP);
+}
+
+/** The same step written into `out` (which may be `cur`). */
+export function easeCameraInto(cur: CameraState, to: CameraState, out: CameraState): CameraState {
+  return easeTowardInto(cur, to, EASE, SCALE_SNAP, out);
 }
 
 /** The ladder zone: 170 either side of the foot, from 240 above it to 200 below. */
@@ -84,8 +109,18 @@ export interface Seat {
 const findingCatalogue: Catalogue<Finding> = { items: findings, at: (f) => f.at, reach: (f) => f.radius, pick: 'nearest' };
 const portalCatalogue: Catalogue<Portal> = { items: portals, at: (p) => p.at, reach: (p) => p.radius, pick: 'nearest' };
 
-function seatCatalogue(seats: readonly Seat[], reach: number): Catalogue<Seat> {
+function makeSeatCatalogue(seats: readonly Seat[], reach: number): Catalogue<Seat> {
   return { items: seats, at: (s) => s.anchor, reach: () => reach, pick: 'first' };
+}
+
+// Asked every frame for the same seats at one or two reaches: each catalogue is made once.
+const seatCatalogues = new WeakMap<readonly Seat[], Map<number, Catalogue<Seat>>>();
+function seatCatalogue(seats: readonly Seat[], reach: number): Catalogue<Seat> {
+  let byReach = seatCatalogues.get(seats);
+  if (!byReach) seatCatalogues.set(seats, (byReach = new Map()));
+  let c = byReach.get(reach);
+  if (!c) byReach.set(reach, (c = makeSeatCatalogue(seats, reach)));
+  return c;
 }
 
 /** The first realm (in realm order) whose seat is within reach. */

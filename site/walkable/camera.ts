@@ -51,9 +51,18 @@ function clampAxis(c: number, half: number, extent: number): number {
 
 /** Keeps the view inside the map; a map narrower than the view is centred instead. */
 export function clampCentre(x: number, y: number, s: number, view: ViewSize, width: number, height: number): { x: number; y: number } {
+  return clampCentreInto(x, y, s, view, width, height, { x: 0, y: 0 });
+}
+
+/** The same clamp written into `out`, for a frame loop. */
+export function clampCentreInto(
+  x: number, y: number, s: number, view: ViewSize, width: number, height: number, out: { x: number; y: number },
+): { x: number; y: number } {
   const hx = view.width / (2 * s);
   const hy = view.height / (2 * s);
-  return { x: clampAxis(x, hx, width), y: clampAxis(y, hy, height) };
+  out.x = clampAxis(x, hx, width);
+  out.y = clampAxis(y, hy, height);
+  return out;
 }
 
 /**
@@ -89,12 +98,19 @@ export interface CameraState {
  * snaps once it is within `snap` (so the view comes to rest instead of creeping for ever).
  */
 export function easeCamera(cur: CameraState, to: CameraState, rate: number, snap: number): CameraState {
+  return easeCameraInto(cur, to, rate, snap, { scale: 0, x: 0, y: 0 });
+}
+
+/** The same step written into `out`, which may be `cur` itself (a frame loop easing its own camera). */
+export function easeCameraInto(cur: CameraState, to: CameraState, rate: number, snap: number, out: CameraState): CameraState {
   const ds = to.scale - cur.scale;
-  return {
-    scale: Math.abs(ds) < snap ? to.scale : cur.scale + ds * rate,
-    x: cur.x + (to.x - cur.x) * rate,
-    y: cur.y + (to.y - cur.y) * rate,
-  };
+  const scale = Math.abs(ds) < snap ? to.scale : cur.scale + ds * rate;
+  const x = cur.x + (to.x - cur.x) * rate;
+  const y = cur.y + (to.y - cur.y) * rate;
+  out.scale = scale;
+  out.x = x;
+  out.y = y;
+  return out;
 }
 
 /** The screen translation that puts the centre (x, y) at the middle of the view. */
@@ -112,7 +128,45 @@ export function toMap(t: Transform, px: number, py: number): { x: number; y: num
  * the camera scale, to the given number of decimals. Views write it only when the text changes.
  */
 export function layerTransform(t: Transform, x: number, y: number, digits: number): string {
+  return placedText(x * t.scale + t.tx, y * t.scale + t.ty, t.scale, digits);
+}
+
+/**
+ * The text of a layer placed at screen (sx, sy) and drawn at `scale`, to the given number of decimals: the
+ * same text as `layerTransform` for the same screen point.
+ */
+export function placedText(sx: number, sy: number, scale: number, digits: number): string {
+  return `translate3d(${sx.toFixed(digits)}px, ${sy.toFixed(digits)}px, 0) scale(${scale.toFixed(digits)})`;
+}
+
+/**
+ * A layer's transform that is built only when what it is built from changed: a figure standing still under
+ * a still camera costs a few comparisons a frame and no text.
+ */
+export interface PlacedLayer {
+  sx: number;
+  sy: number;
+  scale: number;
+  text: string;
+}
+
+export function newPlacedLayer(): PlacedLayer {
+  return { sx: NaN, sy: NaN, scale: NaN, text: '' };
+}
+
+/**
+ * Brings `layer` to the point (x, y) under `t`; returns true when its text changed (the caller then writes
+ * `layer.text` to the page). The text is the one `layerTransform` gives.
+ */
+export function placeLayer(layer: PlacedLayer, t: Transform, x: number, y: number, digits: number): boolean {
   const sx = x * t.scale + t.tx;
   const sy = y * t.scale + t.ty;
-  return `translate3d(${sx.toFixed(digits)}px, ${sy.toFixed(digits)}px, 0) scale(${t.scale.toFixed(digits)})`;
+  if (sx === layer.sx && sy === layer.sy && t.scale === layer.scale) return false;
+  layer.sx = sx;
+  layer.sy = sy;
+  layer.scale = t.scale;
+  const text = placedText(sx, sy, t.scale, digits);
+  if (text === layer.text) return false;
+  layer.text = text;
+  return true;
 }

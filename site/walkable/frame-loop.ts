@@ -6,6 +6,7 @@ import { loopStarted, loopStopped, recordFrame } from '../expedition/performance
 /** The longest step a frame may take: a stalled page resumes without the walker leaping across the map. */
 export const MAX_STEP_S = 0.05;
 
+/** A frame's clock; valid during that frame only (the loop rewrites it for the next). */
 export interface FrameClock {
   /** The frame's time stamp (ms). */
   now: number;
@@ -54,6 +55,9 @@ export function startFrameLoop(
     frames.cancel(handle);
     loopStopped();
   };
+  // One clock for the loop's life, rewritten each frame: a frame reads it then and there, and a clock made
+  // afresh every frame would be garbage by the next.
+  const clock: FrameClock = { now: 0, elapsed: 0, dt: 0, since: 0, stop };
   const tick = (now: number) => {
     if (!running) return;
     handle = frames.request(tick);
@@ -61,7 +65,11 @@ export function startFrameLoop(
     const elapsed = last < 0 ? 0 : now - last;
     last = now;
     if (options.record) recordFrame(elapsed);
-    frame({ now, elapsed, dt: Math.min(MAX_STEP_S, elapsed / 1000), since: now - first, stop });
+    clock.now = now;
+    clock.elapsed = elapsed;
+    clock.dt = Math.min(MAX_STEP_S, elapsed / 1000);
+    clock.since = now - first;
+    frame(clock);
   };
   loopStarted();
   handle = frames.request(tick);

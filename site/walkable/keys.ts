@@ -18,16 +18,26 @@ export function isMovementKey(key: string): boolean {
 
 /** The held keys as a direction; opposite keys cancel (each axis counts a side once). */
 export function keyDirection(keys: ReadonlySet<string>): Point {
-  let left = false, right = false, up = false, down = false;
-  for (const k of keys) {
-    const m = movementKeys[k];
-    if (!m) continue;
-    if (m[0] < 0) left = true;
-    if (m[0] > 0) right = true;
-    if (m[1] < 0) up = true;
-    if (m[1] > 0) down = true;
+  return keyDirectionInto(keys, { x: 0, y: 0 });
+}
+
+/**
+ * The same direction written into `out`, for a frame loop: looking each key up by name walks no iterator and
+ * makes nothing for the collector.
+ */
+export function keyDirectionInto(keys: ReadonlySet<string>, out: Point): Point {
+  if (keys.size === 0) {
+    out.x = 0;
+    out.y = 0;
+    return out;
   }
-  return { x: (right ? 1 : 0) - (left ? 1 : 0), y: (down ? 1 : 0) - (up ? 1 : 0) };
+  const left = keys.has('a') || keys.has('arrowleft');
+  const right = keys.has('d') || keys.has('arrowright');
+  const up = keys.has('w') || keys.has('arrowup');
+  const down = keys.has('s') || keys.has('arrowdown');
+  out.x = (right ? 1 : 0) - (left ? 1 : 0);
+  out.y = (down ? 1 : 0) - (up ? 1 : 0);
+  return out;
 }
 
 /** The keys E, Enter and Space, which act on what is near in most walkable views. */

@@ -21,7 +21,10 @@ export interface Catalogue<T> {
 export function nearIn<T>(catalogue: Catalogue<T>, p: Point): T | null {
   let best: T | null = null;
   let bestDistance = Infinity;
-  for (const item of catalogue.items) {
+  const items = catalogue.items;
+  // Indexed rather than iterated: asked several times a frame, and an iterator is one more thing to collect.
+  for (let i = 0; i < items.length; i++) {
+    const item = items[i];
     const a = catalogue.at(item);
     const d = Math.hypot(p.x - a.x, p.y - a.y);
     const r = catalogue.reach(item);

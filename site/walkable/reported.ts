@@ -8,7 +8,8 @@ export function useReported<T extends object>(initial: T): [T, (patch: Partial<T
   const report = useRef((patch: Partial<T>) => {
     const cur = ref.current;
     let changed = false;
-    for (const k of Object.keys(patch) as (keyof T)[]) if (cur[k] !== patch[k]) changed = true;
+    // Offered every frame and almost always unchanged: compare in place, copy only on a change.
+    for (const k in patch) if (cur[k] !== patch[k]) changed = true;
     if (!changed) return;
     const next = { ...cur, ...patch };
     ref.current = next;

@@ -23,6 +23,12 @@ export interface SurfaceState {
   lastX: number;
   lastY: number;
   transform: string;
+  /** What the transform text was last built from (translation and scale over the quantum). */
+  placedX?: number;
+  placedY?: number;
+  placedRatio?: number;
+  /** The scale the quantum was last worked out for. */
+  lastScale?: number;
 }
 
 export interface SurfaceFrame {
@@ -56,11 +62,27 @@ export function surfaceStyle(view: ViewSize): { left: string; top: string; width
 }
 
 export function placeSurface(prev: SurfaceState, view: ViewSize, cx: number, cy: number, s: number): SurfaceFrame {
+  const frame: SurfaceFrame = { state: { ...prev }, viewBox: null, quantumChanged: false, transform: null };
+  return moveSurface(frame, view, cx, cy, s);
+}
+
+/** A frame's answer that a frame loop keeps and hands back each frame, with the state it carries. */
+export function newSurfaceFrame(): SurfaceFrame {
+  return { state: { ...INITIAL_SURFACE }, viewBox: null, quantumChanged: false, transform: null };
+}
+
+/**
+ * `placeSurface` in place: the frame's state moves on and its answers are rewritten, so a view that keeps
+ * one frame allocates nothing while the camera stays within its box (the box is new only when rewritten),
+ * and builds the transform text only when its numbers changed.
+ */
+export function moveSurface(frame: SurfaceFrame, view: ViewSize, cx: number, cy: number, s: number): SurfaceFrame {
+  const prev = frame.state;
   const W = view.width;
   const H = view.height;
   const bufferWidth = BUFFER * W;
   const bufferHeight = BUFFER * H;
-  const q = zoomQuantum(s);
+  const q = s === prev.lastScale ? prev.quantum : zoomQuantum(s);
   const boxW = bufferWidth / q;
   const boxH = bufferHeight / q;
   const mx = (boxW - W / s) / 2;
@@ -98,13 +120,26 @@ export function placeSurface(prev: SurfaceState, view: ViewSize, cx: number, cy:
   const ty = H / 2 - cy * s;
   const x = tx + b.x * s + OFFSET * W;
   const y = ty + b.y * s + OFFSET * H;
-  const text = `translate3d(${x.toFixed(1)}px, ${y.toFixed(1)}px, 0) scale(${(s / q).toFixed(5)})`;
-  const transform = text !== prev.transform ? text : null;
+  const ratio = s / q;
+  let transform: string | null = null;
+  if (x !== prev.placedX || y !== prev.placedY || ratio !== prev.placedRatio) {
+    const text = `translate3d(${x.toFixed(1)}px, ${y.toFixed(1)}px, 0) scale(${ratio.toFixed(5)})`;
+    if (text !== prev.transform) transform = text;
+    prev.transform = text;
+    prev.placedX = x;
+    prev.placedY = y;
+    prev.placedRatio = ratio;
+  }
 
-  return {
-    state: { box: b, quantum: q, bufferWidth, bufferHeight, lastX: cx, lastY: cy, transform: text },
-    viewBox,
-    quantumChanged: rewrite && quantumChanged,
-    transform,
-  };
+  prev.box = b;
+  prev.quantum = q;
+  prev.bufferWidth = bufferWidth;
+  prev.bufferHeight = bufferHeight;
+  prev.lastX = cx;
+  prev.lastY = cy;
+  prev.lastScale = s;
+  frame.viewBox = viewBox;
+  frame.quantumChanged = rewrite && quantumChanged;
+  frame.transform = transform;
+  return frame;
 }
