@@ -2,6 +2,7 @@
 // be about to enter it (near its seat on the plate, or entering it), and kept for the life of the page.
 import { engine, shareEngine } from '../../engine/engine';
 import { composeRealm, type RealmDrawing } from './drawing';
+import { walkingNow } from '../../walkable/instruments';
 
 export interface RealmRequest { id: number; slug: string | null }
 export type RealmReply = { id: number; ok: true; drawing: RealmDrawing | null } | { id: number; ok: false; error: string };
@@ -102,17 +103,38 @@ export function prepareRealmsAhead(controller: {
   subscribe(listener: () => void): () => void;
 }): () => void {
   let warmTimer: ReturnType<typeof setTimeout> | undefined;
+  let restTimer: ReturnType<typeof setTimeout> | undefined;
+  // A realm merely passed on the way costs the walk a worker composing for a second or more and a large
+  // drawing arriving on the page thread mid-stride: the near realm (and the worker's first load) wait until
+  // the walker stands still. A realm being entered is composed at once.
+  const whenStill = (run: () => void) => {
+    clearTimeout(restTimer);
+    restTimer = undefined;
+    if (!walkingNow()) run();
+    else restTimer = setTimeout(() => whenStill(run), REST_CHECK_MS);
+  };
   const look = () => {
     const s = controller.state();
     prepareRealm(s.currentRealm);
-    prepareRealm(s.nearRealm);
+    if (typeof s.nearRealm === 'string' && s.nearRealm !== '' && !readyRealmDrawing(s.nearRealm)) {
+      const near = s.nearRealm;
+      whenStill(() => { if (controller.state().nearRealm === near) prepareRealm(near); });
+    }
     // Once the plate is up and its own first pass has had its time, the realm worker loads its engine.
-    if (s.phase === 'world' && !warmed && warmTimer === undefined) warmTimer = setTimeout(warmRealmWorker, 4000);
+    if (s.phase === 'world' && !warmed && warmTimer === undefined) {
+      warmTimer = setTimeout(() => {
+        const warm = () => (walkingNow() ? (warmTimer = setTimeout(warm, REST_CHECK_MS)) : warmRealmWorker());
+        warm();
+      }, 4000);
+    }
   };
   look();
   const stop = controller.subscribe(look);
   return () => {
     stop();
     clearTimeout(warmTimer);
+    clearTimeout(restTimer);
   };
 }
+
+const REST_CHECK_MS = 250;
