@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { EMPTY_MOUNT, groupSwitches, handoverTiles, sceneStats, updateTiles, type SceneTiles, type TileRect } from './tiles';
+import {
+  EMPTY_MOUNT, groupSwitches, handoverTiles, newTileScratch, sceneStats, updateTiles, type SceneTiles, type TileRect,
+} from './tiles';
 
 const view = { width: 1440, height: 900 };
 const fit = 900 / 3840;
@@ -48,6 +50,25 @@ describe('tile mounting', () => {
     const moved = updateTiles(mount, cameraAt(5400, 3400, 8 * fit), view, scene).mount;
     expect(moved.tiles).not.toContain('0-0');
     expect(moved.micro).not.toContain('0-0');
+  });
+
+  it('mounts the same tiles with a reused scratch as without, through zooms and moves', () => {
+    const scratch = newTileScratch();
+    let plain = EMPTY_MOUNT;
+    let reused = EMPTY_MOUNT;
+    const cameras = [[2944, 1920, 2], [2944, 1920, 3], [2944, 1920, 3], [500, 500, 8], [520, 500, 8], [5400, 3400, 8], [5400, 3400, 1]];
+    for (const [cx, cy, k] of cameras) {
+      for (let i = 0; i < 3; i++) {
+        const a = updateTiles(plain, cameraAt(cx, cy, k * fit), view, scene);
+        const b = updateTiles(reused, cameraAt(cx, cy, k * fit), view, scene, scratch);
+        expect(b.mount).toEqual(a.mount);
+        expect([b.wantedNear, b.wantedMicro]).toEqual([a.wantedNear, a.wantedMicro]);
+        // Unchanged means the very same state, with or without the scratch.
+        expect(b.mount === reused).toBe(a.mount === plain);
+        plain = a.mount;
+        reused = b.mount;
+      }
+    }
   });
 
   it('switches groups at their thresholds', () => {

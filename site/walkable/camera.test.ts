@@ -1,5 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { clampCentre, clampScale, doubleTap, fitScale, wheelFactor, zoomAbout, WHEEL_LINE, WHEEL_PAGE, WHEEL_PIXEL } from './camera';
+import {
+  clampCentre, clampScale, doubleTap, fitScale, layerTransform, newPlacedLayer, placeLayer, wheelFactor, zoomAbout,
+  WHEEL_LINE, WHEEL_PAGE, WHEEL_PIXEL,
+} from './camera';
 
 describe('camera arithmetic', () => {
   it('keeps the plate point under the pointer fixed when zooming', () => {
@@ -54,5 +57,22 @@ describe('camera arithmetic', () => {
   it('fits the plate, and falls back to 1 for an empty view', () => {
     expect(fitScale({ width: 1440, height: 900 }, 5888, 3840)).toBeCloseTo(900 / 3840, 12);
     expect(fitScale({ width: 0, height: 0 }, 5888, 3840)).toBe(1);
+  });
+
+  it('places a layer with the text of layerTransform, and only when that text changes', () => {
+    const layer = newPlacedLayer();
+    const moves: [number, number, number, number, boolean][] = [
+      // tx, x, scale, digits: a change, the same numbers, a change below the shown digits, a new scale.
+      [10, 100, 0.5, 4, true],
+      [10, 100, 0.5, 4, false],
+      [10.00001, 100, 0.5, 4, false],
+      [10.00001, 100, 0.75, 4, true],
+      [10.00001, 101, 0.75, 2, true],
+    ];
+    for (const [tx, x, scale, digits, changed] of moves) {
+      const t = { tx, ty: -20, scale };
+      expect(placeLayer(layer, t, x, 40, digits)).toBe(changed);
+      expect(layer.text).toBe(layerTransform(t, x, 40, digits));
+    }
   });
 });

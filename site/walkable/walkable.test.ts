@@ -3,6 +3,7 @@ import { frameStats, perfCounters, resetPerf } from '../expedition/performance/p
 import { startFrameLoop, type FrameClock } from './frame-loop';
 import { makeGestures, type PointerGestures } from './gestures';
 import { nearIn, type Catalogue } from './proximity';
+import { noteWalking, STILL_AFTER_MS, walkingNow } from './instruments';
 import type { ViewMeasure } from './view-size';
 import { FrameQueue } from '../tests/support/timers';
 
@@ -124,5 +125,15 @@ describe('proximity', () => {
 
   it('passes over things the view does not accept', () => {
     expect(nearIn({ ...catalogue('nearest'), accepts: (t) => t.id !== 'b' }, { x: 7, y: 0 })?.id).toBe('a');
+  });
+});
+
+describe('walking now', () => {
+  it('counts a walker as walking until it has been still for a moment', () => {
+    const at = performance.now();
+    noteWalking();
+    expect(walkingNow(at)).toBe(true);
+    expect(walkingNow(performance.now() + STILL_AFTER_MS - 1)).toBe(true);
+    expect(walkingNow(performance.now() + STILL_AFTER_MS + 1)).toBe(false);
   });
 });
