@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { memoByIdentity, memoByKey, memoOnce } from './memo';
+import { arrived, memoByIdentity, memoByKey, memoByKeyOf, memoLast, memoOnce } from './memo';
 
 describe('memo', () => {
   it('makes each value once per key and keeps what was made', () => {
@@ -22,18 +22,48 @@ describe('memo', () => {
     expect(calls).toBe(2);
   });
 
+  it('by a key drawn from the argument: makes from the whole argument, keeps and peeks by the key', () => {
+    const made: string[] = [];
+    const byKeyOf = memoByKeyOf((r: { key: string; size: number }) => r.key, (r) => { made.push(`${r.key}:${r.size}`); return r.size; });
+    expect(byKeyOf({ key: 'a', size: 1 })).toBe(1);
+    // The same key is the same entry, whatever else the argument carries.
+    expect(byKeyOf({ key: 'a', size: 2 })).toBe(1);
+    expect(byKeyOf.peek('a')).toBe(1);
+    expect(byKeyOf.peek('b')).toBeUndefined();
+    expect(made).toEqual(['a:1']);
+  });
+
+  it('for the latest key only: the same key keeps, another key replaces, an earlier key is made again', () => {
+    const made: number[] = [];
+    const last = memoLast((k: number) => { made.push(k); return { k }; });
+    const one = last(1);
+    expect(last(1)).toBe(one);
+    last(2);
+    expect(last(1)).not.toBe(one);
+    last(NaN);
+    last(NaN);
+    expect(made).toEqual([1, 2, 1, NaN]);
+  });
+
   it('keeps a falsy or undefined value as made', () => {
     let calls = 0;
     const once = memoOnce(() => { calls++; return undefined; });
+    expect(once.peek()).toBeUndefined();
     once();
     once();
     expect(calls).toBe(1);
+    const zero = memoOnce(() => 0);
+    expect(zero.peek()).toBeUndefined();
+    zero();
+    expect(zero.peek()).toBe(0);
   });
 
   it.each([
     ['by key', (make: () => Promise<number>) => { const m = memoByKey(make); return () => m('k'); }],
     ['by identity', (make: () => Promise<number>) => { const m = memoByIdentity(make); const key = {}; return () => m(key); }],
     ['once', (make: () => Promise<number>) => memoOnce(make)],
+    ['by a key drawn', (make: () => Promise<number>) => { const m = memoByKeyOf((a: { k: string }) => a.k, make); return () => m({ k: 'k' }); }],
+    ['latest key', (make: () => Promise<number>) => { const m = memoLast(make); return () => m('k'); }],
   ])('%s: forgets a rejected promise and keeps a resolved one', async (_name, memo) => {
     let calls = 0;
     const read = memo(() => (++calls === 1 ? Promise.reject(new Error('not yet')) : Promise.resolve(calls)));
@@ -42,5 +72,24 @@ describe('memo', () => {
     expect(await read()).toBe(2);
     expect(await read()).toBe(2);
     expect(calls).toBe(2);
+  });
+
+  it('hands over what a promise has brought once it arrived, to the callers\' own callbacks too, and nothing of a failure', async () => {
+    let settle: { resolve(v: string): void; reject(e: Error): void } | undefined;
+    const load = memoByKey((_key: string) => new Promise<string>((resolve, reject) => { settle = { resolve, reject }; }));
+    const first = load('a');
+    expect(arrived(first)).toBeUndefined();
+    const seenInside = first.then(() => arrived(load.peek('a')));
+    settle!.resolve('drawn');
+    expect(await seenInside).toBe('drawn');
+    expect(arrived(load.peek('a'))).toBe('drawn');
+
+    const failing = load('b');
+    settle!.reject(new Error('no worker'));
+    await expect(failing).rejects.toThrow('no worker');
+    expect(arrived(failing)).toBeUndefined();
+    expect(load.peek('b')).toBeUndefined();
+    expect(arrived(undefined)).toBeUndefined();
+    expect(arrived(Promise.resolve(1))).toBeUndefined();
   });
 });
