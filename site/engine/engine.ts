@@ -3,6 +3,7 @@
 import createOstmereEngine from './build/ostmere-engine.mjs';
 import type { EngineModule } from './build/ostmere-engine.mjs';
 import { WORLD_SEED } from '../content/seeded';
+import { memoOnce } from '../lib/memo';
 import { EngineError, ResultReader } from './result';
 import type {
   BuilderRequest,
@@ -205,19 +206,12 @@ export async function loadEngine(options: LoadOptions = {}): Promise<Engine> {
   return new Engine(module);
 }
 
-let compiledOnce: Promise<WebAssembly.Module> | null = null;
-
 /**
  * The module compiled once for the page and every worker it starts: workers are handed this compiled
- * module (see `shareEngine`) and only instantiate it, so its code is compiled and optimised once.
+ * module (see `shareEngine`) and only instantiate it, so its code is compiled and optimised once. Kept for
+ * the life of the page; a failed compile is asked again.
  */
-export function compiledEngine(): Promise<WebAssembly.Module> {
-  compiledOnce ??= (handedModule ?? compileFetched()).catch((error: unknown) => {
-    compiledOnce = null;
-    throw error;
-  });
-  return compiledOnce;
-}
+export const compiledEngine: () => Promise<WebAssembly.Module> = memoOnce(() => handedModule ?? compileFetched());
 
 // In a worker given the module by `shareEngine`: the page's compiled module, or null when the page could not
 // compile it (the worker then fetches and compiles its own, and reports its own failure).
@@ -252,13 +246,6 @@ export function shareEngine(worker: Worker): Worker {
   return worker;
 }
 
-let shared: Promise<Engine> | null = null;
-
-// One instance per page or worker, of the one compiled module; later callers share the first load.
-export function engine(): Promise<Engine> {
-  shared ??= compiledEngine().then((compiled) => loadEngine({ compiled })).catch((error: unknown) => {
-    shared = null;
-    throw error;
-  });
-  return shared;
-}
+// One instance per page or worker, of the one compiled module, kept for its life; later callers share the
+// first load, and a failed load is tried again by the next.
+export const engine: () => Promise<Engine> = memoOnce(() => compiledEngine().then((compiled) => loadEngine({ compiled })));

@@ -2,6 +2,7 @@
 // shown, and the plate view in the controller's scene slot.
 import { pageRealms } from '../content/realms';
 import type { SceneContext } from '../expedition/scene-slots';
+import { memoByIdentity } from '../lib/memo';
 import { prepareOverlays, type OverlayProgress } from './PlateOverlays';
 import { plateMarks, plateWandererShapes, prepareScene, workerOverlays } from './plate-client';
 import { outerPlate, outerPortals, sceneKey, type SceneRealm } from './scene';
@@ -14,17 +15,8 @@ export function sceneRealms(realms: SceneContext['realms']): SceneRealm[] {
   return realms.map((r) => ({ slug: r.slug, name: r.name, artist: r.artists[0]?.displayName ?? '' }));
 }
 
-const realmMemo = new WeakMap<object, SceneRealm[]>();
-
-/** One list per realm catalogue, so that the plate's inputs keep their identity across draws. */
-function memoRealms(realms: SceneContext['realms']): SceneRealm[] {
-  let list = realmMemo.get(realms);
-  if (!list) {
-    list = sceneRealms(realms);
-    realmMemo.set(realms, list);
-  }
-  return list;
-}
+/** One list per realm catalogue, kept as long as the catalogue lives, so the plate's inputs keep their identity across draws. */
+const memoRealms: (realms: SceneContext['realms']) => SceneRealm[] = memoByIdentity(sceneRealms);
 
 export interface PagePlate {
   realms?: SceneContext['realms'];

@@ -6,6 +6,7 @@ import { memo } from 'preact/compat';
 import type { DrawnPath } from '../engine/drawings';
 import { realmAccents } from '../content/realms';
 import { hashString } from '../content/seeded';
+import { memoByIdentity } from '../lib/memo';
 import { drawBucket, type PathBucket } from './bucket';
 import type { PlateTerritory } from './scene';
 import { plateStyle, type PlateStyle } from './style';
@@ -48,17 +49,9 @@ export const marginNoteTable: readonly MarginNote[] = Object.freeze([
 
 const NONE: readonly DrawnPath[] = Object.freeze([]);
 
-const buckets = new WeakMap<readonly DrawnPath[], readonly PathBucket[]>();
-
-/** The engine's merged paths as bucket list entries, once per list so the list keeps its identity. */
-export function asBuckets(paths: readonly DrawnPath[]): readonly PathBucket[] {
-  let out = buckets.get(paths);
-  if (!out) {
-    out = paths.map((p, i) => ({ key: String(i), d: p.d, w: p.w, o: p.o, fill: p.fill, occlude: p.occlude }));
-    buckets.set(paths, out);
-  }
-  return out;
-}
+/** The engine's merged paths as bucket list entries, kept as long as the list lives so it keeps its identity. */
+export const asBuckets: (paths: readonly DrawnPath[]) => readonly PathBucket[] = memoByIdentity((paths) =>
+  paths.map((p, i) => ({ key: String(i), d: p.d, w: p.w, o: p.o, fill: p.fill, occlude: p.occlude })));
 
 /** The engine's lists come merged and occluders first already. */
 function Pen({ paths, ink, paper }: { paths: readonly DrawnPath[]; ink: string; paper: string }) {

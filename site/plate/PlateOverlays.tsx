@@ -7,11 +7,12 @@ import { memo } from 'preact/compat';
 import { useEffect, useState } from 'preact/hooks';
 import { artifactById, canTakePiece, contains, worldPieces, type IdCollection } from '../content/artifacts';
 import type { Point } from '../content/content';
-import { findings, type Finding } from '../content/findings';
+import { findingById, findings, type Finding } from '../content/findings';
 import { portalLayer, portals } from '../content/portals';
 import { ladderFoot } from '../content/sky';
 import { engine, type Engine } from '../engine';
 import { plateOverlays, type DrawnPath, type OverlayRequest, type PlateOverlays as Drawn } from '../engine/drawings';
+import { memoByKey, memoLast, memoOnce } from '../lib/memo';
 import { drawBucket } from './bucket';
 import { plateStyle } from './style';
 import '../styles/plate-overlays.css';
@@ -42,22 +43,13 @@ function ids(list: IdCollection): string[] {
 }
 
 /**
- * One cache per source. Every section is keyed by the content that decides it (never by the identity of the
- * list it came in, which changes on every write to the scroll), so a recorded finding redraws the rings and,
- * if it makes a piece available, the ground pieces, and nothing else.
+ * One cache per source. Every section that follows the player's progress is kept for its latest key, the
+ * content that decides it (never the identity of the list it came in, which changes on every write to the
+ * scroll), so a recorded finding redraws the rings and, if it makes a piece available, the ground pieces,
+ * and nothing else. The sections that do not change are kept once, each revealed artifact by its id, all
+ * for as long as the cache.
  */
 export function overlayCache(source: OverlaySource) {
-  const keep = <T,>(make: (key: string) => T) => {
-    let lastKey: string | undefined;
-    let last: T;
-    return (key: string): T => {
-      if (key !== lastKey) {
-        last = make(key);
-        lastKey = key;
-      }
-      return last;
-    };
-  };
   const safe = (request: OverlayRequest): Drawn => {
     try {
       return source({ ...look, ...request });
@@ -65,41 +57,28 @@ export function overlayCache(source: OverlaySource) {
       return {};
     }
   };
-  const findingsById = new Map(findings.map((f) => [f.id, f]));
   const asOverlay = (f: Finding) => ({ id: f.id, kind: f.kind, at: f.at });
-  const revealedOnce = new Map<string, readonly DrawnPath[]>();
-
-  let marks: readonly DrawnPath[] | undefined;
-  let wormholePaths: readonly DrawnPath[] | undefined;
-  let ship: { mark: readonly DrawnPath[]; full: readonly DrawnPath[] } | undefined;
+  const revealedOf = memoByKey((id: string): readonly DrawnPath[] => {
+    const artifact = artifactById(id);
+    return artifact ? safe({ revealed: [{ id, realmSlug: artifact.realmSlug }] }).revealed ?? none : none;
+  });
 
   return {
-    findingMarks(): readonly DrawnPath[] {
-      marks ??= safe({ findings: findings.map(asOverlay) }).findingMarks ?? none;
-      return marks;
-    },
-    foundRings: keep((key) => {
-      const found = key ? key.split('\n').map((id) => findingsById.get(id)).filter((f): f is Finding => !!f) : [];
+    findingMarks: memoOnce((): readonly DrawnPath[] => safe({ findings: findings.map(asOverlay) }).findingMarks ?? none),
+    foundRings: memoLast((key: string) => {
+      const found = key ? key.split('\n').map((id) => findingById.get(id)).filter((f): f is Finding => !!f) : [];
       return found.length ? safe({ found: found.map(asOverlay) }).foundRings ?? [] : [];
     }),
-    portals: keep((key) => {
+    portals: memoLast((key: string) => {
       const request = portals.map((p) => ({ id: p.id, form: p.form, at: p.at, layer: portalLayer(p.id) }));
       return safe({ portals: { portals: request, granted: key ? key.split('\n') : [] } }).portals ?? { mid: none, near: none };
     }),
-    revealed: keep((key) => {
+    revealed: memoLast((key: string) => {
       const out: DrawnPath[] = [];
-      for (const id of key ? key.split('\n') : []) {
-        let paths = revealedOnce.get(id);
-        if (!paths) {
-          const artifact = artifactById(id);
-          paths = artifact ? safe({ revealed: [{ id, realmSlug: artifact.realmSlug }] }).revealed ?? none : none;
-          revealedOnce.set(id, paths);
-        }
-        out.push(...paths);
-      }
+      for (const id of key ? key.split('\n') : []) out.push(...revealedOf(id));
       return out;
     }),
-    groundPieces: keep((key) => {
+    groundPieces: memoLast((key: string) => {
       const request = (key ? key.split('\n') : []).flatMap((id) => {
         const piece = worldPieces.find((p) => p.id === id);
         const artifact = piece && artifactById(piece.artifactId);
@@ -109,16 +88,11 @@ export function overlayCache(source: OverlaySource) {
       });
       return request.length ? safe({ pieces: request }).groundPieces ?? none : none;
     }),
-    wormhole(): readonly DrawnPath[] {
-      // The drawing is the same at every position; only where it stands changes, and the plate view knows
-      // that. An empty outline keeps the engine from building the coast for a position nobody reads.
-      wormholePaths ??= safe({ wormhole: { step: 0, ladder: ladderFoot, outline: [] } }).wormhole?.paths ?? none;
-      return wormholePaths;
-    },
-    ship() {
-      ship ??= safe({ ship: true }).ship ?? { mark: none, full: none };
-      return ship;
-    },
+    // The drawing is the same at every position; only where it stands changes, and the plate view knows
+    // that. An empty outline keeps the engine from building the coast for a position nobody reads.
+    wormhole: memoOnce((): readonly DrawnPath[] =>
+      safe({ wormhole: { step: 0, ladder: ladderFoot, outline: [] } }).wormhole?.paths ?? none),
+    ship: memoOnce((): { mark: readonly DrawnPath[]; full: readonly DrawnPath[] } => safe({ ship: true }).ship ?? { mark: none, full: none }),
   };
 }
 
@@ -181,7 +155,10 @@ export function aheadOr(source: OverlaySource): OverlaySource {
   return (request) => drawnAhead.get(JSON.stringify(request)) ?? source(request);
 }
 
-let pageCache: Promise<OverlayCache> | null = null;
+// The page's one cache, made once the engine has loaded and the sections drawn ahead are in, kept for the
+// life of the page; a failed engine load is asked again by the next view.
+const pageCache = memoOnce(() =>
+  Promise.all([engine(), ahead]).then(([e]: [Engine, void]) => overlayCache(aheadOr((request) => plateOverlays(e, request)))));
 
 /** The page's one cache, made once the engine has loaded; null until then. */
 function useEngineCache(given?: OverlayCache): OverlayCache | null {
@@ -189,8 +166,7 @@ function useEngineCache(given?: OverlayCache): OverlayCache | null {
   useEffect(() => {
     if (given) return;
     let live = true;
-    pageCache ??= Promise.all([engine(), ahead]).then(([e]: [Engine, void]) => overlayCache(aheadOr((request) => plateOverlays(e, request))));
-    pageCache.then((c) => { if (live) setCache(c); }, () => { pageCache = null; });
+    pageCache().then((c) => { if (live) setCache(c); }, () => {});
     return () => { live = false; };
   }, [given]);
   return cache;

@@ -4,6 +4,7 @@ import type { Ref } from 'preact';
 import { memo } from 'preact/compat';
 import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { FurnitureDrawings } from '../engine/drawings';
+import { memoByIdentity } from '../lib/memo';
 import { drawBucket, type PathBucket } from './bucket';
 import {
   AtlasTitle, CompassRose, MarginNotes, PlateFrame, RealmLabels, ScaleBar, Workings, type LabelRealm,
@@ -12,17 +13,9 @@ import type { DrawnScene, PlateTile } from './scene';
 import type { PlateStyle } from './style';
 import type { MountState } from './tiles';
 
-const ordered = new WeakMap<readonly PathBucket[], readonly PathBucket[]>();
-
-/** Occluding buckets first, each group in its own order; computed once per list. */
-export function occludersFirst(buckets: readonly PathBucket[]): readonly PathBucket[] {
-  let out = ordered.get(buckets);
-  if (!out) {
-    out = buckets.some((b) => b.occlude) ? [...buckets.filter((b) => b.occlude), ...buckets.filter((b) => !b.occlude)] : buckets;
-    ordered.set(buckets, out);
-  }
-  return out;
-}
+/** Occluding buckets first, each group in its own order; kept as long as the list lives. */
+export const occludersFirst: (buckets: readonly PathBucket[]) => readonly PathBucket[] = memoByIdentity((buckets) =>
+  buckets.some((b) => b.occlude) ? [...buckets.filter((b) => b.occlude), ...buckets.filter((b) => !b.occlude)] : buckets);
 
 interface ListProps {
   buckets: readonly PathBucket[];

@@ -1,7 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { PlateScene } from '../engine/plate';
 import { packScene } from './packed-scene';
-import { sceneCache } from './scene';
 
 // A worker that answers only when the test says so, and an idle queue the test runs by hand.
 const posted: { id: number; kind: string; detailPass?: boolean; density?: number; portals?: unknown; landHatch?: number }[] = [];
@@ -55,7 +54,7 @@ describe('the scene cache', () => {
   const realms = [{ slug: 'a', name: 'A', artist: '' }];
 
   it('shows the quick plate, then the detailed one once the page is idle, and keeps both by key', async () => {
-    const { watchScene } = await import('./plate-client');
+    const { keptScene, watchScene } = await import('./plate-client');
     const seen: string[] = [];
     const stop = watchScene('1|a', realms, 1, (s) => seen.push(s.digest));
     expect(posted).toMatchObject([{ kind: 'plate', detailPass: false, density: 1 }]);
@@ -69,7 +68,7 @@ describe('the scene cache', () => {
     reply(1, plate(true, 'detailed'));
     await settle();
     expect(seen).toEqual(['quick', 'detailed']);
-    expect(sceneCache.get('1|a')?.digest).toBe('detailed');
+    expect(keptScene('1|a')?.digest).toBe('detailed');
     stop();
 
     // Shown again: the detailed plate at once, nothing asked of the worker.
@@ -80,7 +79,7 @@ describe('the scene cache', () => {
   });
 
   it('leaving before the page is idle cancels the detailed build', async () => {
-    const { watchScene } = await import('./plate-client');
+    const { keptScene, watchScene } = await import('./plate-client');
     posted.length = 0;
     const seen: string[] = [];
     const stop = watchScene('0.6|a', realms, 0.6, (s) => seen.push(s.digest));
@@ -92,8 +91,8 @@ describe('the scene cache', () => {
     expect(idle.size).toBe(0);
     expect(posted).toHaveLength(1);
     // Another density is another plate.
-    expect(sceneCache.get('0.6|a')?.digest).toBe('quick-0.6');
-    expect(sceneCache.get('1|a')?.digest).toBe('detailed');
+    expect(keptScene('0.6|a')?.digest).toBe('quick-0.6');
+    expect(keptScene('1|a')?.digest).toBe('detailed');
   });
 
   it('a view drawn but not yet shown takes the quick plate and asks for no detailed one', async () => {

@@ -1,11 +1,11 @@
 // The page's side of the plate worker, and the scene cache: a quick plate first, the detailed one when the
 // page is idle, both kept per density and realm list for the life of the page.
 import { shareEngine } from '../engine/engine';
+import { arrived, memoByKey, memoByKeyOf } from '../lib/memo';
 import type { FurnitureDrawings, OverlayRequest, PlateOverlays } from '../engine/drawings';
 import type { Point } from '../engine/types';
 import type { PathBucket, PlateRealm, PlateScene, WandererShapes } from '../engine/plate';
 import { unpackScene, type PackedScene } from './packed-scene';
-import { sceneCache } from './scene';
 
 export type WorkerRequest =
   | { id: number; kind: 'plate'; realms: PlateRealm[]; portals: Point[]; density: number; detailPass: boolean }
@@ -135,25 +135,23 @@ async function buildPlate(plate: PlateSubject, density: number, detailPass: bool
   return scene;
 }
 
-const quickBuilds = new Map<string, Promise<PlateScene>>();
-const detailBuilds = new Map<string, Promise<PlateScene>>();
-
-function store(key: string, scene: PlateScene): PlateScene {
-  // A detailed plate is never replaced by a quick one that happened to arrive later.
-  const have = sceneCache.get(key);
-  if (have?.detail && !scene.detail) return have;
-  sceneCache.set(key, scene);
-  return scene;
+/** One plate to build: its cache key (see `sceneKey`) and what the key stands for. */
+interface PlateBuild {
+  key: string;
+  plate: PlateSubject;
+  density: number;
 }
 
-function quickBuild(key: string, plate: PlateSubject, density: number): Promise<PlateScene> {
-  let build = quickBuilds.get(key);
-  if (!build) {
-    build = buildPlate(plate, density, false).then((s) => store(key, s));
-    quickBuilds.set(key, build);
-    build.catch(() => quickBuilds.delete(key));
-  }
-  return build;
+// Each pass of each plate is built once for the life of the page (a failed build is asked again).
+const quickBuild = memoByKeyOf((b: PlateBuild) => b.key, (b) => buildPlate(b.plate, b.density, false));
+const detailBuild = memoByKeyOf((b: PlateBuild) => b.key, (b) => buildPlate(b.plate, b.density, true));
+
+/**
+ * The best plate of this key already here: the detailed one once it has arrived, else the quick one (a quick
+ * plate that happens to arrive later never replaces a detailed one).
+ */
+export function keptScene(key: string): PlateScene | undefined {
+  return arrived(detailBuild.peek(key)) ?? arrived(quickBuild.peek(key));
 }
 
 /**
@@ -162,10 +160,10 @@ function quickBuild(key: string, plate: PlateSubject, density: number): Promise<
  * shown; the view then takes the same build. The detail pass still waits for the view.
  */
 export function prepareScene(key: string, realms: readonly PlateRealm[] | PlateSubject, density: number): void {
-  if (sceneCache.has(key)) return;
+  if (keptScene(key)) return;
   // A failure here is only a missed head start: the view asks again and reports its own error.
   // The furniture follows in the worker's queue, for the territories this plate will have.
-  quickBuild(key, subjectOf(realms), density).then((s) => plateFurniture(s.territories).catch(() => {}), () => {});
+  quickBuild({ key, plate: subjectOf(realms), density }).then((s) => plateFurniture(s.territories).catch(() => {}), () => {});
 }
 
 type Idle = { cancel(): void };
@@ -196,7 +194,7 @@ export function watchScene(
   onError: (error: Error) => void = () => {},
   askDetail = true,
 ): () => void {
-  const plate = subjectOf(realms);
+  const build: PlateBuild = { key, plate: subjectOf(realms), density };
   let live = true;
   let idle: Idle | null = null;
   const deliver = (scene: PlateScene) => {
@@ -204,21 +202,15 @@ export function watchScene(
     onScene(scene);
     if (askDetail && !scene.detail && idle === null) {
       idle = whenIdle(() => {
-        let build = detailBuilds.get(key);
-        if (!build) {
-          build = buildPlate(plate, density, true).then((s) => store(key, s));
-          detailBuilds.set(key, build);
-          build.catch(() => detailBuilds.delete(key));
-        }
-        build.then((s) => live && onScene(sceneCache.get(key) ?? s), (e: Error) => live && onError(e));
+        detailBuild(build).then((s) => live && onScene(keptScene(key) ?? s), (e: Error) => live && onError(e));
       });
     }
   };
-  const cached = sceneCache.get(key);
+  const cached = keptScene(key);
   if (cached) {
     deliver(cached);
   } else {
-    quickBuild(key, plate, density).then(() => deliver(sceneCache.get(key)!), (e: Error) => live && onError(e));
+    quickBuild(build).then((s) => deliver(keptScene(key) ?? s), (e: Error) => live && onError(e));
   }
   return () => {
     live = false;
@@ -226,17 +218,12 @@ export function watchScene(
   };
 }
 
-let shapes: Promise<WandererShapes> | null = null;
-
-/** The walker's shapes at the plate's height, built once per page by the engine in the worker. */
-export function plateWandererShapes(height: number): Promise<WandererShapes> {
-  shapes ??= ask({ kind: 'wanderer', height }).then((r) => {
+/** The walker's shapes at the plate's height, built by the engine in the worker once per height for the page. */
+export const plateWandererShapes: (height: number) => Promise<WandererShapes> = memoByKey((height: number) =>
+  ask({ kind: 'wanderer', height }).then((r) => {
     if (!r.ok || r.kind !== 'wanderer') throw new Error('unexpected reply');
     return r.shapes;
-  });
-  shapes.catch(() => { shapes = null; });
-  return shapes;
-}
+  }));
 
 /** Overlay sections drawn by the engine in the worker, one answer per request in order. */
 export async function workerOverlays(requests: OverlayRequest[]): Promise<PlateOverlays[]> {
@@ -250,42 +237,24 @@ export function furnitureKey(territories: readonly { anchor: Point }[]): string 
   return territories.map((t) => `${t.anchor.x},${t.anchor.y}`).join(' ');
 }
 
-const furniture = new Map<string, Promise<FurnitureDrawings>>();
-
 /**
  * The plate's pen-drawn furniture for these territories, drawn once per page in the worker (it depends on
  * nothing but the territories' anchors) and kept by their key.
  */
-export function plateFurniture(territories: readonly { anchor: Point }[]): Promise<FurnitureDrawings> {
-  const key = furnitureKey(territories);
-  let drawn = furniture.get(key);
-  if (!drawn) {
-    drawn = ask({ kind: 'furniture', anchors: territories.map((t) => ({ x: t.anchor.x, y: t.anchor.y })) }).then((r) => {
-      if (!r.ok || r.kind !== 'furniture') throw new Error('unexpected reply');
-      return r.drawn;
-    });
-    furniture.set(key, drawn);
-    drawn.catch(() => furniture.delete(key));
-  }
-  return drawn;
-}
-
-const marks = new Map<string, Promise<PlateMarks>>();
+export const plateFurniture: (territories: readonly { anchor: Point }[]) => Promise<FurnitureDrawings> = memoByKeyOf(
+  furnitureKey,
+  (territories) => ask({ kind: 'furniture', anchors: territories.map((t) => ({ x: t.anchor.x, y: t.anchor.y })) }).then((r) => {
+    if (!r.ok || r.kind !== 'furniture') throw new Error('unexpected reply');
+    return r.drawn;
+  }),
+);
 
 /**
  * The land hatch at this spacing and the authored marks, drawn once per page in the worker (neither
  * depends on the realms or the density) and kept by the spacing.
  */
-export function plateMarks(landHatch: number | undefined): Promise<PlateMarks> {
-  const key = String(landHatch);
-  let drawn = marks.get(key);
-  if (!drawn) {
-    drawn = ask({ kind: 'marks', landHatch }).then((r) => {
-      if (!r.ok || r.kind !== 'marks') throw new Error('unexpected reply');
-      return r.drawn;
-    });
-    marks.set(key, drawn);
-    drawn.catch(() => marks.delete(key));
-  }
-  return drawn;
-}
+export const plateMarks: (landHatch: number | undefined) => Promise<PlateMarks> = memoByKey((landHatch: number | undefined) =>
+  ask({ kind: 'marks', landHatch }).then((r) => {
+    if (!r.ok || r.kind !== 'marks') throw new Error('unexpected reply');
+    return r.drawn;
+  }));

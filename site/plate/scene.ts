@@ -1,5 +1,5 @@
-// The plate scene as the view consumes it: bucketed lists and tiles as they arrive from the generator,
-// and the cache that keeps each built scene for the life of the page.
+// The plate scene as the view consumes it: bucketed lists and tiles as they arrive from the generator, and
+// the key each built scene is kept under (the client keeps them, for the life of the page).
 import type { Point } from '../content/content';
 import { portals } from '../content/portals';
 import { memoByIdentity } from '../lib/memo';
@@ -48,9 +48,6 @@ export function sceneKey(density: number, realms: readonly { slug: string }[], p
   const base = `${density}|${realms.map((r) => r.slug).join(',')}`;
   return portals.length ? `${base}|${portals.map((p) => `${p.x},${p.y}`).join(';')}` : base;
 }
-
-/** The page's plates, kept for the life of the page. */
-export const sceneCache = new Map<string, PlateScene>();
 
 // The catalogue's portals in its order, whose sigils the outer lands' detail pass draws.
 export const outerPortals: readonly Point[] = Object.freeze(portals.map((p) => ({ x: p.at.x, y: p.at.y })));

@@ -1,5 +1,6 @@
 // The finding cards' stitching, drawn by the engine; the cards are shown without it until the engine has loaded.
 import type { Engine } from '../../engine';
+import { memoByKey } from '../../lib/memo';
 import { provided } from '../../scenes/tome/provided';
 import { stitchJitter, stitchPoints } from './holdings';
 
@@ -9,22 +10,17 @@ export type Stitching = (seed: number) => string | null;
 /**
  * The stitching from a loaded engine: the edge line through `jitterPoints` with the card's own generator,
  * written as an open `smoothPath` (the engine's curve stroke is exactly those two steps). Each seed is
- * drawn once; the page redraws on every scroll change.
+ * drawn once and kept as long as the stitching (one per card, a bounded set); the page redraws on every
+ * scroll change.
  */
 export function engineStitching(engine: Engine): Stitching {
-  const drawn = new Map<number, string | null>();
-  return (seed) => {
-    if (!drawn.has(seed)) {
-      let d: string | null;
-      try {
-        d = engine.paths({ op: 'curveStroke', seed, points: stitchPoints, jitter: stitchJitter, closed: false })[0] || null;
-      } catch {
-        d = null;
-      }
-      drawn.set(seed, d);
+  return memoByKey((seed: number): string | null => {
+    try {
+      return engine.paths({ op: 'curveStroke', seed, points: stitchPoints, jitter: stitchJitter, closed: false })[0] || null;
+    } catch {
+      return null;
     }
-    return drawn.get(seed)!;
-  };
+  });
 }
 
 const source = provided<Stitching>();

@@ -2,6 +2,7 @@
 // may be about to cross (a portal act, the wormhole, or a while after the plate is up), and each location
 // layer once per state of what is open and visited; all are kept for the life of the page.
 import { engine, shareEngine } from '../../engine/engine';
+import { arrived, memoByKeyOf, memoOnce } from '../../lib/memo';
 import type { InnerLocationEntry } from '../../engine/inner-scenes';
 import type { IdCollection } from '../../content/artifacts';
 import { composeInnerLands, composeInnerLayer, type InnerLandsDrawing, type InnerLayerDrawing, type LayerPart } from './drawing';
@@ -56,52 +57,47 @@ function ask(body: Body): Promise<InnerReply> {
   });
 }
 
-let lands: InnerLandsDrawing | undefined;
-let landsBuild: Promise<InnerLandsDrawing> | undefined;
-const layers = new Map<string, InnerLayerDrawing>();
-const layerBuilds = new Map<string, Promise<InnerLayerDrawing>>();
+/** The static drawing, composed once and kept for the life of the page (in the worker when there is one). */
+export const innerLands = memoOnce((): Promise<InnerLandsDrawing> => {
+  const onPage = () => engine().then(composeInnerLands);
+  return ask({ kind: 'lands' }).then((r) => (r.ok && r.kind === 'lands' ? r.lands : onPage()), onPage);
+});
 
-/** The static drawing, composed once per page (in the worker when there is one). */
-export function innerLands(): Promise<InnerLandsDrawing> {
-  if (!landsBuild) {
-    const onPage = () => engine().then(composeInnerLands);
-    landsBuild = ask({ kind: 'lands' })
-      .then((r) => (r.ok && r.kind === 'lands' ? r.lands : onPage()), onPage)
-      .then((d) => (lands = d));
-    landsBuild.catch(() => { landsBuild = undefined; });
-  }
-  return landsBuild;
-}
-
+/** The static drawing if it is already here, for the view's first draw. */
 export function readyInnerLands(): InnerLandsDrawing | undefined {
-  return lands;
+  return arrived(innerLands.peek());
 }
+
+/** One part of the location layer to compose, under the key of the state it shows. */
+interface LayerBuild {
+  key: string;
+  part: LayerPart;
+  entries: InnerLocationEntry[];
+}
+
+function layerBuild(part: LayerPart, granted: IdCollection, visited: IdCollection): LayerBuild {
+  const entries = locationEntries(granted, visited);
+  return { key: `${part}:${part === 'scenery' ? sceneryKey(entries) : layerKey(entries)}`, part, entries };
+}
+
+// Kept by the state's key for the life of the page: a state changes only when a portal opens or a location
+// is visited, so there are few.
+const layers = memoByKeyOf((b: LayerBuild) => b.key, ({ key, part, entries }): Promise<InnerLayerDrawing> => {
+  const onPage = () => engine().then((eng) => composeInnerLayer(eng, key, entries, part));
+  return ask({ kind: 'layer', key, part, entries }).then((r) => (r.ok && r.kind === 'layer' ? r.layer : onPage()), onPage);
+});
 
 /**
  * One part of the location layer for what is granted and visited, composed once per distinct state: the
  * scenery changes only with what is open, the rings also with every visit.
  */
 export function innerLayer(part: LayerPart, granted: IdCollection, visited: IdCollection): Promise<InnerLayerDrawing> {
-  const entries = locationEntries(granted, visited);
-  const key = `${part}:${part === 'scenery' ? sceneryKey(entries) : layerKey(entries)}`;
-  let build = layerBuilds.get(key);
-  if (!build) {
-    const onPage = () => engine().then((eng) => composeInnerLayer(eng, key, entries, part));
-    build = ask({ kind: 'layer', key, part, entries })
-      .then((r) => (r.ok && r.kind === 'layer' ? r.layer : onPage()), onPage)
-      .then((d) => {
-        layers.set(key, d);
-        return d;
-      });
-    layerBuilds.set(key, build);
-    build.catch(() => layerBuilds.delete(key));
-  }
-  return build;
+  return layers(layerBuild(part, granted, visited));
 }
 
+/** The layer part for this state if it is already here, for the view's first draw. */
 export function readyInnerLayer(part: LayerPart, granted: IdCollection, visited: IdCollection): InnerLayerDrawing | undefined {
-  const entries = locationEntries(granted, visited);
-  return layers.get(`${part}:${part === 'scenery' ? sceneryKey(entries) : layerKey(entries)}`);
+  return arrived(layers.peek(layerBuild(part, granted, visited).key));
 }
 
 /**
@@ -121,7 +117,7 @@ export function prepareInnerAhead(controller: {
       innerLands().catch(() => {});
       innerLayer('scenery', controller.derived().innerGranted, visited()).catch(() => {});
       innerLayer('rings', controller.derived().innerGranted, visited()).catch(() => {});
-    } else if (phase === 'world' && !lands && timer === undefined) {
+    } else if (phase === 'world' && !readyInnerLands() && timer === undefined) {
       timer = setTimeout(() => innerLands().catch(() => {}), 6000);
     }
   };

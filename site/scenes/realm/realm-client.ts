@@ -1,14 +1,13 @@
 // The page's side of the realm worker: each realm's drawing is asked for once, as soon as the player may
 // be about to enter it (near its seat on the plate, or entering it), and kept for the life of the page.
 import { engine, shareEngine } from '../../engine/engine';
+import { arrived, memoByKey } from '../../lib/memo';
 import { composeRealm, type RealmDrawing } from './drawing';
 import { walkingNow } from '../../walkable/instruments';
 
 export interface RealmRequest { id: number; slug: string | null }
 export type RealmReply = { id: number; ok: true; drawing: RealmDrawing | null } | { id: number; ok: false; error: string };
 
-const ready = new Map<string, RealmDrawing>();
-const building = new Map<string, Promise<RealmDrawing>>();
 let worker: Worker | null | undefined;
 let nextId = 1;
 const waiting = new Map<number, { resolve: (d: RealmDrawing | null) => void; reject: (e: Error) => void }>();
@@ -69,28 +68,19 @@ export function warmRealmWorker(): void {
   ask(null).catch(() => {});
 }
 
-/** The realm's drawing, composed once per page. */
-export function realmDrawing(slug: string): Promise<RealmDrawing> {
-  let build = building.get(slug);
-  if (!build) {
-    build = inWorker(slug).then((d) => {
-      ready.set(slug, d);
-      return d;
-    });
-    building.set(slug, build);
-    build.catch(() => building.delete(slug));
-  }
-  return build;
-}
+const drawings = memoByKey(inWorker);
+
+/** The realm's drawing, composed once per realm and kept for the life of the page. */
+export const realmDrawing: (slug: string) => Promise<RealmDrawing> = drawings;
 
 /** The drawing if it is already here, for the view's first draw. */
 export function readyRealmDrawing(slug: string): RealmDrawing | undefined {
-  return ready.get(slug);
+  return arrived(drawings.peek(slug));
 }
 
 /** Starts composing a realm the player may be about to enter; nothing waits on it. */
 export function prepareRealm(slug: string | null | undefined): void {
-  if (typeof slug !== 'string' || slug === '' || ready.has(slug)) return;
+  if (typeof slug !== 'string' || slug === '' || drawings.peek(slug)) return;
   realmDrawing(slug).catch(() => {});
 }
 

@@ -1,6 +1,7 @@
 // The page's side of the sky worker: the quick sheet is started ahead of need (when the climb begins) and
 // kept, the detailed one asked for once the page is idle; both live for the life of the page.
 import { shareEngine } from '../../engine/engine';
+import { memoOnce } from '../../lib/memo';
 import type { SkyScene } from '../../engine/sky';
 
 export type SkyWorkerRequest = { id: number; detailPass: boolean };
@@ -65,24 +66,9 @@ async function build(detailPass: boolean): Promise<SkyScene> {
   return reply.scene;
 }
 
-let quick: Promise<SkyScene> | null = null;
-let detailed: Promise<SkyScene> | null = null;
-
-function quickSky(): Promise<SkyScene> {
-  quick ??= build(false);
-  quick.catch(() => {
-    quick = null;
-  });
-  return quick;
-}
-
-function detailedSky(): Promise<SkyScene> {
-  detailed ??= build(true);
-  detailed.catch(() => {
-    detailed = null;
-  });
-  return detailed;
-}
+// Each sheet is built once for the life of the page; a failed build is asked again.
+const quickSky = memoOnce(() => build(false));
+const detailedSky = memoOnce(() => build(true));
 
 /** Starts the quick sheet now (a failure is only a missed head start: the view asks again). */
 export function prepareSky(): void {
@@ -124,7 +110,7 @@ export function watchSky(onScene: (scene: SkyScene) => void, onError: (error: Er
       detailedSky().then(deliver, fail);
     });
   };
-  if (detailed) {
+  if (detailedSky.peek()) {
     // Already asked for once on this page: take whichever arrives, the detailed one last.
     quickSky().then(deliver, () => {});
     detailedSky().then(deliver, fail);

@@ -3,6 +3,7 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Engine } from '../../engine/engine';
+import { memoOnce } from '../../lib/memo';
 
 /** Where the build puts the module and its glue (site/engine/build). */
 export const engineBuild = resolve(import.meta.dirname, '../../engine/build');
@@ -12,14 +13,13 @@ export function engineGlue(): string {
   return readFileSync(resolve(engineBuild, 'ostmere-engine.mjs'), 'utf8');
 }
 
-let loading: Promise<Engine> | null = null;
+const loading = memoOnce(() => import('../../engine/engine').then(({ loadEngine }) =>
+  loadEngine({ wasmBinary: readFileSync(resolve(engineBuild, 'ostmere-engine.wasm')) })));
 
 /** Loads the engine once per test file; throws when it has not been built. */
 export function builtEngine(): Promise<Engine> {
   if (!existsSync(resolve(engineBuild, 'ostmere-engine.mjs')) || !existsSync(resolve(engineBuild, 'ostmere-engine.wasm'))) {
     return Promise.reject(new Error('site/engine/build/ is missing: build the engine first (scripts/build.sh)'));
   }
-  loading ??= import('../../engine/engine').then(({ loadEngine }) =>
-    loadEngine({ wasmBinary: readFileSync(resolve(engineBuild, 'ostmere-engine.wasm')) }));
-  return loading;
+  return loading();
 }
