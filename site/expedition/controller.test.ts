@@ -253,6 +253,21 @@ describe('acts', () => {
     expect(t.controller.pendingSteps()).toBe(0);
   });
 
+  it('tells its listeners once per new state, after the eye region, and nobody once it has gone away', () => {
+    const t = setup();
+    const heard: string[] = [];
+    t.controller.subscribe(() => heard.push(`${t.s().phase} ${t.regions.length}`));
+    t.controller.openTome();
+    t.timers.advance(1650);
+    // Nothing changes (on the plate, with no place to leave): nobody is told.
+    t.controller.leavePlace();
+    expect(heard).toEqual(['opening 2', 'world 2']);
+    t.controller.dispose();
+    t.controller.climbLadder();
+    expect(t.s().phase).toBe('ascent');
+    expect(heard).toEqual(['opening 2', 'world 2']);
+  });
+
   it('cancels every pending step only when it goes away', () => {
     const t = setup();
     t.controller.openTome();

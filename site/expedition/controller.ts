@@ -8,6 +8,7 @@ import { canonicalSlug, DEFAULT_ACCENT, realmAccents } from '../content/realms';
 import { ghostShipPlaceId, seaSightingId } from '../content/sea';
 import { mayEnter, placeById } from '../content/places';
 import { memoByIdentity } from '../lib/memo';
+import { valueStore } from '../lib/value';
 import type { Scroll } from './scroll';
 import type { Holdings, ScrollActions } from './store';
 
@@ -237,8 +238,9 @@ function addressWith(href: string, realm: string | null): string {
 
 export function createExpedition(deps: ExpeditionDeps): Expedition {
   const { store } = deps;
-  let state: ExpeditionState = initialState;
-  const listeners = new Set<() => void>();
+  // The state is replaced, never changed: every change tells the listeners once.
+  const states = valueStore<ExpeditionState>(initialState);
+  const state = states.get;
   const pending = new Set<unknown>();
   let started = false;
   let disposed = false;
@@ -253,25 +255,27 @@ export function createExpedition(deps: ExpeditionDeps): Expedition {
     return deps.realms.find((r) => r.slug === canonical);
   }
 
-  function updateEyeRegion(): void {
-    const dark = isDarkPhase(state.phase);
-    const accent = accentOf(state.currentRealm);
-    const key = `${dark}|${state.phase}|${accent}`;
+  function updateEyeRegion(s: ExpeditionState): void {
+    const dark = isDarkPhase(s.phase);
+    const accent = accentOf(s.currentRealm);
+    const key = `${dark}|${s.phase}|${accent}`;
     if (key === eyeKey) return;
     eyeKey = key;
     if (dark) deps.setEyeRegion('void');
-    else if (state.phase === 'realm') deps.setEyeRegion('realm', accent);
+    else if (s.phase === 'realm') deps.setEyeRegion('realm', accent);
   }
 
   function set(patch: Partial<ExpeditionState>): void {
+    const now = state();
     let changed = false;
     for (const key of Object.keys(patch) as (keyof ExpeditionState)[]) {
-      if (state[key] !== patch[key]) { changed = true; break; }
+      if (now[key] !== patch[key]) { changed = true; break; }
     }
     if (!changed) return;
-    state = Object.freeze({ ...state, ...patch });
-    if (started) updateEyeRegion();
-    for (const listener of [...listeners]) listener();
+    const next = Object.freeze({ ...now, ...patch });
+    // The eye region is set before any view hears of the new state.
+    if (started) updateEyeRegion(next);
+    states.set(next);
   }
 
   // Each delayed step is its own timer: later acts neither cancel nor replace it.
@@ -327,7 +331,7 @@ export function createExpedition(deps: ExpeditionDeps): Expedition {
   function enterPlace(placeId: string, returnPhase: Phase): void {
     const place = placeById(placeId);
     if (!place) return;
-    if (!mayEnter(place, withWormhole(store.holdings().granted, state.wormholeDestination))) return;
+    if (!mayEnter(place, withWormhole(store.holdings().granted, state().wormholeDestination))) return;
     deps.mark('enter place');
     set({ currentPlace: { id: place.id, returnPhase }, phase: 'place' });
   }
@@ -353,22 +357,18 @@ export function createExpedition(deps: ExpeditionDeps): Expedition {
   }
 
   const controller: Expedition = {
-    state: () => state,
+    state,
     derived() {
-      return derivedOf(state)(store.holdings().granted);
+      return derivedOf(state())(store.holdings().granted);
     },
-    subscribe(listener) {
-      const entry = () => listener();
-      listeners.add(entry);
-      return () => { listeners.delete(entry); };
-    },
+    subscribe: states.subscribe,
     start() {
       if (started || disposed) return;
       uninstall = deps.install();
       store.read();
       applyAddress();
       started = true;
-      updateEyeRegion();
+      updateEyeRegion(state());
     },
     dispose() {
       if (disposed) return;
@@ -377,7 +377,7 @@ export function createExpedition(deps: ExpeditionDeps): Expedition {
       pending.clear();
       uninstall?.();
       uninstall = undefined;
-      listeners.clear();
+      states.clear();
     },
     pendingSteps: () => pending.size,
 
@@ -443,7 +443,7 @@ export function createExpedition(deps: ExpeditionDeps): Expedition {
     },
     enterPlace,
     leavePlace() {
-      set({ phase: state.currentPlace?.returnPhase ?? 'world', currentPlace: null });
+      set({ phase: state().currentPlace?.returnPhase ?? 'world', currentPlace: null });
     },
     boardGhostShip() {
       deps.mark('board the ghost ship');

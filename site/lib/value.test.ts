@@ -30,6 +30,18 @@ describe('value store', () => {
     expect(calls).toEqual(['twice', 'twice', 'twice']);
   });
 
+  it('tells nobody once cleared, and keeps its value', () => {
+    const store = valueStore(0);
+    const calls: number[] = [];
+    const stop = store.subscribe(() => calls.push(store.get()));
+    store.set(1);
+    store.clear();
+    store.set(2);
+    stop();
+    expect(calls).toEqual([1]);
+    expect(store.get()).toBe(2);
+  });
+
   it('lets a listener unsubscribe itself or add another during a round without upsetting it', () => {
     const store = valueStore(0);
     const calls: string[] = [];

@@ -7,6 +7,8 @@ export interface ValueStore<T> {
   set(next: T): void;
   /** Each call is its own subscription: the same callback subscribed twice is removed one at a time. */
   subscribe(listener: () => void): () => void;
+  /** Drops every subscription, for a holder that goes away: nothing it leaves behind is told or kept. */
+  clear(): void;
 }
 
 export interface ValueStoreOptions {
@@ -44,6 +46,9 @@ export function valueStore<T>(initial: T, options: ValueStoreOptions = {}): Valu
       const entry = () => listener();
       listeners.add(entry);
       return () => { listeners.delete(entry); };
+    },
+    clear() {
+      listeners.clear();
     },
   };
 }
