@@ -36,7 +36,7 @@ function useAsked<T>(ask: () => Promise<T> | null, deps: readonly unknown[]): T 
  * as it is set and lays it out in the next frame; the far layer's 1.4 MB at once held the page thread for
  * a second or more, in the middle of the tome's opening.
  */
-export const COVERED_CHARS_PER_FRAME = 48_000;
+export const COVERED_CHARS_PER_FRAME = 64_000;
 
 /**
  * Where the next piece of `list` ends when the pieces before end at `from`: as many buckets as fit `budget`
