@@ -27,7 +27,7 @@ import { placePlate, placePulse, placeShip, pointRegion, type PlateElements } fr
 import { wormholeAt } from './overlays';
 import { PlateOverlays, PlateShip } from './PlateOverlays';
 import { usePlateDrawings, WANDERER_HEIGHT } from './plate-drawings';
-import { keep, plateWalk, stepCamera } from './plate-walk';
+import { keep, plateWalk, stepCamera, type PlateWalk } from './plate-walk';
 import type { SceneRealm } from './scene';
 import { plateStyle } from './style';
 import { EMPTY_MOUNT, PLATE_HEIGHT, PLATE_WIDTH, type MountState } from './tiles';
@@ -91,7 +91,9 @@ export function AtlasMap(props: AtlasMapProps) {
   propsRef.current = props;
   const mountRef = useRef<MountState>(mount);
   mountRef.current = mount;
-  const v = useRef(plateWalk()).current;
+  // Made once, not on every draw: it holds the frame loop's scratch as well as the walk.
+  const walk = useRef<PlateWalk | null>(null);
+  const v = (walk.current ??= plateWalk());
   const wormhole = useMemo(() => (scene ? wormholeAt(scene.land.outline, props.wormholeStep) : null), [scene?.land.outline, props.wormholeStep]);
 
   // The surface box follows the view's size; the next frame sees the size.
