@@ -14,9 +14,10 @@
 //     --zooms 1,3,8: the zooms walked at, in times the whole-plate fit.
 //     --out DIR: serves a built site folder (e.g. site/out after `npx vite build`) instead of the host's.
 //   Runs itself under xvfb-run when there is no display. OSTMERE_HOST may name another host executable.
+//   WEBKIT_LOG=FILE JSC_logGC=Basic: WebKitGTK's own garbage collections written to FILE.
 // Needs: apt packages webkit2gtk-driver, xvfb, chromium; playwright-core in site/node_modules.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, openSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { serveOut } from '../../scenes/realm/bench/serve-out.mjs';
@@ -169,7 +170,10 @@ const shotBody = walkProbe.replaceAll('HIDE', JSON.stringify(hide)).replaceAll('
 
 async function webkitSession() {
   const port = 20000 + Math.floor(Math.random() * 20000);
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore' });
+  // WEBKIT_LOG=FILE keeps what the web process prints (with JSC_logGC=Basic in the environment, its
+  // collections), to read WebKitGTK's garbage collection beside the frames.
+  const log = process.env.WEBKIT_LOG ? openSync(process.env.WEBKIT_LOG, 'a') : 'ignore';
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', log, log] });
   const wd = async (method, p, body) => {
     const res = await fetch(`http://127.0.0.1:${port}${p}`, { method, headers: { 'content-type': 'application/json' },
       body: body ? JSON.stringify(body) : undefined });
