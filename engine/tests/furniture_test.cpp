@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ostmere/furniture.hpp"
 #include "ostmere/ostmere.hpp"
+#include "scenes/furniture.hpp"
 
 using namespace ostmere;
 

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "fixtures.hpp"
-#include "ostmere/inner.hpp"
 #include "ostmere/result.hpp"
+#include "scenes/inner/drawers.hpp"
 
 using namespace ostmere;
 

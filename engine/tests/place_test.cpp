@@ -10,7 +10,7 @@
 
 #include "fixtures.hpp"
 #include "ostmere/ostmere.hpp"
-#include "ostmere/places.hpp"
+#include "scenes/places/drawers.hpp"
 
 using namespace ostmere;
 

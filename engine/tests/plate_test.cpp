@@ -8,6 +8,7 @@
 
 #include "fixtures.hpp"
 #include "ostmere/plate.hpp"
+#include "plate/roads.hpp"
 
 using namespace ostmere;
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.hpp"
-#include "ostmere/sky.hpp"
+#include "scenes/sky/scene.hpp"
 
 using namespace ostmere;
 

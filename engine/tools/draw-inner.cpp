@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ostmere/bucket.hpp"
-#include "ostmere/inner.hpp"
 #include "ostmere/result.hpp"
+#include "scenes/inner/drawers.hpp"
 
 namespace ostmere::tools {
 namespace {

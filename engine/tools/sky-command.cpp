@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "ostmere/sky.hpp"
+#include "scenes/sky/scene.hpp"
 #include "svg.hpp"
 
 namespace ostmere::tools {

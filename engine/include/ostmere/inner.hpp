@@ -1,75 +1,21 @@
-// The Inner Lands drawings: each inner location's vignette (a small stage of its own round the
-// location's point) and the inhabitants' figure forms. Light ink on dark paper is the caller's
-// business; everything here is one colour.
+// The Inner Lands entry points: a location's vignette, an inhabitant's figure, the map's static drawing
+// and its location layer, each a JSON request in and one result buffer out, and the catalogues those
+// requests name. The drawers behind them are internal to the engine (src/scenes/inner/drawers.hpp).
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "ostmere/geometry.hpp"
 #include "ostmere/result.hpp"
 
 namespace ostmere {
 
-// The design vocabulary of one location's stage, one kind per part (the page's inner stage table).
-struct InnerStage {
-  std::string ground, horizon, distant, foreground, atmosphere, landmark;
-};
-
 // The locations that have a centrepiece, in catalogue order.
 const std::vector<std::string_view>& innerCentrepieceIds();
-bool hasInnerCentrepiece(std::string_view id);
-// The landmarks with a drawing, and the side of the centre each stands on (-1 left, +1 right; 0 for none).
+// The landmarks with a drawing.
 const std::vector<std::string_view>& innerLandmarkKinds();
-int innerLandmarkSide(std::string_view kind);
-
-// The vignette centred on `at`: back (horizon, distant, ground, atmosphere), landmark, centrepiece,
-// front (foreground). An id without a centrepiece draws nothing; without a stage, the centrepiece
-// alone. Unknown kinds draw nothing in their place.
-std::vector<Stroke> innerVignette(std::string_view id, const InnerStage* stage, Point at);
-
-// The smallest y offset from `at` among every coordinate of the strokes (the drawing's top, for
-// placing a label above it); 0 for an empty drawing.
-double innerVignetteTop(const std::vector<Stroke>& strokes, Point at);
-
 // The figure forms with a drawing, in a fixed order.
 const std::vector<std::string_view>& innerFigureForms();
-// An inhabitant of `height` with its feet at the origin; an unknown form draws nothing.
-std::vector<Stroke> innerFigure(std::string_view form, double height, Random& g);
-
-// ---- The Inner Lands map ----
-
-// The map's static drawing: the mirrored land and the far strokes, the inner ladder, and the
-// title's two rules with the small mark beneath them (its own path: the page draws it faintly).
-struct InnerLandsDrawing {
-  std::vector<Stroke> far, ladder, title;
-  std::string titleMark;
-};
-InnerLandsDrawing innerLandsDrawing(const std::vector<Point>& mirroredOutline, Point ladder);
-
-// One location of the location layer, as the page's catalogues and rules describe it.
-struct InnerLocationDrawing {
-  struct Figure {
-    std::string id, form;
-    Point at;  // offset from the location's point
-    double height = 60;
-  };
-  std::string id;
-  Point at;
-  double radius = 150;
-  bool open = false, visited = false, staged = false;
-  InnerStage stage;
-  std::vector<Figure> inhabitants;
-};
-// Every location in order: an open one's inhabitants, vignette and ring, a closed one's broken ring
-// and dash. `parts` picks the scenery (inhabitants and vignettes, which change only with what is open)
-// and the rings (which also change with a visit); each keeps its own generators, so drawing the two
-// apart gives the same strokes as drawing them together. `tops` receives each location's vignette top
-// (0 for a closed one, an empty vignette, or when the scenery is not drawn).
-inline constexpr int kInnerScenery = 1, kInnerRings = 2;
-std::vector<Stroke> innerLocationLayer(const std::vector<InnerLocationDrawing>& locations, std::vector<double>* tops,
-                                       int parts = kInnerScenery | kInnerRings);
 
 // The Inner Lands entry points ("inner_vignette", "inner_figure", "inner_lands", "inner_locations"): JSON request text in, one result
 // buffer out; every failure is an error result.

@@ -107,13 +107,6 @@ PlateScene generatePlateDetailed(const std::vector<PlateRealm>& realms, PlateOpt
 // The environment record of a slug: its own, else the "warped-woods" record, else defaults.
 RealmEnvironment environmentOf(std::string_view slug, const std::vector<RealmEnvironment>& table);
 
-namespace detail {
-// The road builders the plate's stages share (not entry points): a road's wandering route between two
-// points, and its strokes by class ("major", "secondary", "track", "abandoned").
-std::vector<Point> roadRoute(Point a, Point b, Random& g);
-std::vector<Stroke> roadStrokes(const std::vector<Point>& points, std::string_view roadClass, Random& g);
-}  // namespace detail
-
 // The plate's two drawings asked for apart from the scene: the land hatch over the coast outline
 // (generator "land-hatch"; none without a positive spacing) and the authored marks drawn with the
 // mid layer (generator "authored-marks"; the same at every density).

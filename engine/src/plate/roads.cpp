@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "plate/roads.hpp"
 #include "plate/stages.hpp"
 
 namespace ostmere {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plate/detail.hpp"
+#include "plate/roads.hpp"
 
 namespace ostmere::plate {
 

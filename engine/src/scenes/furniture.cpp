@@ -1,6 +1,6 @@
 // The plate's pen-drawn furniture. Each piece has its own generator so that changing one (or the
 // territories the workings circle) never moves another.
-#include "ostmere/furniture.hpp"
+#include "scenes/furniture.hpp"
 
 #include <algorithm>
 #include <cmath>

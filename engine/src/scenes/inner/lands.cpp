@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "glyphs/drawers.hpp"
-#include "ostmere/inner.hpp"
 #include "scenes/drawers.hpp"
+#include "scenes/inner/drawers.hpp"
 #include "scenes/inner/kit.hpp"
 
 namespace ostmere {

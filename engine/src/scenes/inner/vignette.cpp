@@ -9,8 +9,8 @@
 
 #include "boundary/bucketed_paths.hpp"
 #include "boundary/request_fields.hpp"
-#include "ostmere/inner.hpp"
 #include "scenes/drawers.hpp"
+#include "scenes/inner/drawers.hpp"
 #include "scenes/inner/kit.hpp"
 
 namespace ostmere {

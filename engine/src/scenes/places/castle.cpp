@@ -1,6 +1,6 @@
 // The castle from inside: towers standing every way up, stairways climbing off the horizontal to stop in the
 // air, a ledge, an open door, floating slabs and squares, and a fringe along the floor's curve.
-#include "ostmere/places.hpp"
+#include "scenes/places/drawers.hpp"
 #include "scenes/places/pen.hpp"
 
 namespace ostmere {

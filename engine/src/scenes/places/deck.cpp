@@ -2,7 +2,7 @@
 // lamp, the hatch over the hold, three masts with their yards and tatters, the crow's nest and the sea.
 #include <algorithm>
 
-#include "ostmere/places.hpp"
+#include "scenes/places/drawers.hpp"
 #include "scenes/places/pen.hpp"
 
 namespace ostmere {

@@ -1,6 +1,6 @@
 // The figures of places: a resident standing at its point, and the two readers that are not the wanderer,
 // the astronaut and the cat, about their feet at the origin.
-#include "ostmere/places.hpp"
+#include "scenes/places/drawers.hpp"
 #include "scenes/places/pen.hpp"
 
 namespace ostmere {

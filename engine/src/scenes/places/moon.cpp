@@ -1,6 +1,6 @@
 // The moon country: a low ridge under a great faint disc, two kept paths edged with stones, craters and
 // half-buried boulders, a cairn, a broom and a signpost, a great crater in front and somebody's footprints.
-#include "ostmere/places.hpp"
+#include "scenes/places/drawers.hpp"
 #include "scenes/places/pen.hpp"
 
 namespace ostmere {

@@ -5,7 +5,7 @@
 
 #include "boundary/bucketed_paths.hpp"
 #include "boundary/request_fields.hpp"
-#include "ostmere/places.hpp"
+#include "scenes/places/drawers.hpp"
 
 namespace ostmere {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "ostmere/places.hpp"
+#include "scenes/places/drawers.hpp"
 #include "scenes/places/pen.hpp"
 
 namespace ostmere {

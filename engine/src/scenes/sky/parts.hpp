@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "glyphs/draw.hpp"
-#include "ostmere/sky.hpp"
+#include "scenes/sky/scene.hpp"
 
 namespace ostmere::sky {
 

@@ -7,7 +7,7 @@
 #include "boundary/bucketed_paths.hpp"
 #include "boundary/request_fields.hpp"
 #include "glyphs/drawers.hpp"
-#include "ostmere/sky.hpp"
+#include "scenes/sky/scene.hpp"
 
 namespace ostmere {
 
