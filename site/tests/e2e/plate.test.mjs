@@ -156,6 +156,10 @@ test('a short drag is a tap that sets a travel target; a longer one pans and lea
 
     // Zoom in so that panning has room, then drag 80 px.
     await zoomBy(page, 3);
+    // The camera holds still for 2600 ms after a wheel zoom and then eases to the walker: let the hold run
+    // out before looking for rest, or the pan below could start as the camera sets off.
+    await walkerUntil(page, (w) => w.s > arrived.s * 2, 'zooming in');
+    await settle(page, 2800);
     const zoomed = await steady(page);
     await page.mouse.move(700, 400);
     await page.mouse.down();
