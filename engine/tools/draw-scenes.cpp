@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -29,11 +30,14 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(__FILE__).parent_path() / ".." / ".." / "site" / "content" / "data";
-
+// The tool reads the catalogues from the source tree it was built from; a missing or broken one is an
+// error rather than an empty catalogue, so a sheet never silently draws realms without their people.
 json readJson(const std::string& name) {
-  std::ifstream in(kData / name);
-  return json::parse(in, nullptr, false);
+  const fs::path path = fs::path(OSTMERE_SITE_DATA) / name;
+  std::ifstream in(path);
+  json parsed = json::parse(in, nullptr, false);
+  if (parsed.is_discarded()) throw std::runtime_error("cannot read " + path.string());
+  return parsed;
 }
 
 bool writeFile(const fs::path& path, const std::string& text) {
@@ -466,10 +470,16 @@ bool isSceneCommand(const std::string& command) {
 
 int runSceneCommand(int argc, char** argv) {
   const std::string command = argv[1];
-  const int status = command == "artifact" ? artifactCommand(argc, argv)
-                     : command == "pair"   ? pairCommand(argc, argv)
-                     : command == "realms" ? realmsCommand(argc, argv)
-                                           : scenesCommand(argc, argv);
+  int status = 1;
+  try {
+    status = command == "artifact" ? artifactCommand(argc, argv)
+             : command == "pair"   ? pairCommand(argc, argv)
+             : command == "realms" ? realmsCommand(argc, argv)
+                                   : scenesCommand(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "ostmere-draw " << command << ": " << e.what() << "\n";
+    return 1;
+  }
   if (status == 2)
     std::cerr << "usage: ostmere-draw artifact FORM [--count N] [--size S] [--key TEXT] -o FILE | pair KEY-ID -o FILE"
                  " | scenes -o DIR | realms -o DIR\n";
