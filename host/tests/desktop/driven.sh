@@ -7,11 +7,7 @@ build=${1:?usage: $check.sh BUILD_DIR}
 testhost=$build/host/ostmere-testhost
 [ -x "$testhost" ] || { echo "$check.sh: $testhost not built" >&2; exit 2; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-pass() { echo "PASS $*"; }
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/verdicts.sh"
 
 data=$work/data
 mkdir -p "$data"

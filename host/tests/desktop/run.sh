@@ -9,11 +9,7 @@ bin=$build/host
 [ -x "$bin/ostmere" ] || { echo "run.sh: $bin/ostmere not built" >&2; exit 2; }
 [ -x "$bin/ostmere-testhost" ] || { echo "run.sh: $bin/ostmere-testhost not built" >&2; exit 2; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-pass() { echo "PASS $*"; }
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/verdicts.sh"
 
 # 1. Bridge, policy, scroll file and window size, from a page inside the real window.
 data=$work/data

@@ -9,11 +9,7 @@ build=${1:?usage: world.sh BUILD_DIR}
 testhost=$build/host/ostmere-testhost
 [ -x "$testhost" ] || { echo "world.sh: $testhost not built" >&2; exit 2; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-pass() { echo "PASS $*"; }
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/verdicts.sh"
 
 # drive NAME DATA_DIR ARG_JSON: one run of the world page; its stdout is $work/NAME.out.
 drive() {
