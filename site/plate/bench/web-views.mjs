@@ -12,8 +12,11 @@
 //     --hide SELECTOR: an experiment; hides what the selector matches before measuring (which layer costs?).
 //     --css TEXT: an experiment; style rules added before measuring.
 //     --zooms 1,3,8: the zooms walked at, in times the whole-plate fit.
+//     --webkit-args 'A B': more MiniBrowser options (WebKitSettings properties, e.g. '--enable-webgl=false').
 //     --out DIR: serves a built site folder (e.g. site/out after `npx vite build`) instead of the host's.
 //   Runs itself under xvfb-run when there is no display. OSTMERE_HOST may name another host executable.
+//   WebKitGTK draws by the path the desktop host picks (shared memory where there is no GPU render node);
+//   WEBKIT_DISABLE_DMABUF_RENDERER=0 measures its default path instead.
 //   WEBKIT_LOG=FILE JSC_logGC=Basic: WebKitGTK's own garbage collections written to FILE.
 // Needs: apt packages webkit2gtk-driver, xvfb, chromium; playwright-core in site/node_modules.
 import { spawn, spawnSync } from 'node:child_process';
@@ -21,7 +24,7 @@ import { mkdirSync, openSync, readdirSync, readFileSync, writeFileSync } from 'n
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { serveOut } from '../../scenes/realm/bench/serve-out.mjs';
-import { launchBrowser, startServer } from '../../tests/e2e/harness.mjs';
+import { launchBrowser, startServer, webkitEnv } from '../../tests/e2e/harness.mjs';
 
 if (!process.env.DISPLAY) {
   const r = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1440x900x24', process.execPath, ...process.argv.slice(1)], { stdio: 'inherit' });
@@ -41,6 +44,7 @@ const shots = option('--shots', null);
 const hide = option('--hide', '');
 const css = option('--css', '');
 const siteOut = option('--out', null);
+const browserArgs = (option('--webkit-args', '') || '').split(' ').filter(Boolean);
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const W = 1440;
 const H = 900;
@@ -173,7 +177,9 @@ async function webkitSession() {
   // WEBKIT_LOG=FILE keeps what the web process prints (with JSC_logGC=Basic in the environment, its
   // collections), to read WebKitGTK's garbage collection beside the frames.
   const log = process.env.WEBKIT_LOG ? openSync(process.env.WEBKIT_LOG, 'a') : 'ignore';
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', log, log] });
+  const env = webkitEnv();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', log, log], env });
+  console.log(`WebKitGTK drawing path: ${env.WEBKIT_DISABLE_DMABUF_RENDERER === '1' ? 'shared memory' : 'default (GPU buffers)'}`);
   const wd = async (method, p, body) => {
     const res = await fetch(`http://127.0.0.1:${port}${p}`, { method, headers: { 'content-type': 'application/json' },
       body: body ? JSON.stringify(body) : undefined });
@@ -183,7 +189,7 @@ async function webkitSession() {
   for (let i = 0; i < 100 && !session; i++) {
     try {
       session = await wd('POST', '/session', { capabilities: { alwaysMatch: { 'webkitgtk:browserOptions':
-        { binary: miniBrowser, args: ['--automation', `--geometry=${W}x${H}`] } } } });
+        { binary: miniBrowser, args: ['--automation', `--geometry=${W}x${H}`, ...browserArgs] } } } });
     } catch { await new Promise((r) => setTimeout(r, 200)); }
   }
   if (!session?.value?.sessionId) { driver.kill(); throw new Error(`no WebKitGTK session: ${JSON.stringify(session)}`); }

@@ -1,7 +1,7 @@
 // Shared set-up for the browser tests: the host's loopback mode serves the embedded site, and Debian's
 // Chromium (never a downloaded browser) loads it through playwright-core.
 import { spawn } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join, resolve } from 'node:path';
 import { after, before } from 'node:test';
@@ -47,6 +47,19 @@ export async function startServer({ binary = hostBinary, timeoutMs = 10_000 } = 
       await new Promise((done) => child.once('exit', done));
     },
   };
+}
+
+/**
+ * The environment for WebKitGTK's driver and MiniBrowser: the drawing path the desktop host picks for its
+ * own web view (host/src/platform/rendering.hpp), so that a benchmark measures what the window does. With
+ * no GPU render node, that is the shared-memory path; a value already in the environment stands.
+ */
+export function webkitEnv(env = process.env) {
+  let renderNode = false;
+  try { renderNode = readdirSync('/dev/dri').some((n) => n.startsWith('renderD')); } catch { /* no devices */ }
+  const out = { ...env };
+  if (!renderNode && out.WEBKIT_DISABLE_DMABUF_RENDERER === undefined) out.WEBKIT_DISABLE_DMABUF_RENDERER = '1';
+  return out;
 }
 
 /** Launches headless Debian Chromium; Playwright gives every launch a fresh, temporary profile. */

@@ -12,6 +12,7 @@
 
 #include "../../app_info.hpp"
 #include "../../bridge.hpp"
+#include "../rendering.hpp"
 #include "../shell.hpp"
 
 namespace ostmere::platform {
@@ -362,6 +363,13 @@ Result<std::unique_ptr<Shell>> Shell::create() {
   g_set_application_name(app::name);
 #ifdef OSTMERE_TEST_HOST
   std::printf("milestone main %lld\n", (long long)(g_get_real_time() / 1000));
+#endif
+  // Before GTK and the web view start: both read the drawing path from the environment.
+  const auto rendering = choose_rendering();
+#ifdef OSTMERE_TEST_HOST
+  std::printf("rendering %s\n", rendering ? (rendering->name + "=" + rendering->value).c_str() : "default");
+#else
+  (void)rendering;
 #endif
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");

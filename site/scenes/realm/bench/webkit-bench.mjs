@@ -6,6 +6,7 @@
 import { spawn } from 'node:child_process';
 import { loadavg } from 'node:os';
 import { chromium } from 'playwright-core';
+import { webkitEnv } from '../../../tests/e2e/harness.mjs';
 import { serveOut } from './serve-out.mjs';
 
 const slugs = process.argv.slice(2).length ? process.argv.slice(2) : ['the-throne', 'warped-woods', 'dream-grove'];
@@ -43,7 +44,7 @@ const probeBody = `
 
 async function inWebKit(url) {
   const port = 20000 + Math.floor(Math.random() * 20000);
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore' });
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore', env: webkitEnv() });
   const wd = async (method, p, body) => {
     const res = await fetch(`http://127.0.0.1:${port}${p}`, { method, headers: { 'content-type': 'application/json' }, body: body ? JSON.stringify(body) : undefined });
     return res.json();
