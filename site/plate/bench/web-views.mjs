@@ -147,12 +147,16 @@ const openingProbe = `(async () => {
   }));
 })();`;
 
-// The floor of the same run: a blank page with one small box moved every frame, so the plate's figures
-// can be read against what the web view, the display and the machine's load allow at all.
-const floorProbe = `(async () => {
+// The floors of the same run, so the plate's figures can be read against what the web view, the display
+// and the machine's load allow at all: a blank page with one small box moved every frame, and the same
+// page with a transparent layer the size of the plate's buffer (1.24 times the window) moved every frame
+// over flat paper, the least any walk that moves the camera asks for. A web view that repaints what lies
+// under a moving layer (WebKitGTK drawing without a graphics device) pays the whole window here.
+const floorProbe = (boxStyle, pageStyle) => `(async () => {
   ${helpers}
+  document.body.style.cssText = ${JSON.stringify(pageStyle)};
   const box = document.createElement('div');
-  box.style.cssText = 'position:fixed;left:0;top:0;width:40px;height:40px;background:#333;will-change:transform';
+  box.style.cssText = ${JSON.stringify(boxStyle)};
   document.body.append(box);
   let i = 0; const move = () => { box.style.transform = 'translate3d(' + (100 + (i++ % 600)) + 'px, 200px, 0)'; if (i > 0) requestAnimationFrame(move); };
   requestAnimationFrame(move);
@@ -161,6 +165,9 @@ const floorProbe = `(async () => {
   await sleep(5000);
   done(JSON.stringify(figures(stop())));
 })();`;
+const boxFloor = floorProbe('position:fixed;left:0;top:0;width:40px;height:40px;background:#333;will-change:transform', '');
+const panFloor = floorProbe(`position:fixed;left:-${Math.round(0.12 * W) + 600}px;top:-${Math.round(0.12 * H)}px;width:${Math.round(1.24 * W)}px;height:${Math.round(1.24 * H)}px;will-change:transform`,
+  'margin:0;background:#f1ebdd');
 
 const walkZooms = option('--zooms', '1,3,8').split(',').map(Number);
 const walkBody = walkProbe
@@ -321,18 +328,24 @@ try {
       loads[e] = load();
       const cpu = cpuSampler(sessions[e].root);
       const res = {};
-      if (only.has('floor')) res.floor = await sessions[e].run('about:blank', floorProbe, null);
+      if (only.has('floor')) {
+        res.floor = await sessions[e].run('about:blank', boxFloor, null);
+        res.pan = await sessions[e].run('about:blank', panFloor, null);
+      }
       if (only.has('walk') || only.has('zoom')) Object.assign(res, await sessions[e].run(`${server.url}?at=world`, walkBody, null));
       if (only.has('opening')) res.opening = await sessions[e].run(server.url, openingProbe, null);
       cpu.stop();
-      for (const fig of [res.floor, ...Object.values(res.walk ?? {}), res.zoom, res.opening?.handover]) {
+      for (const fig of [res.floor, res.pan, ...Object.values(res.walk ?? {}), res.zoom, res.opening?.handover]) {
         if (fig) fig.cpuPerFrame = cpu.perFrame(fig);
       }
       results[e] = res;
     }
     console.log(`round ${round} (load average at start: ${engines.map((e) => `${e} ${loads[e]}`).join('; ')}; at end ${load()})`);
     const rows = [];
-    if (only.has('floor')) rows.push(['floor: a blank page, one small box moved every frame', (r) => r.floor]);
+    if (only.has('floor')) {
+      rows.push(['floor: a blank page, one small box moved every frame', (r) => r.floor]);
+      rows.push(['pan floor: a blank page, a layer the size of the plate\'s buffer moved every frame', (r) => r.pan]);
+    }
     for (const z of only.has('walk') ? walkZooms : []) rows.push([`walking at ${z}x fit`, (r) => r.walk?.[`${z}x`]]);
     if (only.has('zoom')) rows.push(['zooming in and out (wheel)', (r) => r.zoom]);
     if (only.has('opening')) rows.push(['frames while the detail arrives', (r) => r.opening?.handover]);
