@@ -1,0 +1,115 @@
+// The scenes past the plate in both web views side by side (WebKitGTK as the desktop window draws, and
+// Chromium), each opened by its page address with a scroll that holds every piece: a realm interior
+// swept with the pointer, the Inner Lands, a place and the sky walked or flown with held keys. For each it
+// prints the time from the page's start to the scene's drawing, the frame figures while moving, the
+// processor time per frame, and WebKitGTK's figures over Chromium's, with the load average of the round.
+// Prints figures; asserts nothing.
+//
+//   node site/scenes/bench/web-views.mjs [--rounds N] [--tier high|medium|low] [--engines webkit,chromium]
+//                                        [--views realm,inner,place,space] [--realm SLUG] [--inner ID] [--place ID]
+//     --realm, --inner, --place: which realm, Inner Lands location and place (crystal-caves,
+//     inner-crystal-caves and lunar-lands unless given).
+//   Runs itself under xvfb-run when there is no display. OSTMERE_HOST may name another host executable.
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { startServer } from '../../tests/e2e/harness.mjs';
+import { cpuSampler, frameHelpers, load, needDisplay, openSessions, printRows } from '../../tests/support/web-views.mjs';
+
+const W = 1440;
+const H = 900;
+needDisplay(W, H);
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+};
+const rounds = Number(option('--rounds', '1'));
+const tier = option('--tier', 'high');
+const engines = option('--engines', 'webkit,chromium').split(',');
+const only = option('--views', 'realm,inner,place,space').split(',');
+const realm = option('--realm', 'crystal-caves');
+const inner = option('--inner', 'inner-crystal-caves');
+const place = option('--place', 'lunar-lands');
+
+const data = (name) => JSON.parse(readFileSync(resolve(import.meta.dirname, '../../content/data', name), 'utf8'));
+// Every piece held: every inner location and place is open, and nothing waits on the player's progress.
+const scroll = JSON.stringify({
+  version: 6, discoveredRealms: [], metArtists: [], heldPieceIds: data('pieces.json').map((p) => p.id),
+  completedArtifactIds: [], innerVisited: [], heardFrom: [], openedPortalIds: [], discoveryIds: [], celestialSeen: [],
+  seaSighted: [], wormholeStep: 0, lastRealmSlug: null, updatedAt: 1,
+});
+const storage = { 'ostmere.quality': tier, 'ostmere.scroll.v1': scroll };
+
+// Held keys: out along one key and back along the other, so every round covers the same ground.
+const walk = `async () => {
+    key('keydown', 'd'); await sleep(2500); key('keyup', 'd');
+    key('keydown', 'a'); await sleep(2500); key('keyup', 'a');
+  }`;
+// The pointer swept across the window on every frame, as the realm's parallax follows it.
+const sweep = `async () => {
+    let i = 0, on = true;
+    const move = () => {
+      const a = (i++ / 60) * Math.PI;
+      window.dispatchEvent(new PointerEvent('pointermove', { clientX: innerWidth / 2 + innerWidth * 0.45 * Math.sin(a), clientY: innerHeight / 2 + innerHeight * 0.42 * Math.sin(a * 0.7) }));
+      if (on) requestAnimationFrame(move);
+    };
+    requestAnimationFrame(move);
+    await sleep(5000);
+    on = false;
+  }`;
+
+const views = {
+  realm: { label: `realm interior (${realm}), the pointer swept`, address: `?realm=${encodeURIComponent(realm)}`,
+    drawn: `performance.getEntriesByName('sv-realm-drawn').length > 0`, move: sweep },
+  inner: { label: `the Inner Lands (${inner}), walking`, address: `?inner=${encodeURIComponent(inner)}`,
+    drawn: `!!document.querySelector('.sv-inner[data-drawn="1"]')`, move: walk },
+  place: { label: `a place (${place}), walking`, address: `?place=${encodeURIComponent(place)}`,
+    drawn: `!!document.querySelector('.sv-place-drawing path')`, move: walk },
+  space: { label: 'the sky, flying', address: '?space=1',
+    drawn: `!!document.querySelector('.sv-space svg path')`, move: walk },
+};
+
+// The time to the drawing is read from the page's own clock, so it counts from the navigation's start.
+const probe = (view) => `(async () => {
+  ${frameHelpers}
+  const drawn = () => ${view.drawn};
+  if (!(await until(drawn, 90000))) { done(JSON.stringify({ error: 'never drawn' })); return; }
+  const drawnAt = Math.round(performance.now());
+  await sleep(1500);
+  const stop = recorder();
+  await (${view.move})();
+  done(JSON.stringify({ drawnAt, moving: figures(stop()) }));
+})();`;
+
+const server = await startServer();
+let sessions = {};
+try {
+  sessions = await openSessions(engines, { width: W, height: H });
+  console.log(`quality tier ${tier}; viewport ${W}x${H}; frame figures in ms`);
+  for (let round = 1; round <= rounds; round++) {
+    const results = {};
+    const loads = {};
+    for (const e of engines) {
+      loads[e] = load();
+      const cpu = cpuSampler(sessions[e].root);
+      results[e] = {};
+      for (const name of only) {
+        const r = await sessions[e].run(`${server.url}${views[name].address}`, probe(views[name]), { storage });
+        if (r.moving) r.moving.cpuPerFrame = cpu.perFrame(r.moving);
+        results[e][name] = r;
+      }
+      cpu.stop();
+    }
+    console.log(`round ${round} (load average at start: ${engines.map((e) => `${e} ${loads[e]}`).join('; ')}; at end ${load()})`);
+    printRows(only.map((name) => [views[name].label, (r) => r[name]?.moving]), results, engines);
+    console.log('  page start → the scene drawn (ms)');
+    for (const e of engines) {
+      console.log(`    ${e.padEnd(9)} ${only.map((name) => `${name} ${results[e][name].error ?? results[e][name].drawnAt}`).join('  ')}`);
+    }
+    if (process.env.BENCH_JSON) console.log(JSON.stringify(results));
+  }
+} finally {
+  for (const s of Object.values(sessions)) await s.close();
+  await server.stop();
+}
