@@ -255,8 +255,10 @@ export function AtlasMap(props: AtlasMapProps) {
       data-tier={tier}
       role="application"
       aria-label={VIEW_LABEL}
-      tabIndex={0}
-      inert={props.covered}
+      // Covered, the plate is out of reach: hidden from assistive technology, out of the tab order, and
+      // (by its style) deaf to the pointer. Not `inert`: the reveal would then restyle every path of the
+      // drawing in the frame that uncovers it (≈10 ms of style work in the opening's last frame).
+      tabIndex={props.covered ? -1 : 0}
       aria-hidden={props.covered ? 'true' : undefined}
       {...gestures}
     >
@@ -306,7 +308,7 @@ export function AtlasMap(props: AtlasMapProps) {
         />
       </svg>
       {reported.ladder ? <p class="sv-atlas-ladder" role="status">{reported.ladder}</p> : null}
-      {touch && reported.action ? (
+      {touch && reported.action && !props.covered ? (
         <button type="button" class="sv-atlas-action" onPointerDown={(event) => event.stopPropagation()} onClick={act}>
           {actionLabels[reported.action]}
         </button>
