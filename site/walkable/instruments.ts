@@ -24,6 +24,29 @@ export function walkingNow(now: number = performance.now()): boolean {
   return now - walkedAt < STILL_AFTER_MS;
 }
 
+/** How often a wait for the walker to stand still looks again. */
+export const REST_CHECK_MS = 250;
+
+/**
+ * Runs `work` once no walker is walking: at once when none is, otherwise at the first look after the walk
+ * stops. Returns the cancel, which is harmless after the work ran.
+ */
+export function whenStill(work: () => void, clock: { now(): number; setTimer(run: () => void, ms: number): unknown; clearTimer(handle: unknown): void } = pageClock): () => void {
+  let handle: unknown;
+  const look = () => {
+    if (walkingNow(clock.now())) handle = clock.setTimer(look, REST_CHECK_MS);
+    else work();
+  };
+  look();
+  return () => clock.clearTimer(handle);
+}
+
+const pageClock = {
+  now: () => performance.now(),
+  setTimer: (run: () => void, ms: number) => setTimeout(run, ms),
+  clearTimer: (handle: unknown) => clearTimeout(handle as ReturnType<typeof setTimeout>),
+};
+
 /** A wheel step or a pinch changed the scale; a pinch is not counted among the zooms. */
 export function noteZoom(counted = true): void {
   if (counted) bumpCounter('zooms');

@@ -3,7 +3,7 @@ import { frameStats, perfCounters, resetPerf } from '../expedition/performance/p
 import { startFrameLoop, type FrameClock } from './frame-loop';
 import { makeGestures, type PointerGestures } from './gestures';
 import { nearIn, type Catalogue } from './proximity';
-import { noteWalking, STILL_AFTER_MS, walkingNow } from './instruments';
+import { noteWalking, REST_CHECK_MS, STILL_AFTER_MS, walkingNow, whenStill } from './instruments';
 import type { ViewMeasure } from './view-size';
 import { FrameQueue } from '../tests/support/timers';
 
@@ -135,5 +135,28 @@ describe('walking now', () => {
     expect(walkingNow(at)).toBe(true);
     expect(walkingNow(performance.now() + STILL_AFTER_MS - 1)).toBe(true);
     expect(walkingNow(performance.now() + STILL_AFTER_MS + 1)).toBe(false);
+  });
+
+  it('holds work back until the walk stops, and a cancel drops it', () => {
+    const timers: { run: () => void; ms: number }[] = [];
+    let now = performance.now();
+    const clock = { now: () => now, setTimer: (run: () => void, ms: number) => timers.push({ run, ms }), clearTimer: () => { timers.length = 0; } };
+    noteWalking();
+    now = performance.now();
+    let ran = 0;
+    whenStill(() => ran++, clock);
+    expect(ran).toBe(0);
+    expect(timers.map((t) => t.ms)).toEqual([REST_CHECK_MS]);
+    now += STILL_AFTER_MS + 1;
+    timers.shift()!.run();
+    expect(ran).toBe(1);
+    expect(timers).toEqual([]);
+
+    noteWalking();
+    now = performance.now();
+    const cancel = whenStill(() => ran++, clock);
+    cancel();
+    expect(timers).toEqual([]);
+    expect(ran).toBe(1);
   });
 });

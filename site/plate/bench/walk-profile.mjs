@@ -160,7 +160,7 @@ try {
       const q = (p) => s[Math.min(s.length - 1, Math.floor(p * s.length))] || 0;
       return JSON.stringify({ frames: s.length, p50: +q(0.5).toFixed(1), p95: +q(0.95).toFixed(1), worst: +(s.at(-1) || 0).toFixed(1),
         zoom: +zoom().toFixed(2), posts: window.__benchPosts.slice(posted).map((p) => p.kind + ' at ' + Math.round(p.at - began) + ' ms'),
-        renders: window.__svPerf().counters.renders });
+        renders: window.__svPerf().counters.renders, cameraWrites: window.__svPerf().counters.cameraWrites, scaleChanges: window.__svPerf().counters.scaleChanges });
     })()`));
     const wallMs = Date.now() - t0;
     const { profile } = await cdp.send('Profiler.stop');
@@ -182,7 +182,7 @@ try {
     for (const [k, us] of p.top) console.log(`    ${(us / 1000).toFixed(1).padStart(7)}  ${k}`);
     console.log(`  sampled allocations ${h.totalKB.toFixed(0)} KB (${(h.totalKB / Math.max(1, walked.frames)).toFixed(1)} KB per frame); by site (KB):`);
     for (const [k, b] of h.top) console.log(`    ${(b / 1024).toFixed(1).padStart(7)}  ${k}`);
-    console.log(`  renders while walking: ${JSON.stringify(walked.renders)}`);
+    console.log(`  renders while walking: ${JSON.stringify(walked.renders)}; view box rewrites ${walked.cameraWrites} (new zoom quantum ${walked.scaleChanges})`);
     console.log(`  messages posted to workers while walking: ${walked.posts.length ? walked.posts.join(', ') : 'none'}`);
     console.log('  renderer threads (ms in tasks, in garbage collection):');
     for (const [name, t] of threads) {

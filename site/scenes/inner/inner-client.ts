@@ -3,6 +3,7 @@
 // layer once per state of what is open and visited; all are kept for the life of the page.
 import { engine, shareEngine } from '../../engine/engine';
 import { arrived, memoByKeyOf, memoOnce } from '../../lib/memo';
+import { whenStill } from '../../walkable/instruments';
 import type { InnerLocationEntry } from '../../engine/inner-scenes';
 import type { IdCollection } from '../../content/artifacts';
 import { composeInnerLands, composeInnerLayer, type InnerLandsDrawing, type InnerLayerDrawing, type LayerPart } from './drawing';
@@ -111,6 +112,7 @@ export function prepareInnerAhead(controller: {
   subscribe(listener: () => void): () => void;
 }, visited: () => IdCollection): () => void {
   let timer: ReturnType<typeof setTimeout> | undefined;
+  let cancelWarm = () => {};
   const look = () => {
     const phase = controller.state().phase;
     if (phase === 'threshold' || phase === 'inner') {
@@ -118,7 +120,9 @@ export function prepareInnerAhead(controller: {
       innerLayer('scenery', controller.derived().innerGranted, visited()).catch(() => {});
       innerLayer('rings', controller.derived().innerGranted, visited()).catch(() => {});
     } else if (phase === 'world' && !readyInnerLands() && timer === undefined) {
-      timer = setTimeout(() => innerLands().catch(() => {}), 6000);
+      // Like the realm worker, the first load waits for the walker to stand still: on two cores a worker
+      // starting mid-stride takes its frames.
+      timer = setTimeout(() => { cancelWarm = whenStill(() => { innerLands().catch(() => {}); }); }, 6000);
     }
   };
   look();
@@ -126,5 +130,6 @@ export function prepareInnerAhead(controller: {
   return () => {
     stop();
     clearTimeout(timer);
+    cancelWarm();
   };
 }

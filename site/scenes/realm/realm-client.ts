@@ -3,7 +3,7 @@
 import { engine, shareEngine } from '../../engine/engine';
 import { arrived, memoByKey } from '../../lib/memo';
 import { composeRealm, type RealmDrawing } from './drawing';
-import { walkingNow } from '../../walkable/instruments';
+import { whenStill } from '../../walkable/instruments';
 
 export interface RealmRequest { id: number; slug: string | null }
 export type RealmReply = { id: number; ok: true; drawing: RealmDrawing | null } | { id: number; ok: false; error: string };
@@ -93,29 +93,22 @@ export function prepareRealmsAhead(controller: {
   subscribe(listener: () => void): () => void;
 }): () => void {
   let warmTimer: ReturnType<typeof setTimeout> | undefined;
-  let restTimer: ReturnType<typeof setTimeout> | undefined;
+  let cancelWarm = () => {};
+  let cancelNear = () => {};
   // A realm merely passed on the way costs the walk a worker composing for a second or more and a large
   // drawing arriving on the page thread mid-stride: the near realm (and the worker's first load) wait until
   // the walker stands still. A realm being entered is composed at once.
-  const whenStill = (run: () => void) => {
-    clearTimeout(restTimer);
-    restTimer = undefined;
-    if (!walkingNow()) run();
-    else restTimer = setTimeout(() => whenStill(run), REST_CHECK_MS);
-  };
   const look = () => {
     const s = controller.state();
     prepareRealm(s.currentRealm);
     if (typeof s.nearRealm === 'string' && s.nearRealm !== '' && !readyRealmDrawing(s.nearRealm)) {
       const near = s.nearRealm;
-      whenStill(() => { if (controller.state().nearRealm === near) prepareRealm(near); });
+      cancelNear();
+      cancelNear = whenStill(() => { if (controller.state().nearRealm === near) prepareRealm(near); });
     }
     // Once the plate is up and its own first pass has had its time, the realm worker loads its engine.
     if (s.phase === 'world' && !warmed && warmTimer === undefined) {
-      warmTimer = setTimeout(() => {
-        const warm = () => (walkingNow() ? (warmTimer = setTimeout(warm, REST_CHECK_MS)) : warmRealmWorker());
-        warm();
-      }, 4000);
+      warmTimer = setTimeout(() => { cancelWarm = whenStill(warmRealmWorker); }, 4000);
     }
   };
   look();
@@ -123,8 +116,8 @@ export function prepareRealmsAhead(controller: {
   return () => {
     stop();
     clearTimeout(warmTimer);
-    clearTimeout(restTimer);
+    cancelWarm();
+    cancelNear();
   };
 }
 
-const REST_CHECK_MS = 250;
