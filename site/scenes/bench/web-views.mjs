@@ -7,6 +7,7 @@
 //
 //   node site/scenes/bench/web-views.mjs [--rounds N] [--tier high|medium|low] [--engines webkit,chromium]
 //                                        [--views realm,inner,place,space] [--realm SLUG] [--inner ID] [--place ID]
+//     --css TEXT: an experiment; style rules added once the scene is drawn (what costs a frame?).
 //     --realm, --inner, --place: which realm, Inner Lands location and place (crystal-caves,
 //     inner-crystal-caves and lunar-lands unless given).
 //   Runs itself under xvfb-run when there is no display. OSTMERE_HOST may name another host executable.
@@ -31,6 +32,7 @@ const only = option('--views', 'realm,inner,place,space').split(',');
 const realm = option('--realm', 'crystal-caves');
 const inner = option('--inner', 'inner-crystal-caves');
 const place = option('--place', 'lunar-lands');
+const css = option('--css', '');
 
 const data = (name) => JSON.parse(readFileSync(resolve(import.meta.dirname, '../../content/data', name), 'utf8'));
 // Every piece held: every inner location and place is open, and nothing waits on the player's progress.
@@ -76,6 +78,7 @@ const probe = (view) => `(async () => {
   const drawn = () => ${view.drawn};
   if (!(await until(drawn, 90000))) { done(JSON.stringify({ error: 'never drawn' })); return; }
   const drawnAt = Math.round(performance.now());
+  if (${JSON.stringify(css)}) { const s = document.createElement('style'); s.textContent = ${JSON.stringify(css)}; document.head.append(s); }
   await sleep(1500);
   const stop = recorder();
   await (${view.move})();

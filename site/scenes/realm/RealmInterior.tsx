@@ -17,6 +17,7 @@ import {
   type Holding, type Inhabitant, type TalkState,
 } from './model';
 import { startParallax, type ParallaxHost } from './parallax';
+import { vignetteCanvas } from '../vignette';
 import { readyRealmDrawing, realmDrawing } from './realm-client';
 import '../../styles/realm-interior.css';
 
@@ -282,6 +283,7 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
       data-drawn={drawing ? '1' : '0'}
       style={{ '--sv-realm-accent': accent }}
     >
+      <canvas class="sv-vignette-shadows" ref={vignetteCanvas} aria-hidden="true" />
       <RealmStage
         drawing={drawing}
         inhabitants={inhabitants}
