@@ -5,6 +5,7 @@ import type { IdCollection } from '../../content/artifacts';
 import { innerRealmOpen, innerRealms, type Inhabitant, type InnerRealm } from '../../content/inner';
 import type { DrawnPath } from '../../engine/drawings';
 import { countRender } from '../../expedition/performance/perf';
+import { readQualityTier } from '../../expedition/performance/quality';
 import type { SceneContext } from '../../expedition/scene-slots';
 import { scrollActions } from '../../expedition/store';
 import { plateWandererShapes } from '../../plate/plate-client';
@@ -111,6 +112,7 @@ interface Shown {
 
 export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNearLocation, onClimbLadder, onHear }: InnerMapProps) {
   countRender('InnerMap');
+  const tier = readQualityTier().tier;
   const root = useRef<HTMLDivElement>(null);
   const svg = useRef<SVGSVGElement>(null);
   const surface = useRef<HTMLDivElement>(null);
@@ -321,6 +323,7 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
     <div
       ref={root}
       class="sv-inner sv-cursor-none"
+      data-tier={tier}
       role="application"
       aria-label={INNER_LABEL}
       tabIndex={-1}
