@@ -22,7 +22,7 @@
 import { mkdirSync } from 'node:fs';
 import { serveOut } from '../../scenes/realm/bench/serve-out.mjs';
 import { startServer } from '../../tests/e2e/harness.mjs';
-import { cpuSampler, frameHelpers, load, openSessions, printRows, needDisplay } from '../../tests/support/web-views.mjs';
+import { cpuSampler, formatFigures, frameHelpers, load, needDisplay, openSessions, printRows } from '../../tests/support/web-views.mjs';
 
 const W = 1440;
 const H = 900;
@@ -201,7 +201,7 @@ try {
       console.log('  the opening');
       for (const e of engines) {
         const o = results[e].opening;
-        console.log(`    ${e.padEnd(9)} click → first plate frame ${o.clickToPlate} ms; quick plate ready ${o.quickAfterClick} ms after the click; detail ready ${o.detailAfterPlate} ms after the plate; opening frames: ${f(o.opening)}`);
+        console.log(`    ${e.padEnd(9)} click → first plate frame ${o.clickToPlate} ms; quick plate ready ${o.quickAfterClick} ms after the click; detail ready ${o.detailAfterPlate} ms after the plate; opening frames: ${formatFigures(o.opening)}`);
       }
       if (results.webkit && results.chromium) {
         console.log(`    webkit / chromium: click → first plate frame ${(results.webkit.opening.clickToPlate / results.chromium.opening.clickToPlate).toFixed(2)}x`);

@@ -179,8 +179,15 @@ export function cpuSampler(root) {
   };
   return {
     stop: () => clearInterval(timer),
-    /** Processor milliseconds per frame over a probe's wall-clock window. */
-    perFrame: (fig) => (fig?.wall && fig.frames ? (at(fig.wall[1]) - at(fig.wall[0])) / ticksPerMs / fig.frames : null),
+    /**
+     * Processor milliseconds per frame over a probe's wall-clock window; none when a process of the tree
+     * ended inside the window and took its time with it (the count then went down).
+     */
+    perFrame: (fig) => {
+      if (!fig?.wall || !fig.frames) return null;
+      const ticks = at(fig.wall[1]) - at(fig.wall[0]);
+      return ticks < 0 ? null : ticks / ticksPerMs / fig.frames;
+    },
   };
 }
 
