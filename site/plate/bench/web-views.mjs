@@ -22,17 +22,12 @@
 import { mkdirSync } from 'node:fs';
 import { serveOut } from '../../scenes/realm/bench/serve-out.mjs';
 import { startServer } from '../../tests/e2e/harness.mjs';
-import { cpuSampler, formatFigures, frameHelpers, load, needDisplay, openSessions, printRows } from '../../tests/support/web-views.mjs';
+import { cpuSampler, formatFigures, frameHelpers, load, needDisplay, openSessions, option, printRows } from '../../tests/support/web-views.mjs';
 
 const W = 1440;
 const H = 900;
 needDisplay(W, H);
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
 const rounds = Number(option('--rounds', '1'));
 const tier = option('--tier', 'high');
 const only = new Set(option('--only', 'floor,walk,zoom,opening').split(','));

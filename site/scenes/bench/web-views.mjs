@@ -14,17 +14,12 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { startServer } from '../../tests/e2e/harness.mjs';
-import { cpuSampler, frameHelpers, load, needDisplay, openSessions, printRows } from '../../tests/support/web-views.mjs';
+import { cpuSampler, frameHelpers, load, needDisplay, openSessions, option, printRows } from '../../tests/support/web-views.mjs';
 
 const W = 1440;
 const H = 900;
 needDisplay(W, H);
 
-const args = process.argv.slice(2);
-const option = (name, fallback) => {
-  const i = args.indexOf(name);
-  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
-};
 const rounds = Number(option('--rounds', '1'));
 const tier = option('--tier', 'high');
 const engines = option('--engines', 'webkit,chromium').split(',');

@@ -19,6 +19,13 @@ export function needDisplay(width, height) {
   process.exit(r.status ?? 1);
 }
 
+/** The value after `name` on the command line, or `fallback`. */
+export function option(name, fallback) {
+  const args = process.argv.slice(2);
+  const i = args.indexOf(name);
+  return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
+}
+
 /** In-page helpers for probes: sleeping, waiting on a test, frame gaps from animation frames, their figures. */
 export const frameHelpers = `
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
