@@ -41,6 +41,24 @@ export function sceneReady(state: ExpeditionState, realms: readonly { slug: stri
   }
 }
 
+/**
+ * False until a frame has been presented since `waiting` turned true, then true for good. The timer after
+ * the animation frame lets that frame reach the screen before the work it holds back begins.
+ */
+export function useAfterFirstFrame(waiting: boolean): boolean {
+  const [passed, setPassed] = useState(false);
+  useEffect(() => {
+    if (passed || !waiting || typeof requestAnimationFrame !== 'function') return;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => { timer = setTimeout(() => setPassed(true), 0); });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [passed, waiting]);
+  return passed;
+}
+
 export function Expedition({ controller, realms, artifacts, scenes, fallback, overlays = {} }: ExpeditionProps) {
   useState(() => {
     // Before the first draw, so that an address that opens a scene never flashes the tome.
@@ -64,8 +82,10 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
   const Scene = sceneReady(state, realms) ? scenes[state.phase] : fallback;
   // The tome and its opening are shown over the world's scene, mounted beneath them while the tome is
   // read, so that the scene is drawn long before the opening ends and the end only uncovers it. The key
-  // keeps that same scene mounted when its phase comes.
-  const Beneath = state.phase === 'tome' || state.phase === 'opening' ? scenes.world : undefined;
+  // keeps that same scene mounted when its phase comes. It joins the tome only after the tome's first
+  // frame (or at once when the opening begins sooner), so that the first paint waits for the tome alone.
+  const tomeFirstFrame = useAfterFirstFrame(state.phase === 'tome');
+  const Beneath = (state.phase === 'tome' && tomeFirstFrame) || state.phase === 'opening' ? scenes.world : undefined;
   const sceneKey = Scene === scenes.world ? 'world' : 'scene';
   const { cursor } = derived;
   const Cursor = overlays.cursors?.[cursor.kind];
