@@ -4,13 +4,15 @@
 // the text of an async function body that ends by calling `done` with a JSON text; `frameHelpers` gives it
 // frame gaps and their figures. Figures only: nothing here passes or fails.
 // Needs: apt packages webkit2gtk-driver, xvfb, chromium; playwright-core in site/node_modules.
+// OSTMERE_MINIBROWSER names another MiniBrowser for the WebKitGTK side (another WebKitGTK build or API
+// version, driven by the same WebKitWebDriver).
 import { spawn, spawnSync } from 'node:child_process';
 import { openSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { launchBrowser, webkitEnv } from '../e2e/harness.mjs';
 
-const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const miniBrowser = process.env.OSTMERE_MINIBROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 /** Re-runs this script under xvfb-run when there is no display; returns only when there is one. */
 export function needDisplay(width, height) {
