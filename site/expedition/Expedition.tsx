@@ -84,6 +84,9 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
   // read, so that the scene is drawn long before the opening ends and the end only uncovers it. The key
   // keeps that same scene mounted when its phase comes. It joins the tome only after the tome's first
   // frame (or at once when the opening begins sooner), so that the first paint waits for the tome alone.
+  // While the tome is read the scene is not painted at all: the book's float damages its box every frame,
+  // and a web view drawing without a graphics device composes every layer beneath that box again each
+  // time. The opening shows it, still covered, so that it is painted well before it is uncovered.
   const tomeFirstFrame = useAfterFirstFrame(state.phase === 'tome');
   const Beneath = (state.phase === 'tome' && tomeFirstFrame) || state.phase === 'opening' ? scenes.world : undefined;
   const sceneKey = Scene === scenes.world ? 'world' : 'scene';
@@ -98,7 +101,7 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
       <PerfPanel />
       {Cursor ? <Cursor ink={cursor.ink} accent={cursor.accent} state={cursor.kind === 'eye' ? cursor.state : undefined} /> : null}
       {Beneath ? (
-        <div key="world" class="sv-scene">
+        <div key="world" class={state.phase === 'tome' ? 'sv-scene sv-unseen' : 'sv-scene'}>
           <Beneath {...context} covered />
         </div>
       ) : null}

@@ -19,19 +19,21 @@ test('open the tome, record a finding, and find it in the stored scroll', async 
     await phaseIs(page, 'tome');
     assert.equal(await page.evaluate((key) => localStorage.getItem(key), webKey), null);
 
-    // Beneath the tome the plate is mounted but out of reach: hidden, untabbable, deaf to the pointer.
+    // Beneath the tome the plate is mounted but out of reach: hidden, untabbable, deaf to the pointer. While
+    // the tome is read it is not painted either; the opening paints it, still covered.
     const reach = () => page.evaluate(() => {
       const atlas = document.querySelector('.sv-atlas');
       return atlas && { hidden: atlas.getAttribute('aria-hidden'), tab: atlas.tabIndex, pointer: getComputedStyle(atlas).pointerEvents,
-        focused: document.activeElement === atlas };
+        focused: document.activeElement === atlas, painted: getComputedStyle(atlas).visibility === 'visible' };
     });
+    await page.waitForSelector('.sv-atlas', { state: 'attached' });
+    assert.deepEqual(await reach(), { hidden: 'true', tab: -1, pointer: 'none', focused: false, painted: false });
     await page.getByRole('button', { name: 'Open the tome and enter the Ostmere' }).click();
     await phaseIs(page, 'opening');
-    await page.waitForSelector('.sv-atlas', { state: 'attached' });
-    assert.deepEqual(await reach(), { hidden: 'true', tab: -1, pointer: 'none', focused: false });
+    assert.deepEqual(await reach(), { hidden: 'true', tab: -1, pointer: 'none', focused: false, painted: true });
     await phaseIs(page, 'world');
     await page.waitForFunction(() => document.activeElement?.classList.contains('sv-atlas'));
-    assert.deepEqual(await reach(), { hidden: null, tab: 0, pointer: 'auto', focused: true });
+    assert.deepEqual(await reach(), { hidden: null, tab: 0, pointer: 'auto', focused: true, painted: true });
 
     const card = await recordWatchtower(page);
     await card.waitFor();
