@@ -1,12 +1,13 @@
 // The scenes past the plate in both web views side by side (WebKitGTK as the desktop window draws, and
-// Chromium), each opened by its page address with a scroll that holds every piece: a realm interior
-// swept with the pointer, the Inner Lands, a place and the sky walked or flown with held keys. For each it
+// Chromium), each opened by its page address with a scroll that holds every piece: the tome left to float,
+// a realm interior swept with the pointer, the Inner Lands, a place and the sky walked or flown with held
+// keys. For each it
 // prints the time from the page's start to the scene's drawing, the frame figures while moving, the
 // processor time per frame, and WebKitGTK's figures over Chromium's, with the load average of the round.
 // Prints figures; asserts nothing.
 //
 //   node site/scenes/bench/web-views.mjs [--rounds N] [--tier high|medium|low] [--engines webkit,chromium]
-//                                        [--views realm,inner,place,space] [--realm SLUG] [--inner ID] [--place ID]
+//                                        [--views tome,realm,inner,place,space] [--realm SLUG] [--inner ID] [--place ID]
 //     --css TEXT: an experiment; style rules added once the scene is drawn (what costs a frame?).
 //     --realm, --inner, --place: which realm, Inner Lands location and place (crystal-caves,
 //     inner-crystal-caves and lunar-lands unless given).
@@ -23,7 +24,7 @@ needDisplay(W, H);
 const rounds = Number(option('--rounds', '1'));
 const tier = option('--tier', 'high');
 const engines = option('--engines', 'webkit,chromium').split(',');
-const only = option('--views', 'realm,inner,place,space').split(',');
+const only = option('--views', 'tome,realm,inner,place,space').split(',');
 const realm = option('--realm', 'crystal-caves');
 const inner = option('--inner', 'inner-crystal-caves');
 const place = option('--place', 'lunar-lands');
@@ -57,6 +58,10 @@ const sweep = `async () => {
   }`;
 
 const views = {
+  // The start page untouched once the plate beneath it is ready: the book floats and the motes drift (on
+  // the tiers that draw them).
+  tome: { label: 'the tome, floating (the plate ready beneath it)', address: '', drawn: `!!document.querySelector('.sv-tome-button')`,
+    ready: `performance.getEntriesByName('sv-plate-detail').length > 0`, move: 'async () => { await sleep(5000); }' },
   realm: { label: `realm interior (${realm}), the pointer swept`, address: `?realm=${encodeURIComponent(realm)}`,
     drawn: `performance.getEntriesByName('sv-realm-drawn').length > 0`, move: sweep },
   inner: { label: `the Inner Lands (${inner}), walking`, address: `?inner=${encodeURIComponent(inner)}`,
@@ -73,6 +78,7 @@ const probe = (view) => `(async () => {
   const drawn = () => ${view.drawn};
   if (!(await until(drawn, 90000))) { done(JSON.stringify({ error: 'never drawn' })); return; }
   const drawnAt = Math.round(performance.now());
+  await until(() => ${view.ready ?? 'true'}, 90000);
   if (${JSON.stringify(css)}) { const s = document.createElement('style'); s.textContent = ${JSON.stringify(css)}; document.head.append(s); }
   await sleep(1500);
   const stop = recorder();
