@@ -22,7 +22,7 @@
 import { mkdirSync } from 'node:fs';
 import { serveOut } from '../../scenes/realm/bench/serve-out.mjs';
 import { startServer } from '../../tests/e2e/harness.mjs';
-import { cpuSampler, formatFigures, frameHelpers, load, needDisplay, openSessions, option, printRows } from '../../tests/support/web-views.mjs';
+import { formatFigures, frameHelpers, measureRound, needDisplay, openSessions, option, printRows } from '../../tests/support/web-views.mjs';
 
 const W = 1440;
 const H = 900;
@@ -164,25 +164,16 @@ try {
   }
   console.log(`quality tier ${tier}; viewport ${W}x${H}; frame figures in ms`);
   for (let round = 1; round <= rounds; round++) {
-    const results = {};
-    const loads = {};
-    for (const e of engines) {
-      loads[e] = load();
-      const cpu = cpuSampler(sessions[e].root);
+    const results = await measureRound(round, engines, sessions, async (session) => {
       const res = {};
       if (only.has('floor')) {
-        res.floor = await sessions[e].run('about:blank', boxFloor);
-        res.pan = await sessions[e].run('about:blank', panFloor);
+        res.floor = await session.run('about:blank', boxFloor);
+        res.pan = await session.run('about:blank', panFloor);
       }
-      if (only.has('walk') || only.has('zoom')) Object.assign(res, await sessions[e].run(`${server.url}?at=world`, walkBody, { storage }));
-      if (only.has('opening')) res.opening = await sessions[e].run(server.url, openingProbe, { storage });
-      cpu.stop();
-      for (const fig of [res.floor, res.pan, ...Object.values(res.walk ?? {}), res.zoom, res.opening?.handover]) {
-        if (fig) fig.cpuPerFrame = cpu.perFrame(fig);
-      }
-      results[e] = res;
-    }
-    console.log(`round ${round} (load average at start: ${engines.map((e) => `${e} ${loads[e]}`).join('; ')}; at end ${load()})`);
+      if (only.has('walk') || only.has('zoom')) Object.assign(res, await session.run(`${server.url}?at=world`, walkBody, { storage }));
+      if (only.has('opening')) res.opening = await session.run(server.url, openingProbe, { storage });
+      return res;
+    }, (res) => [res.floor, res.pan, ...Object.values(res.walk ?? {}), res.zoom, res.opening?.handover]);
     const rows = [];
     if (only.has('floor')) {
       rows.push(['floor: a blank page, one small box moved every frame', (r) => r.floor]);

@@ -15,7 +15,7 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { startServer } from '../../tests/e2e/harness.mjs';
-import { cpuSampler, frameHelpers, load, needDisplay, openSessions, option, printRows } from '../../tests/support/web-views.mjs';
+import { frameHelpers, measureRound, needDisplay, openSessions, option, printRows } from '../../tests/support/web-views.mjs';
 
 const W = 1440;
 const H = 900;
@@ -92,20 +92,11 @@ try {
   sessions = await openSessions(engines, { width: W, height: H });
   console.log(`quality tier ${tier}; viewport ${W}x${H}; frame figures in ms`);
   for (let round = 1; round <= rounds; round++) {
-    const results = {};
-    const loads = {};
-    for (const e of engines) {
-      loads[e] = load();
-      const cpu = cpuSampler(sessions[e].root);
-      results[e] = {};
-      for (const name of only) {
-        const r = await sessions[e].run(`${server.url}${views[name].address}`, probe(views[name]), { storage });
-        if (r.moving) r.moving.cpuPerFrame = cpu.perFrame(r.moving);
-        results[e][name] = r;
-      }
-      cpu.stop();
-    }
-    console.log(`round ${round} (load average at start: ${engines.map((e) => `${e} ${loads[e]}`).join('; ')}; at end ${load()})`);
+    const results = await measureRound(round, engines, sessions, async (session) => {
+      const res = {};
+      for (const name of only) res[name] = await session.run(`${server.url}${views[name].address}`, probe(views[name]), { storage });
+      return res;
+    }, (res) => only.map((name) => res[name].moving));
     printRows(only.map((name) => [views[name].label, (r) => r[name]?.moving]), results, engines);
     console.log('  page start → the scene drawn (ms)');
     for (const e of engines) {

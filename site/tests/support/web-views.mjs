@@ -201,6 +201,28 @@ export function cpuSampler(root) {
 }
 
 export const load = () => loadavg().map((v) => v.toFixed(2)).join(' ');
+
+/**
+ * One round over the engines in order: `measure(session)` runs the probes and returns the engine's results,
+ * and `figuresOf(results)` the frame figures among them, which get the processor time per frame the
+ * engine's processes spent. Prints the round's header with the load average at each engine's start.
+ */
+export async function measureRound(round, engines, sessions, measure, figuresOf) {
+  const results = {};
+  const loads = {};
+  for (const e of engines) {
+    loads[e] = load();
+    const cpu = cpuSampler(sessions[e].root);
+    try {
+      results[e] = await measure(sessions[e]);
+    } finally {
+      cpu.stop();
+    }
+    for (const fig of figuresOf(results[e])) if (fig) fig.cpuPerFrame = cpu.perFrame(fig);
+  }
+  console.log(`round ${round} (load average at start: ${engines.map((e) => `${e} ${loads[e]}`).join('; ')}; at end ${load()})`);
+  return results;
+}
 export const formatFigures = (x) => (x ? `${String(x.frames).padStart(4)} frames ${String(x.fps).padStart(5)} fps  p50 ${String(x.p50).padStart(5)}  p95 ${String(x.p95).padStart(5)}  worst ${String(x.worst).padStart(6)}  >50ms ${String(x.over50).padStart(3)}${x.cpuPerFrame == null ? '' : `  cpu/frame ${x.cpuPerFrame.toFixed(1)}`}` : '–');
 export const ratio = (w, c, k) => (w && c && c[k] > 0 ? `${(w[k] / c[k]).toFixed(2)}x` : '–');
 
