@@ -1,7 +1,7 @@
 // The Scroll: the player's record, unrolled from the right edge over any scene. It reads everything from the
 // store and the catalogues on every change and keeps nothing of its own but whether it is open.
 import { Fragment, type ComponentChildren } from 'preact';
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { ArtistLink } from '../content/realms';
 import { innerStageRecord } from '../content/inner-stages';
 import type { JournalProps } from '../expedition/scene-slots';
@@ -62,7 +62,9 @@ export function Journal({ realms, accent, onJump, onMap, onOpenChange, store = s
   }, [open]);
   useEffect(() => () => report.current(false), []);
 
-  useEffect(() => {
+  // In the commit that opens it, so that an Escape pressed the moment it shows rolls it up instead of
+  // leaving the scene beneath, and gone in the commit that closes it.
+  useLayoutEffect(() => {
     if (!open) return;
     requestJournalDrawings();
     const onKey = (event: KeyboardEvent) => {

@@ -1,7 +1,9 @@
-// Keys on the window while a walkable view is shown: held movement keys, the act keys, and any keys of the
-// view's own (M for the whole plate, Escape to leave). Keys meant for a button, a field or a card are left
-// alone.
-import { useEffect, useRef } from 'preact/hooks';
+// Keys on the window while a scene is shown: held movement keys, the act keys, and any keys of the view's
+// own (M for the whole plate, Escape to leave). Keys meant for a button, a field or a card are left alone.
+// One scene owns the keys at a time, from the commit that mounts it to the commit that removes it: a
+// passive effect would hand them over only after the next paint, so a key pressed in between reached the
+// scene that had just gone (Escape in a place landed on from the sky left the sky for the plate).
+import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { Point } from '../content/content';
 
 const movementKeys: Readonly<Record<string, readonly [number, number]>> = {
@@ -63,22 +65,91 @@ function ignored(event: KeyboardEvent): boolean {
   return !!t?.closest?.('button, input, textarea, select, a[href], [role="dialog"], [contenteditable="true"]');
 }
 
+/** What a scene does with the window's keys while it owns them. */
+export interface SceneKeyOwner {
+  down(event: KeyboardEvent): void;
+  up?(event: KeyboardEvent): void;
+  /** The window lost focus: no release will be reported for keys held now. */
+  blur?(): void;
+}
+
+/** Where the scene keys are listened for; the window in the page, a plain event target in tests. */
+export interface KeySource {
+  addEventListener(type: 'keydown' | 'keyup' | 'blur', listener: (event: Event) => void): void;
+  removeEventListener(type: 'keydown' | 'keyup' | 'blur', listener: (event: Event) => void): void;
+}
+
 /**
- * Listens on the window while the component is shown. Movement keys are held in `held` until released
- * (or until the window loses focus, which never reports the release) and have their default suppressed,
- * as have the act keys.
+ * The scene keys of one source: a single set of listeners, and a stack of claims of which only the newest
+ * is told. A scene mounted over another (never more than a moment) takes the keys from it and gives them
+ * back when it goes.
  */
-export function useWalkerKeys(options: WalkerKeys): void {
-  const latest = useRef(options);
-  latest.current = options;
-  useEffect(() => {
-    const held = latest.current.held;
-    const down = (event: KeyboardEvent) => {
+export function sceneKeyChannel(source: KeySource) {
+  const owners: SceneKeyOwner[] = [];
+  const top = () => owners[owners.length - 1];
+  const down = (e: Event) => top()?.down(e as KeyboardEvent);
+  const up = (e: Event) => top()?.up?.(e as KeyboardEvent);
+  const blur = () => top()?.blur?.();
+  return {
+    claim(owner: SceneKeyOwner): () => void {
+      if (owners.length === 0) {
+        source.addEventListener('keydown', down);
+        source.addEventListener('keyup', up);
+        source.addEventListener('blur', blur);
+      }
+      owners.push(owner);
+      let released = false;
+      return () => {
+        if (released) return;
+        released = true;
+        owners.splice(owners.indexOf(owner), 1);
+        owner.blur?.();
+        if (owners.length === 0) {
+          source.removeEventListener('keydown', down);
+          source.removeEventListener('keyup', up);
+          source.removeEventListener('blur', blur);
+        }
+      };
+    },
+    /** How many scenes hold a claim (one, or none, between commits). */
+    get claims(): number {
+      return owners.length;
+    },
+  };
+}
+
+let windowChannel: ReturnType<typeof sceneKeyChannel> | undefined;
+function windowKeys() {
+  return (windowChannel ??= sceneKeyChannel(window));
+}
+
+/**
+ * The component owns the window's scene keys for exactly as long as it is mounted. A layout effect, so that
+ * the claim and its release land in the same commit as the view itself.
+ */
+export function useSceneKeys(owner: SceneKeyOwner): void {
+  const latest = useRef(owner);
+  latest.current = owner;
+  useLayoutEffect(
+    () =>
+      windowKeys().claim({
+        down: (e) => latest.current.down(e),
+        up: (e) => latest.current.up?.(e),
+        blur: () => latest.current.blur?.(),
+      }),
+    [],
+  );
+}
+
+/** The walker's reading of a key press: what a walkable view's keys do, given its options. */
+export function walkerKeyOwner(latest: { readonly current: WalkerKeys }): SceneKeyOwner {
+  return {
+    down(event) {
       if (ignored(event)) return;
       const o = latest.current;
       const k = event.key.toLowerCase();
       if (isMovementKey(k)) {
-        held.add(k);
+        o.held.add(k);
         o.onMovementKey?.();
         event.preventDefault();
       } else if ((o.actKeys ?? ACT_KEYS).includes(k)) {
@@ -87,19 +158,24 @@ export function useWalkerKeys(options: WalkerKeys): void {
       } else if (o.keys?.[k] && !event.repeat) {
         o.keys[k]();
       }
-    };
-    const up = (event: KeyboardEvent) => {
-      held.delete(event.key.toLowerCase());
-    };
-    const blur = () => held.clear();
-    window.addEventListener('keydown', down);
-    window.addEventListener('keyup', up);
-    window.addEventListener('blur', blur);
-    return () => {
-      window.removeEventListener('keydown', down);
-      window.removeEventListener('keyup', up);
-      window.removeEventListener('blur', blur);
-      held.clear();
-    };
-  }, []);
+    },
+    up(event) {
+      latest.current.held.delete(event.key.toLowerCase());
+    },
+    // Neither a lost window focus nor a scene that goes away ever reports the release.
+    blur() {
+      latest.current.held.clear();
+    },
+  };
+}
+
+/**
+ * Owns the window's scene keys while the component is shown. Movement keys are held in `held` until released
+ * (or until the window loses focus, which never reports the release) and have their default suppressed,
+ * as have the act keys.
+ */
+export function useWalkerKeys(options: WalkerKeys): void {
+  const latest = useRef(options);
+  latest.current = options;
+  useSceneKeys(walkerKeyOwner(latest));
 }

@@ -6,6 +6,7 @@ import { nearIn, type Catalogue } from './proximity';
 import { noteWalking, REST_CHECK_MS, STILL_AFTER_MS, walkingNow, whenStill } from './instruments';
 import type { ViewMeasure } from './view-size';
 import { FrameQueue } from '../tests/support/timers';
+import { sceneKeyChannel, walkerKeyOwner } from './keys';
 
 describe('frame loop', () => {
   it('caps the step, counts itself among the loops and stops from inside a frame', () => {
@@ -158,5 +159,40 @@ describe('walking now', () => {
     cancel();
     expect(timers).toEqual([]);
     expect(ran).toBe(1);
+  });
+});
+
+describe('scene keys', () => {
+  const key = (type: string, k: string) => Object.assign(new Event(type), { key: k, repeat: false });
+  it('go to the newest claim alone, back to the one beneath when it goes, and nowhere once all are gone', () => {
+    const source = new EventTarget();
+    const channel = sceneKeyChannel(source);
+    const log: string[] = [];
+    const owner = (name: string) => ({ down: (e: KeyboardEvent) => log.push(`${name} ${e.key}`), blur: () => log.push(`${name} blur`) });
+    const releaseSky = channel.claim(owner('sky'));
+    // The place mounts in the commit that unmounts the sky: the sky's release may come before or after.
+    const releasePlace = channel.claim(owner('place'));
+    source.dispatchEvent(key('keydown', 'Escape'));
+    releaseSky();
+    releaseSky();
+    source.dispatchEvent(key('keydown', 'e'));
+    releasePlace();
+    source.dispatchEvent(key('keydown', 'Escape'));
+    expect(log).toEqual(['place Escape', 'sky blur', 'place e', 'place blur']);
+    expect(channel.claims).toBe(0);
+  });
+
+  it('held movement keys are let go when the owner goes, as when the window loses focus', () => {
+    const source = new EventTarget();
+    const channel = sceneKeyChannel(source);
+    const held = new Set<string>();
+    const release = channel.claim(walkerKeyOwner({ current: { held } }));
+    source.dispatchEvent(key('keydown', 'W'));
+    source.dispatchEvent(key('keydown', 'ArrowLeft'));
+    expect([...held]).toEqual(['w', 'arrowleft']);
+    source.dispatchEvent(key('keyup', 'w'));
+    expect([...held]).toEqual(['arrowleft']);
+    release();
+    expect(held.size).toBe(0);
   });
 });

@@ -19,6 +19,7 @@ import {
 import { startParallax, type ParallaxHost } from './parallax';
 import { vignetteCanvas } from '../vignette';
 import { readyRealmDrawing, realmDrawing } from './realm-client';
+import { useSceneKeys } from '../../walkable/keys';
 import '../../styles/realm-interior.css';
 
 const NO_PATHS: readonly DrawnPath[] = Object.freeze([]);
@@ -250,16 +251,14 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
 
   useEffect(() => startParallax(window as unknown as ParallaxHost, () => layers.current, meter), []);
 
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
+  useSceneKeys({
+    down(event) {
       if (event.key !== 'Escape' || event.defaultPrevented) return;
       const { state, leave } = pressEscape(latest.current.talk);
       if (leave) latest.current.onLeave();
       else setTalk(state);
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, []);
+    },
+  });
 
   // Derived on every draw, so a store change (a piece taken, an inner realm visited) shows at once.
   const inhabitants = inhabitantsOf(realm.slug, holding);

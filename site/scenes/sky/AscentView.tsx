@@ -1,6 +1,6 @@
 // The climb between a ladder and the sky: a fixed 13.3 s cut-scene that ignores every key. Each frame writes
 // only transforms and opacities, and only when their text changed; the one re-render is the stage change.
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { drawBucket, type PathBucket } from '../../plate/bucket';
 import { markTransition } from '../../expedition/performance/perf';
 import { ascentColours, ascentStages, runAscent, VESSEL_BASE_Y, type AscentStage } from './ascent';
@@ -52,7 +52,9 @@ export function AscentView({ onArrive, paper = ascentColours.light.paper, ink = 
     };
   }, []);
 
-  useEffect(() => runAscent({
+  // A layout effect: the climb swallows the page's keys from the commit that shows it to the commit that
+  // ends it, never a paint longer, so the first key in the sky is the sky's.
+  useLayoutEffect(() => runAscent({
     now: () => performance.now(),
     frame: (step) => requestAnimationFrame(step),
     cancel: (h) => cancelAnimationFrame(h as number),

@@ -67,12 +67,8 @@ test('portal key → the Inner Lands at its location → a line → another loca
     await page.keyboard.press('e');
     await phaseIs(page, 'place');
     assert.ok((await scroll(page)).innerVisited.includes('inner-the-throne'));
+    // At once, in the task after the place shows: the place alone owns the keys from its first commit.
     await page.keyboard.press('Escape');
-    try {
-      await page.locator('[data-sv-phase="inner"]').waitFor({ timeout: 3000 });
-    } catch {
-      await page.getByRole('button', { name: /^Back to/ }).click();
-    }
     await phaseIs(page, 'inner');
     await map.locator('.sv-inner-locations path').first().waitFor();
     await page.waitForFunction((before) => {

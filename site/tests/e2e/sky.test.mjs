@@ -95,8 +95,7 @@ test('plate → the ladder → the climb → the sky → sight, pick up, land, b
     at = await flyTo(page, at, RUNG);
     await page.keyboard.press('e');
     await page.waitForFunction(() => JSON.parse(localStorage.getItem('ostmere.scroll.v1') ?? '{}').heldPieceIds?.includes('space-piece-ladder-rung'));
-    await page.waitForTimeout(200);
-    assert.equal(await page.locator('.sv-space [data-collectible="space-piece-ladder-rung"]').count(), 0, 'taken, no longer offered');
+    await page.locator('.sv-space [data-collectible="space-piece-ladder-rung"]').waitFor({ state: 'detached' });
 
     // Space does nothing in the sky; back to The Blank and set down on it.
     await page.keyboard.press(' ');
@@ -105,10 +104,9 @@ test('plate → the ladder → the climb → the sky → sight, pick up, land, b
     await page.keyboard.press('e');
     await page.waitForFunction(() => document.querySelector('[data-sv-phase]')?.getAttribute('data-sv-phase') === 'place');
 
-    // Back out of the place (its own way out: Escape, or the stand-in's button), into the sky at the mooring.
+    // Escape at once, in the task after the place shows: the place alone owns the keys from its first commit,
+    // so this goes back into the sky at the mooring and never past it to the plate.
     await page.keyboard.press('Escape');
-    await page.waitForTimeout(600);
-    if ((await phase(page)) === 'place') await page.getByRole('button', { name: /Back to/ }).click();
     await page.waitForSelector('[data-sv-phase="space"] .sv-space', { timeout: 10_000 });
     await vesselOnScreen(page);
     // At the mooring E at once goes back down.
