@@ -13,13 +13,16 @@ fi
 NODE_PATH=/usr/share/nodejs cmake --build build/wasm -j "$jobs"
 
 # The site's export is remade only when a file it is built from (anything under site/ but its packages and
-# its export, the engine module included) is newer than the stamp of the last good build: remaking it
+# its export, the fixed tables in world/data and the engine module in build/wasm) is newer than the stamp
+# of the last good build: remaking it
 # rewrites every exported file, and the host then embeds the whole site again. The stamp is taken before
 # the build, so a file changed while it runs is seen next time.
 site_stamp=build/site.stamp
 site_changed() {
   [ -f "$site_stamp" ] && [ -f site/out/index.html ] || return 0
-  [ -n "$(find site -mindepth 1 \( -path site/node_modules -o -path site/out \) -prune -o -newer "$site_stamp" -print -quit)" ]
+  [ -n "$(find site -mindepth 1 \( -path site/node_modules -o -path site/out \) -prune -o -newer "$site_stamp" -print -quit)" ] ||
+    [ -n "$(find world/data build/wasm/ostmere-engine.mjs build/wasm/ostmere-engine.wasm build/wasm/ostmere-engine.d.mts \
+      -newer "$site_stamp" -print -quit)" ]
 }
 if site_changed; then
   echo "build: site"

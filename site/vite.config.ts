@@ -27,6 +27,8 @@ export default defineConfig({
       },
     },
   },
+  // The fixed tables (world/data) and the engine module (build/wasm) live outside the site folder.
+  server: { fs: { allow: [root, resolve(root, '../world'), resolve(root, '../build/wasm')] } },
   worker: { format: 'es' },
   plugins: [
     {

@@ -4,7 +4,7 @@
 //
 //   node engine/bench/run.mjs [--count 60000] [--runs 7] [--native build-dir] [--no-chromium]
 //
-// Needs: the WebAssembly build in site/engine/build/ and, for the native figure, ostmere-bench in
+// Needs: the WebAssembly build in build/wasm/ and, for the native figure, ostmere-bench in
 // the native build folder (build/native/engine unless --native names another).
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
@@ -24,9 +24,9 @@ const option = (name, fallback) => {
 };
 const count = Number(option('count', 60000));
 const runs = Number(option('runs', 7));
-const wasmPath = join(site, 'engine/build/ostmere-engine.wasm');
+const wasmPath = join(repo, 'build/wasm/ostmere-engine.wasm');
 if (!existsSync(wasmPath)) {
-  console.error('site/engine/build/ is missing: build the engine for WebAssembly first');
+  console.error('build/wasm/ is missing: build the engine for WebAssembly first');
   process.exit(1);
 }
 

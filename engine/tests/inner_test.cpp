@@ -19,7 +19,7 @@ using namespace ostmere;
 namespace {
 
 nlohmann::json siteData(const std::string& name) {
-  std::ifstream in(std::string(OSTMERE_SITE_DATA) + "/" + name);
+  std::ifstream in(std::string(OSTMERE_WORLD_DATA) + "/" + name);
   return nlohmann::json::parse(in);
 }
 

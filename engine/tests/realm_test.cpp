@@ -26,7 +26,7 @@ static bool operator==(const Stroke& a, const Stroke& b) {
 namespace {
 
 json environments() {
-  std::ifstream in(std::string(OSTMERE_SITE_DATA) + "/realm-environments.json");
+  std::ifstream in(std::string(OSTMERE_WORLD_DATA) + "/realm-environments.json");
   return json::parse(in);
 }
 
@@ -160,7 +160,7 @@ TEST(RealmScene, DigestMatchesTheSharedFixture) {
     out["comment"] =
         "Realm interiors and figures that the native engine and the WebAssembly module must draw identically: the "
         "SHA-256 (strokeDigest) of every bucketed path of each request's result, read back in order. A scene request "
-        "takes the realm's record from site/content/data/realm-environments.json as its environment.";
+        "takes the realm's record from world/data/realm-environments.json as its environment.";
     json scenes = json::array();
     std::vector<std::string> slugs(interiorSceneSlugs().begin(), interiorSceneSlugs().end());
     slugs.push_back("glass-veil");

@@ -16,7 +16,7 @@ using namespace ostmere;
 namespace {
 
 SkyOptions siteSky() {
-  std::ifstream in(std::string(OSTMERE_SITE_DATA) + "/sky.json", std::ios::binary);
+  std::ifstream in(std::string(OSTMERE_WORLD_DATA) + "/sky.json", std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return skyOptionsFromJson(text.str());

@@ -25,7 +25,7 @@ constexpr const char* kInnerPaper = "#0B0A09";
 constexpr const char* kInnerInk = "#E8E0CE";
 
 json readData(const std::string& name) {
-  std::ifstream in(fs::path(OSTMERE_SITE_DATA) / name);
+  std::ifstream in(fs::path(OSTMERE_WORLD_DATA) / name);
   return json::parse(in, nullptr, false);
 }
 

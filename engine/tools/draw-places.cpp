@@ -29,7 +29,7 @@ struct PlaceCase {
 };
 
 json readData(const char* name) {
-  std::ifstream in(std::string(OSTMERE_SITE_DATA) + "/" + name);
+  std::ifstream in(std::string(OSTMERE_WORLD_DATA) + "/" + name);
   return json::parse(in, nullptr, false);
 }
 

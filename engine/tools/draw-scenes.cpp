@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 // The tool reads the catalogues from the source tree it was built from; a missing or broken one is an
 // error rather than an empty catalogue, so a sheet never silently draws realms without their people.
 json readJson(const std::string& name) {
-  const fs::path path = fs::path(OSTMERE_SITE_DATA) / name;
+  const fs::path path = fs::path(OSTMERE_WORLD_DATA) / name;
   std::ifstream in(path);
   json parsed = json::parse(in, nullptr, false);
   if (parsed.is_discarded()) throw std::runtime_error("cannot read " + path.string());

@@ -2,7 +2,7 @@
 // bucketing, tiling and encoding) and the engine's own per-stage times, for the catalogue's realms.
 //
 //   node engine/tools/plate-bench.mjs [--density 1.05] [--detail] [--runs 5]
-// Needs site/engine/build/ (the engine's WebAssembly build).
+// Needs build/wasm/ (the engine's WebAssembly build).
 import { readFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -17,9 +17,9 @@ const density = option('--density', 1.05);
 const runs = option('--runs', 5);
 const detailPass = args.includes('--detail');
 
-const { default: createOstmereEngine } = await import(resolve(root, 'site/engine/build/ostmere-engine.mjs'));
-const module = await createOstmereEngine({ wasmBinary: readFileSync(resolve(root, 'site/engine/build/ostmere-engine.wasm')) });
-const data = (name) => JSON.parse(readFileSync(resolve(root, 'site/content/data', name), 'utf8'));
+const { default: createOstmereEngine } = await import(resolve(root, 'build/wasm/ostmere-engine.mjs'));
+const module = await createOstmereEngine({ wasmBinary: readFileSync(resolve(root, 'build/wasm/ostmere-engine.wasm')) });
+const data = (name) => JSON.parse(readFileSync(resolve(root, 'world/data', name), 'utf8'));
 const content = data('content.json');
 const realms = content.realms.map((r) => ({ slug: r.slug, name: r.name, artist: '' }));
 const environments = data('realm-environments.json');

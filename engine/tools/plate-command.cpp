@@ -64,7 +64,7 @@ void drawBuckets(std::ostringstream& out, const std::vector<PathBucket>& buckets
 }  // namespace
 
 int plateCommand(int argc, char** argv) {
-  std::string output, data = OSTMERE_SITE_DATA;
+  std::string output, data = OSTMERE_WORLD_DATA;
   double density = 1.05, weight = 1, tone = 0.96;
   std::uint32_t seed = kWorldSeed;
   bool detail = false, realmsOn = true, digest = false, noBorders = false;

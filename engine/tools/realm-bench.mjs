@@ -3,7 +3,7 @@
 // The native figures come from `ostmere-draw realms`, which prints the same table.
 //
 //   node engine/tools/realm-bench.mjs [--runs 7]
-// Needs site/engine/build/ (the engine's WebAssembly build).
+// Needs build/wasm/ (the engine's WebAssembly build).
 import { readFileSync } from 'node:fs';
 import { dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -13,9 +13,9 @@ const args = process.argv.slice(2);
 const i = args.indexOf('--runs');
 const runs = i >= 0 ? Number(args[i + 1]) : 7;
 
-const { default: createOstmereEngine } = await import(resolve(root, 'site/engine/build/ostmere-engine.mjs'));
-const module = await createOstmereEngine({ wasmBinary: readFileSync(resolve(root, 'site/engine/build/ostmere-engine.wasm')) });
-const environments = JSON.parse(readFileSync(resolve(root, 'site/content/data/realm-environments.json'), 'utf8'));
+const { default: createOstmereEngine } = await import(resolve(root, 'build/wasm/ostmere-engine.mjs'));
+const module = await createOstmereEngine({ wasmBinary: readFileSync(resolve(root, 'build/wasm/ostmere-engine.wasm')) });
+const environments = JSON.parse(readFileSync(resolve(root, 'world/data/realm-environments.json'), 'utf8'));
 
 function call(request) {
   const bytes = new TextEncoder().encode(JSON.stringify(request));

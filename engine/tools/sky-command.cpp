@@ -38,7 +38,7 @@ void drawSkyBuckets(std::ostringstream& out, const std::vector<PathBucket>& buck
 }  // namespace
 
 int skyCommand(int argc, char** argv) {
-  std::string data = OSTMERE_SITE_DATA, output;
+  std::string data = OSTMERE_WORLD_DATA, output;
   bool quick = false, digest = false;
   double density = 1;
   Box view{0, 0, skyWidth, skyHeight};

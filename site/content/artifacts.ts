@@ -1,9 +1,9 @@
 // The outer artifacts, their pieces and the keys made of whole artifacts, with the rules that say
 // when a piece may be taken, what is whole, which keys are made and what has been granted.
-import artifactTable from './data/artifacts.json';
-import pieceTable from './data/pieces.json';
-import keyTable from './data/keys.json';
-import surveyNotes from './data/survey-notes.json';
+import artifactTable from '../../world/data/artifacts.json';
+import pieceTable from '../../world/data/pieces.json';
+import keyTable from '../../world/data/keys.json';
+import surveyNotes from '../../world/data/survey-notes.json';
 import { freezeDeep, type Point } from './content';
 
 export type PieceSource = 'in-realm' | 'from-inhabitant' | 'in-world' | 'conditional';

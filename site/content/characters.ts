@@ -1,7 +1,7 @@
 // The characters of the outer realms, where they stand and what they say as the expedition goes
 // on. The inner inhabitants live with the Inner Lands and are re-exported here for callers that
 // treat both casts alike.
-import table from './data/characters.json';
+import table from '../../world/data/characters.json';
 import { contains, type IdCollection } from './artifacts';
 import { freezeDeep } from './content';
 

@@ -1,6 +1,6 @@
 // The collectibles of the Inner Lands, the sky and the sea, the artifacts they make whole, the keys
 // made of those artifacts, and the rules that decide what may be taken and what is granted.
-import collectibleData from './data/collectibles.json';
+import collectibleData from '../../world/data/collectibles.json';
 import type { IdCollection } from './artifacts';
 import type { Point } from './content';
 

@@ -1,6 +1,6 @@
 // The findings catalogue: the fixed things on the plate that can be examined and recorded, with
 // the nearness rule the plate asks every frame and the record number shown on cards.
-import table from './data/findings.json';
+import table from '../../world/data/findings.json';
 import { freezeDeep, type Point } from './content';
 import { hashString } from './seeded';
 

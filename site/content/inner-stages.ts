@@ -1,7 +1,7 @@
 // The inner stage table: for every inner location, the kinds its vignette is built from (ground,
 // horizon, distant shapes, foreground, atmosphere, landmark) and the field-note line the journal
 // shows once the location has been crossed into.
-import stageData from './data/inner-stages.json';
+import stageData from '../../world/data/inner-stages.json';
 
 export interface InnerStage {
   id: string;

@@ -1,7 +1,7 @@
 // The Inner Lands: the inner realms (the mirrors of the outer realms and eight further ones), the
 // open test, the mirror mapping from the plate, the wormhole's destination, and the inhabitants.
-import innerData from './data/inner-realms.json';
-import inhabitantData from './data/inhabitants.json';
+import innerData from '../../world/data/inner-realms.json';
+import inhabitantData from '../../world/data/inhabitants.json';
 import { artifacts, keysCatalogue, type IdCollection } from './artifacts';
 import type { Point } from './content';
 import { nearestWithin } from './findings';

@@ -1,6 +1,6 @@
 // The portals: fixed landmarks on the plate, sealed until their realm's artifact is whole, each
 // leading into that realm's mirror in the Inner Lands.
-import portalData from './data/portals.json';
+import portalData from '../../world/data/portals.json';
 import type { Point } from './content';
 import { nearestWithin } from './findings';
 

@@ -1,12 +1,12 @@
 import { afterEach, expect, it, vi } from 'vitest';
 
 afterEach(() => {
-  vi.doUnmock('./data/content.json');
+  vi.doUnmock('../../world/data/content.json');
   vi.resetModules();
 });
 
 it('refuses to serve any catalogue from a defective content file', async () => {
   vi.resetModules();
-  vi.doMock('./data/content.json', () => ({ default: { artists: [], realms: {} } }));
+  vi.doMock('../../world/data/content.json', () => ({ default: { artists: [], realms: {} } }));
   await expect(import('./realms')).rejects.toThrow(/^\[content\] content#realms: expected an array$/);
 });

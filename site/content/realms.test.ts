@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Artist, ArtistLink } from './content';
-import rawContent from './data/content.json';
+import rawContent from '../../world/data/content.json';
 import {
   DEFAULT_ACCENT,
   PLATFORMS,

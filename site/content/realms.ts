@@ -1,7 +1,7 @@
 // The realm catalogue: the thirteen realms and their performers, the realm slug and its canonical
 // form, link ordering, the environment table and the realm accents.
-import rawContent from './data/content.json';
-import environmentTable from './data/realm-environments.json';
+import rawContent from '../../world/data/content.json';
+import environmentTable from '../../world/data/realm-environments.json';
 import { freezeDeep, loadContent, type Artist, type ArtistLink, type ContentArtifact, type Realm } from './content';
 
 export { ContentError, PLATFORMS, type Artist, type ArtistLink, type Realm } from './content';

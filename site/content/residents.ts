@@ -1,6 +1,6 @@
 // The register of performers by domain (realm, sky body or vessel) and the residents of places:
 // three fixed figures and the reflections, performers met again in the Inner Lands.
-import residentData from './data/residents.json';
+import residentData from '../../world/data/residents.json';
 import type { ArtistLink, Point } from './content';
 import { listArtists, sortLinks } from './realms';
 import { hashString, seededRandom } from './seeded';

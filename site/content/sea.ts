@@ -1,6 +1,6 @@
 // The ghost ship: its closed route round the coast, its seeded voyage of sailing, fog, vanishing,
 // absence and return, its state at any moment, and the sighting and boarding tests.
-import shipData from './data/ghost-ship.json';
+import shipData from '../../world/data/ghost-ship.json';
 import type { Point } from './content';
 import { hashString, seededRandom } from './seeded';
 

@@ -3,7 +3,7 @@ import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { hashString, seededRandom } from './seeded';
 
-const fixturePath = resolve(import.meta.dirname, '../../engine/tests/fixtures/random.json');
+const fixturePath = resolve(import.meta.dirname, '../../world/fixtures/random.json');
 
 function draws(seed: number, n: number): number[] {
   const g = seededRandom(seed);

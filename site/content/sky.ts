@@ -1,6 +1,6 @@
 // The sky above the plate: its size, the vessel's mooring, the silky way, the celestial bodies,
 // the curiosities and the links drawn between bodies.
-import skyData from './data/sky.json';
+import skyData from '../../world/data/sky.json';
 import type { Point } from './content';
 
 export type CelestialKind = 'moon' | 'castle' | 'planet' | 'asteroid-field';

@@ -103,7 +103,7 @@ describe('scene drawings (WebAssembly)', () => {
 
   it('draws the shared fixture exactly as the native engine does', () => {
     const fixture = JSON.parse(
-      readFileSync(resolve(import.meta.dirname, '../../engine/tests/fixtures/scenes.json'), 'utf8'),
+      readFileSync(resolve(import.meta.dirname, '../../world/fixtures/scenes.json'), 'utf8'),
     ) as { artifacts: ArtifactDrawingRequest[]; revealed: { id: string; realmSlug: string }[]; digest: string };
     const paths: string[] = [];
     for (const request of fixture.artifacts) for (const p of artifactDrawing(engine, request)) paths.push(p.d);
@@ -115,7 +115,7 @@ describe('scene drawings (WebAssembly)', () => {
 
   it('draws the shared pair fixture exactly as the native engine does', () => {
     const fixture = JSON.parse(
-      readFileSync(resolve(import.meta.dirname, '../../engine/tests/fixtures/scenes.json'), 'utf8'),
+      readFileSync(resolve(import.meta.dirname, '../../world/fixtures/scenes.json'), 'utf8'),
     ) as { pairs: PairDrawingRequest[]; pairDigest: string };
     expect(fixture.pairs.length).toBeGreaterThan(0);
     const paths: string[] = [];

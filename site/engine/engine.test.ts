@@ -9,7 +9,7 @@ import type { BuilderRequest, Stroke } from './types';
 import { builtEngine, engineGlue } from '../tests/support/engine';
 
 const here = import.meta.dirname;
-const fixtures = resolve(here, '../../engine/tests/fixtures');
+const fixtures = resolve(here, '../../world/fixtures');
 const fixture = <T>(name: string): T => JSON.parse(readFileSync(resolve(fixtures, name), 'utf8')) as T;
 
 const title = 'engine (WebAssembly)';

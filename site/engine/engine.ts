@@ -1,7 +1,7 @@
 // The engine's typed face: one loader for the page, a worker and Node, and one call path that
 // every entry point shares (JSON request in, one result buffer out, decoded once).
-import createOstmereEngine from './build/ostmere-engine.mjs';
-import type { EngineModule } from './build/ostmere-engine.mjs';
+import createOstmereEngine from '../../build/wasm/ostmere-engine.mjs';
+import type { EngineModule } from '../../build/wasm/ostmere-engine.mjs';
 import { WORLD_SEED } from '../content/seeded';
 import { memoOnce } from '../lib/memo';
 import { EngineError, ResultReader } from './result';
@@ -166,7 +166,7 @@ export interface LoadOptions {
   compiled?: WebAssembly.Module;
 }
 
-const moduleUrl = () => new URL('./build/ostmere-engine.wasm', import.meta.url);
+const moduleUrl = () => new URL('../../build/wasm/ostmere-engine.wasm', import.meta.url);
 
 // Compiled while it downloads where the server names its type; the bytes are compiled whole otherwise.
 async function compileFetched(): Promise<WebAssembly.Module> {

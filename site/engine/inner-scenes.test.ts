@@ -1,19 +1,15 @@
 // The Inner Lands drawings through the WebAssembly module, in Node: the shared digest, every
 // location and form, and the stage table the engine and the journal both read.
 import { createHash } from 'node:crypto';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
+import { builtEngine } from '../tests/support/engine';
 import { innerRealms, inhabitants } from '../content/inner';
 import { innerStageById, innerStageRecord, innerStages } from '../content/inner-stages';
 import type { Engine } from './engine';
 import { innerFigure, innerLandsDrawing, innerLocationLayer, innerVignette, type InnerFigureRequest } from './inner-scenes';
 
-const buildDir = resolve(import.meta.dirname, 'build');
-const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
-if (!built && process.env.CI) {
-  throw new Error('site/engine/build/ is missing: the WebAssembly engine must be built before the site tests run');
-}
 
 interface Fixture {
   vignettes: { id: string; at: { x: number; y: number }; stage?: object; weight?: number; tone?: number }[];
@@ -31,16 +27,15 @@ describe('the inner stage table', () => {
   });
 });
 
-describe.skipIf(!built)('Inner Lands drawings (WebAssembly)', () => {
+describe('Inner Lands drawings (WebAssembly)', () => {
   let engine: Engine;
 
   beforeAll(async () => {
-    const { loadEngine } = await import('./engine');
-    engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+    engine = await builtEngine();
   });
 
   it('draws the shared fixture exactly as the native engine does', () => {
-    const fixture = JSON.parse(readFileSync(resolve(import.meta.dirname, '../../engine/tests/fixtures/inner.json'), 'utf8')) as Fixture;
+    const fixture = JSON.parse(readFileSync(resolve(import.meta.dirname, '../../world/fixtures/inner.json'), 'utf8')) as Fixture;
     const paths: string[] = [];
     const tops: number[] = [];
     // The fixture carries its own stage records, so it goes through the entry as written.

@@ -1,17 +1,16 @@
 // The places' drawings through the WebAssembly module: the digests the native engine wrote, and the answer's
 // three parts.
 import { createHash } from 'node:crypto';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
+import { builtEngine } from '../tests/support/engine';
 import type { DrawnPath } from './drawings';
 import type { Engine } from './engine';
 import { placeScene, type PlaceSceneRequest } from './place-scenes';
 
-const buildDir = resolve(import.meta.dirname, 'build');
-const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
 const fixture = JSON.parse(
-  readFileSync(resolve(import.meta.dirname, '../../engine/tests/fixtures/places.json'), 'utf8'),
+  readFileSync(resolve(import.meta.dirname, '../../world/fixtures/places.json'), 'utf8'),
 ) as { cases: { id: string; request: Record<string, unknown>; sha256: string }[] };
 
 // The native tool's serialisation: d, the IEEE bits of w and o, the two flags.
@@ -26,12 +25,11 @@ function digest(paths: DrawnPath[]): string {
   return hash.digest('hex');
 }
 
-describe.skipIf(!built)('place drawings (WebAssembly)', () => {
+describe('place drawings (WebAssembly)', () => {
   let engine: Engine;
 
   beforeAll(async () => {
-    const { loadEngine } = await import('./engine');
-    engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+    engine = await builtEngine();
   });
 
   it('draws every place exactly as the native engine does', () => {

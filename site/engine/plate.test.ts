@@ -18,7 +18,7 @@ interface PlateFixture {
   quickCost: number;
 }
 const fixture = JSON.parse(
-  readFileSync(resolve(here, '../../engine/tests/fixtures/plate.json'), 'utf8'),
+  readFileSync(resolve(here, '../../world/fixtures/plate.json'), 'utf8'),
 ) as PlateFixture;
 const realms: PlateRealm[] = fixture.realms.map((slug) => ({ slug, name: '', artist: '' }));
 

@@ -1,6 +1,6 @@
 // The plate generator and the walker's figure through the engine: realms and options in, a scene of
 // bucketed, tiled paths out. Works wherever the engine loads (page, worker, Node).
-import environmentTable from '../content/data/realm-environments.json';
+import environmentTable from '../../world/data/realm-environments.json';
 import { WORLD_SEED } from '../content/seeded';
 import { engine as sharedEngine, type Engine } from './engine';
 import type { ResultReader } from './result';

@@ -1,23 +1,22 @@
 // The realm entries decoded through the WebAssembly module, in Node, against the digest the native
 // engine checks.
 import { createHash } from 'node:crypto';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
-import environments from '../content/data/realm-environments.json';
+import { builtEngine } from '../tests/support/engine';
+import environments from '../../world/data/realm-environments.json';
 import type { DrawnPath } from './drawings';
 import type { Engine } from './engine';
 import { realmFigureDrawing, realmSceneDrawing, type RealmFigureRequest } from './realm-scene';
 
-const buildDir = resolve(import.meta.dirname, 'build');
-const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
 
 interface RealmFixture {
   scenes: { slug: string; sha256: string }[];
   figures: { request: RealmFigureRequest; sha256: string }[];
 }
 const fixture = JSON.parse(
-  readFileSync(resolve(import.meta.dirname, '../../engine/tests/fixtures/realm.json'), 'utf8'),
+  readFileSync(resolve(import.meta.dirname, '../../world/fixtures/realm.json'), 'utf8'),
 ) as RealmFixture;
 
 function digest(paths: DrawnPath[]): string {
@@ -33,12 +32,11 @@ function digest(paths: DrawnPath[]): string {
 
 const environmentOf = (slug: string) => environments.find((e) => e.slug === slug);
 
-describe.skipIf(!built)('realm interiors (WebAssembly)', () => {
+describe('realm interiors (WebAssembly)', () => {
   let engine: Engine;
 
   beforeAll(async () => {
-    const { loadEngine } = await import('./engine');
-    engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+    engine = await builtEngine();
   });
 
   it('draws every realm and every figure form exactly as the native engine does', () => {

@@ -1,17 +1,13 @@
 // The sky sheet through the WebAssembly module in Node: the same strokes as the native build (the shared
 // digest fixture), the detail layers only after the detail pass, and the marks.
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
+import { builtEngine } from '../tests/support/engine';
 import type { Engine } from './engine';
 import type { SkyScene } from './sky';
 
 const here = import.meta.dirname;
-const buildDir = resolve(here, 'build');
-const built = existsSync(resolve(buildDir, 'ostmere-engine.mjs')) && existsSync(resolve(buildDir, 'ostmere-engine.wasm'));
-if (!built && process.env.CI) {
-  throw new Error('site/engine/build/ is missing: the WebAssembly engine must be built before the site tests run');
-}
 
 interface SkyFixture {
   density: number;
@@ -20,16 +16,15 @@ interface SkyFixture {
   quickCost: number;
   detailCost: number;
 }
-const fixture = JSON.parse(readFileSync(resolve(here, '../../engine/tests/fixtures/sky.json'), 'utf8')) as SkyFixture;
+const fixture = JSON.parse(readFileSync(resolve(here, '../../world/fixtures/sky.json'), 'utf8')) as SkyFixture;
 
-describe.skipIf(!built)(built ? 'sky (WebAssembly)' : 'sky (WebAssembly) SKIPPED: build the engine first', () => {
+describe('sky (WebAssembly)', () => {
   let quick: SkyScene;
   let detailed: SkyScene;
 
   beforeAll(async () => {
-    const { loadEngine } = await import('./engine');
     const { skySceneWith } = await import('./sky');
-    const engine: Engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+    const engine: Engine = await builtEngine();
     quick = skySceneWith(engine, { density: fixture.density, detailPass: false }, { digest: true });
     detailed = skySceneWith(engine, { density: fixture.density }, { digest: true });
   });

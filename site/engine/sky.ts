@@ -1,6 +1,6 @@
 // The sky sheet through the engine: the sky table and the pass in, the far and mid layers bucketed and
 // the near and micro lists tiled out, with the named marks. Works wherever the engine loads.
-import skyData from '../content/data/sky.json';
+import skyData from '../../world/data/sky.json';
 import { engine as sharedEngine, type Engine } from './engine';
 import { readBuckets, readTiles, type PathBucket, type PlateTile } from './plate';
 import type { ResultReader } from './result';

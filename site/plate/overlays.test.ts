@@ -3,7 +3,7 @@ import { resolve } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { insidePolygon } from './overlays';
 
-const fixture = JSON.parse(readFileSync(resolve(import.meta.dirname, '../../engine/tests/fixtures/land.json'), 'utf8')) as {
+const fixture = JSON.parse(readFileSync(resolve(import.meta.dirname, '../../world/fixtures/land.json'), 'utf8')) as {
   ring: { x: number; y: number }[];
   points: { x: number; y: number; inside: boolean }[];
 };

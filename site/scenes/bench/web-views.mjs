@@ -30,7 +30,7 @@ const inner = option('--inner', 'inner-crystal-caves');
 const place = option('--place', 'lunar-lands');
 const css = option('--css', '');
 
-const data = (name) => JSON.parse(readFileSync(resolve(import.meta.dirname, '../../content/data', name), 'utf8'));
+const data = (name) => JSON.parse(readFileSync(resolve(import.meta.dirname, '../../../world/data', name), 'utf8'));
 // Every piece held: every inner location and place is open, and nothing waits on the player's progress.
 const scroll = JSON.stringify({
   version: 6, discoveredRealms: [], metArtists: [], heldPieceIds: data('pieces.json').map((p) => p.id),

@@ -5,8 +5,8 @@ import { resolve } from 'node:path';
 import type { Engine } from '../../engine/engine';
 import { memoOnce } from '../../lib/memo';
 
-/** Where the build puts the module and its glue (site/engine/build). */
-export const engineBuild = resolve(import.meta.dirname, '../../engine/build');
+/** Where the WebAssembly build puts the module and its glue (build/wasm, outside the site). */
+export const engineBuild = resolve(import.meta.dirname, '../../../build/wasm');
 
 /** The glue's text, for the tests that inspect it. */
 export function engineGlue(): string {
@@ -19,7 +19,7 @@ const loading = memoOnce(() => import('../../engine/engine').then(({ loadEngine 
 /** Loads the engine once per test file; throws when it has not been built. */
 export function builtEngine(): Promise<Engine> {
   if (!existsSync(resolve(engineBuild, 'ostmere-engine.mjs')) || !existsSync(resolve(engineBuild, 'ostmere-engine.wasm'))) {
-    return Promise.reject(new Error('site/engine/build/ is missing: build the engine first (scripts/build.sh)'));
+    return Promise.reject(new Error('build/wasm/ is missing: build the engine first (scripts/build.sh)'));
   }
   return loading();
 }

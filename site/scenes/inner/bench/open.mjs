@@ -6,7 +6,7 @@ import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serveOut } from '../../realm/bench/serve-out.mjs';
 
-const data = resolve(import.meta.dirname, '../../../content/data');
+const data = resolve(import.meta.dirname, '../../../../world/data');
 const rows = (file) => { const j = JSON.parse(readFileSync(resolve(data, file), 'utf8')); return Array.isArray(j) ? j : Object.values(j)[0]; };
 /** Every piece of every outer artifact. */
 export const outerPieces = rows('pieces.json').filter((p) => p.artifactId.startsWith('art-')).map((p) => p.id);

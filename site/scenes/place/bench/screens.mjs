@@ -5,7 +5,7 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { launchBrowser, openPage, startServer } from '../../../tests/e2e/harness.mjs';
 
-const data = (name) => JSON.parse(readFileSync(resolve(import.meta.dirname, '../../../content/data', name), 'utf8'));
+const data = (name) => JSON.parse(readFileSync(resolve(import.meta.dirname, '../../../../world/data', name), 'utf8'));
 const moods = ['sleeping', 'watchful', 'empty', 'ringed', 'inverted', 'enormous', 'trembling', 'angry'];
 const ids = [
   ...data('inner-realms.json').innerRealms.map((r) => r.id),
