@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "../tools/world-files.hpp"
 #include "ostmere/plate.hpp"
 
 using namespace ostmere;
@@ -16,10 +17,7 @@ namespace {
 
 const std::vector<RealmEnvironment>& environments() {
   static const std::vector<RealmEnvironment> table = [] {
-    std::ifstream in(std::string(OSTMERE_WORLD_DATA) + "/realm-environments.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return realmEnvironmentsFromJson(text.str());
+    return realmEnvironmentsFromJson(world::readText(world::dataPath("realm-environments.json")));
   }();
   return table;
 }

@@ -18,11 +18,6 @@ using namespace ostmere;
 
 namespace {
 
-nlohmann::json siteData(const std::string& name) {
-  std::ifstream in(std::string(OSTMERE_WORLD_DATA) + "/" + name);
-  return nlohmann::json::parse(in);
-}
-
 InnerStage stageOf(const nlohmann::json& s) {
   return {s.value("ground", ""),     s.value("horizon", ""),    s.value("distant", ""),
           s.value("foreground", ""), s.value("atmosphere", ""), s.value("landmark", "")};
@@ -53,7 +48,7 @@ struct Catalogue {
 
 Catalogue catalogue() {
   Catalogue c;
-  const nlohmann::json realms = siteData("inner-realms.json"), stages = siteData("inner-stages.json");
+  const nlohmann::json realms = world::data("inner-realms.json"), stages = world::data("inner-stages.json");
   for (const auto& r : realms["innerRealms"]) c.ids.push_back(r["id"]);
   for (const auto& s : stages["innerStages"]) c.stages[s["id"]] = stageOf(s);
   return c;
@@ -169,7 +164,7 @@ TEST(InnerVignettes, TheTopIsTheHighestCoordinateAboveTheCentre) {
 
 TEST(InnerFigures, EveryFormDrawsStandingOnTheOriginAndOthersDrawNothing) {
   ASSERT_EQ(innerFigureForms().size(), 7u);
-  const nlohmann::json catalogue = siteData("inhabitants.json");
+  const nlohmann::json catalogue = world::data("inhabitants.json");
   for (const auto& inh : catalogue["inhabitants"]) {
     const std::string form = inh["form"];
     EXPECT_NE(std::find(innerFigureForms().begin(), innerFigureForms().end(), form), innerFigureForms().end()) << form;

@@ -16,10 +16,7 @@ namespace {
 
 const std::vector<RealmEnvironment>& environments() {
   static const std::vector<RealmEnvironment> table = [] {
-    std::ifstream in(std::string(OSTMERE_WORLD_DATA) + "/realm-environments.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return realmEnvironmentsFromJson(text.str());
+    return realmEnvironmentsFromJson(world::readText(world::dataPath("realm-environments.json")));
   }();
   return table;
 }

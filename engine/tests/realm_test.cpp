@@ -25,10 +25,7 @@ static bool operator==(const Stroke& a, const Stroke& b) {
 
 namespace {
 
-json environments() {
-  std::ifstream in(std::string(OSTMERE_WORLD_DATA) + "/realm-environments.json");
-  return json::parse(in);
-}
+json environments() { return world::data("realm-environments.json"); }
 
 json environmentRecord(const std::string& slug) {
   for (const json& e : environments())
@@ -154,7 +151,7 @@ TEST(RealmFigure, EveryFormDrawsItsGroupsAndHoldsAtTheHand) {
 // The digest of every realm's layers and every form, which the WebAssembly build checks too. Set
 // OSTMERE_UPDATE_REALM_FIXTURE=1 to rewrite the fixture after a deliberate change of the drawings.
 TEST(RealmScene, DigestMatchesTheSharedFixture) {
-  const std::string path = std::string(OSTMERE_FIXTURES) + "/realm.json";
+  const std::string path = world::fixturePath("realm.json");
   if (std::getenv("OSTMERE_UPDATE_REALM_FIXTURE")) {
     json out;
     out["comment"] =

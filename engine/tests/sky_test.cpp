@@ -16,10 +16,7 @@ using namespace ostmere;
 namespace {
 
 SkyOptions siteSky() {
-  std::ifstream in(std::string(OSTMERE_WORLD_DATA) + "/sky.json", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return skyOptionsFromJson(text.str());
+  return skyOptionsFromJson(world::readText(world::dataPath("sky.json")));
 }
 
 SkyOptions withPass(SkyOptions o, bool detail, double density = 1) {

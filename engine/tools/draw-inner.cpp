@@ -15,6 +15,7 @@
 #include "ostmere/bucket.hpp"
 #include "ostmere/result.hpp"
 #include "scenes/inner/drawers.hpp"
+#include "world-files.hpp"
 
 namespace ostmere::tools {
 namespace {
@@ -23,11 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kInnerPaper = "#0B0A09";
 constexpr const char* kInnerInk = "#E8E0CE";
-
-json readData(const std::string& name) {
-  std::ifstream in(fs::path(OSTMERE_WORLD_DATA) / name);
-  return json::parse(in, nullptr, false);
-}
 
 std::string num(double v) {
   std::ostringstream s;
@@ -74,7 +70,7 @@ struct Location {
 
 std::vector<Location> locations() {
   std::vector<Location> out;
-  const json realms = readData("inner-realms.json"), stages = readData("inner-stages.json");
+  const json realms = world::data("inner-realms.json"), stages = world::data("inner-stages.json");
   for (const json& r : realms.value("innerRealms", json::array())) {
     Location l{r.value("id", ""), r.value("name", "")};
     for (const json& s : stages.value("innerStages", json::array()))

@@ -15,6 +15,7 @@
 #include "ostmere/places.hpp"
 #include "ostmere/result.hpp"
 #include "svg.hpp"
+#include "world-files.hpp"
 
 namespace ostmere::tools {
 namespace {
@@ -28,14 +29,9 @@ struct PlaceCase {
   Point enterAt{0, 160};
 };
 
-json readData(const char* name) {
-  std::ifstream in(std::string(OSTMERE_WORLD_DATA) + "/" + name);
-  return json::parse(in, nullptr, false);
-}
-
 // The places the registry draws without the Inner Lands' vignettes, with their fixed residents.
 std::vector<PlaceCase> placeCases() {
-  const json residents = readData("residents.json"), sky = readData("sky.json");
+  const json residents = world::data("residents.json"), sky = world::data("sky.json");
   const auto residentsOf = [&](const std::string& placeId) {
     json list = json::array();
     if (residents.is_object())

@@ -24,21 +24,12 @@
 #include "scenes/drawers.hpp"
 #include "scenes/realm/interior.hpp"
 #include "svg.hpp"
+#include "world-files.hpp"
 
 namespace ostmere::tools {
 namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-// The tool reads the catalogues from the source tree it was built from; a missing or broken one is an
-// error rather than an empty catalogue, so a sheet never silently draws realms without their people.
-json readJson(const std::string& name) {
-  const fs::path path = fs::path(OSTMERE_WORLD_DATA) / name;
-  std::ifstream in(path);
-  json parsed = json::parse(in, nullptr, false);
-  if (parsed.is_discarded()) throw std::runtime_error("cannot read " + path.string());
-  return parsed;
-}
 
 bool writeFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -99,7 +90,7 @@ struct CatalogueArtifact {
 
 std::vector<CatalogueArtifact> catalogue() {
   std::vector<CatalogueArtifact> out;
-  const json arts = readJson("artifacts.json"), pieces = readJson("pieces.json");
+  const json arts = world::data("artifacts.json"), pieces = world::data("pieces.json");
   if (!arts.is_array() || !pieces.is_array()) return out;
   for (const json& a : arts) {
     CatalogueArtifact c{a.value("id", ""), a.value("form", ""), a.value("realmSlug", ""), 0};
@@ -118,7 +109,7 @@ struct CatalogueKey {
 // The keys of the catalogue that name two artifacts, each with its first two.
 std::vector<CatalogueKey> keyCatalogue() {
   std::vector<CatalogueKey> out;
-  const json keys = readJson("keys.json");
+  const json keys = world::data("keys.json");
   if (!keys.is_array()) return out;
   const std::vector<CatalogueArtifact> arts = catalogue();
   auto find = [&arts](const json& id) {
@@ -280,7 +271,7 @@ std::string cursorSheet() {
 // The discovery card's drawn parts for a few findings: edge, picture in its frame, seal.
 std::string cardSheet() {
   std::ostringstream out;
-  const json findings = readJson("findings.json");
+  const json findings = world::data("findings.json");
   double x = 0;
   int shown = 0;
   std::map<std::string, bool> kinds;
@@ -428,7 +419,7 @@ int realmsCommand(int argc, char** argv) {
   if (argc != 4 || std::string(argv[2]) != "-o") return 2;
   const fs::path dir = argv[3];
   fs::create_directories(dir);
-  const json environments = readJson("realm-environments.json"), characters = readJson("characters.json");
+  const json environments = world::data("realm-environments.json"), characters = world::data("characters.json");
   bool ok = true;
   for (std::string_view slug : interiorSceneSlugs())
     ok &= writeFile(dir / ("realm-" + std::string(slug) + ".svg"), realmSheet(slug, environments, characters));

@@ -18,17 +18,11 @@
 
 #include "ostmere/plate.hpp"
 #include "svg.hpp"
+#include "world-files.hpp"
 
 namespace ostmere::tools {
 
 namespace {
-
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string escapeXml(const std::string& s) {
   std::string out;
@@ -132,13 +126,13 @@ int plateCommand(int argc, char** argv) {
   options.seed = seed;
   options.density = density;
   options.detailPass = detail;
-  options.environments = realmEnvironmentsFromJson(readText(data + "/realm-environments.json"));
+  options.environments = realmEnvironmentsFromJson(world::readText(data + "/realm-environments.json"));
   if (options.environments.empty()) {
     std::cerr << "no realm environments in " << data << "/realm-environments.json\n";
     return 1;
   }
   // The portals' points give the micro layer its sigils, as the page sends them.
-  const auto portals = nlohmann::json::parse(readText(data + "/portals.json"), nullptr, false);
+  const auto portals = nlohmann::json::parse(world::readText(data + "/portals.json"), nullptr, false);
   if (!portals.is_discarded() && portals.contains("portals"))
     for (const auto& p : portals["portals"])
       if (p.contains("at")) options.portals.push_back({p["at"].value("x", 0.0), p["at"].value("y", 0.0)});
@@ -149,7 +143,7 @@ int plateCommand(int argc, char** argv) {
     for (std::string slug; std::getline(list, slug, ',');)
       if (!slug.empty()) realms.push_back({slug, "", ""});
   } else if (realmsOn) {
-    const auto content = nlohmann::json::parse(readText(data + "/content.json"), nullptr, false);
+    const auto content = nlohmann::json::parse(world::readText(data + "/content.json"), nullptr, false);
     if (content.is_discarded() || !content.contains("realms")) {
       std::cerr << "no realms in " << data << "/content.json\n";
       return 1;

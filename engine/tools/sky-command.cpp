@@ -13,6 +13,7 @@
 
 #include "scenes/sky/scene.hpp"
 #include "svg.hpp"
+#include "world-files.hpp"
 
 namespace ostmere::tools {
 
@@ -56,10 +57,7 @@ int skyCommand(int argc, char** argv) {
       return 2;
     }
   }
-  std::ifstream in(data + "/sky.json", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  SkyOptions options = skyOptionsFromJson(text.str());
+  SkyOptions options = skyOptionsFromJson(world::readText(data + "/sky.json"));
   if (options.bodies.empty()) {
     std::cerr << "sky: no bodies in " << data << "/sky.json\n";
     return 1;
