@@ -52,7 +52,7 @@ describe('the address, read once at start', () => {
     { search: '?space=1', phase: 'space' },
     { search: '?place=nowhere', phase: 'tome' },
     { search: '?place=inner-crystal-caves', phase: 'tome' },
-    { search: '?place=inner-crystal-caves', stored: granted, phase: 'place', place: { id: 'inner-crystal-caves', returnPhase: 'inner' } },
+    { search: '?place=inner-crystal-caves', stored: granted, phase: 'place', place: { id: 'inner-crystal-caves', returnPhase: 'inner' }, arrival: 'inner-crystal-caves' },
     { search: '?place=lunar-lands', phase: 'place', place: { id: 'lunar-lands', returnPhase: 'space' } },
     { search: '?place=inner-crystal-caves&inner=inner-crystal-caves', phase: 'tome' },
     { search: '?inner=inner-crystal-caves', stored: granted, phase: 'inner', arrival: 'inner-crystal-caves' },

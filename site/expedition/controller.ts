@@ -317,6 +317,8 @@ export function createExpedition(deps: ExpeditionDeps): Expedition {
       patch.phase = 'space';
     } else if (place && mayEnter(place, store.holdings().granted)) {
       patch.currentPlace = { id: place.id, returnPhase: place.world === 'inner' ? 'inner' : 'space' };
+      // Leaving an inner place returns to the Inner Lands at that place, as after walking there.
+      if (place.world === 'inner') patch.innerArrival = place.id;
       patch.phase = 'place';
     } else if (inner) {
       const h = store.holdings();

@@ -1,5 +1,6 @@
 // The Scroll: the player's record, unrolled from the right edge over any scene. It reads everything from the
 // store and the catalogues on every change and keeps nothing of its own but whether it is open.
+import { focusScene } from '../walkable/focus';
 import { Fragment, type ComponentChildren } from 'preact';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { ArtistLink } from '../content/realms';
@@ -44,6 +45,9 @@ function systemConfirm(text: string): boolean {
 
 export function Journal({ realms, accent, onJump, onMap, onOpenChange, store = scrollStore, confirm = systemConfirm, stageRecord = innerStageRecord }: JournalViewProps) {
   const [open, setOpen] = useState(false);
+  const panel = useRef<HTMLDivElement>(null);
+  const middle = useRef<HTMLDivElement>(null);
+  const handle = useRef<HTMLButtonElement>(null);
   const scroll = useExternalValue(store.subscribe, store.read);
   const held = useExternalValue(store.subscribe, store.holdings);
   const model = useMemo(() => journalModel(scroll, held, realms, { stageRecord }), [scroll, held, realms, stageRecord]);
@@ -64,6 +68,8 @@ export function Journal({ realms, accent, onJump, onMap, onOpenChange, store = s
 
   // In the commit that opens it, so that an Escape pressed the moment it shows rolls it up instead of
   // leaving the scene beneath, and gone in the commit that closes it.
+  // While open its scrolling body takes focus, and keys inside the scroll are its own (the walker stands
+  // still; arrows and Page Down scroll the entries); rolled up, focus goes back to the scene.
   useLayoutEffect(() => {
     if (!open) return;
     requestJournalDrawings();
@@ -75,7 +81,14 @@ export function Journal({ realms, accent, onJump, onMap, onOpenChange, store = s
       setOpen(false);
     };
     window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
+    const body = middle.current;
+    const doc = panel.current?.ownerDocument;
+    if (body && doc && !holds(panel.current, doc.activeElement)) body.focus?.({ preventScroll: true });
+    return () => {
+      window.removeEventListener('keydown', onKey, true);
+      const now = doc?.activeElement;
+      if (doc && (!now || now === doc.body || holds(panel.current, now) || now === handle.current)) focusScene();
+    };
   }, [open]);
 
   const close = () => setOpen(false);
@@ -87,6 +100,7 @@ export function Journal({ realms, accent, onJump, onMap, onOpenChange, store = s
   return (
     <>
       <button
+        ref={handle}
         type="button"
         class="sv-scroll-handle"
         aria-label={open ? 'Roll up the Scroll' : 'Unroll the Scroll'}
@@ -98,11 +112,15 @@ export function Journal({ realms, accent, onJump, onMap, onOpenChange, store = s
       </button>
       <div class={`sv-scroll-dim${open ? ' sv-scroll-dim-open' : ''}`} aria-hidden="true" onClick={open ? close : undefined} />
       <div
+        ref={panel}
         id={panelId}
         class={`sv-scroll-panel${open ? ' sv-scroll-open' : ''}`}
         role="region"
         aria-label="The Scroll"
         aria-hidden={open ? undefined : 'true'}
+        // Rolled up, nothing inside may take focus either.
+        inert={!open}
+        data-sv-holds-keys={open ? '' : undefined}
       >
         <Rod place="top" />
         <div class="sv-scroll-body">
@@ -110,7 +128,7 @@ export function Journal({ realms, accent, onJump, onMap, onOpenChange, store = s
             <h2 class="sv-scroll-title">THE SCROLL</h2>
             <button type="button" class="sv-scroll-button" onClick={close}>Roll up</button>
           </div>
-          <div class="sv-scroll-middle">
+          <div class="sv-scroll-middle" ref={middle} tabIndex={0}>
             <Sections model={model} accent={accent} drawings={drawings} onRealm={(slug) => { onJump(slug); close(); }} />
           </div>
           <div class="sv-scroll-foot">
@@ -477,4 +495,8 @@ function Resident({ performer }: { performer: Performer }) {
       <Links links={performer.links} />
     </>
   );
+}
+
+function holds(el: Element | null, node: Element | null | undefined): boolean {
+  return !!el && !!node && typeof el.contains === 'function' && el.contains(node);
 }

@@ -1,5 +1,6 @@
 // What the three record cards share: their drawings (from the engine, arriving after the first draw), the
 // dim layer and dialog frame, the keys that close them, and where focus goes while they are open.
+import { focusScene } from '../walkable/focus';
 import type { ComponentChildren } from 'preact';
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { artifactById, type Artifact, type Piece } from '../content/artifacts';
@@ -127,7 +128,7 @@ interface CardFrameProps {
 /**
  * A modal card over a dim layer. Its key listener lives exactly as long as the card and is taken on the
  * capture phase so that the scene underneath never sees a key meant for the card. Focus moves in on opening,
- * stays inside while open and goes back where it was on closing.
+ * stays inside while open and goes back where it was on closing (to the scene when it was nowhere).
  */
 export function CardFrame({ kind, z, dimColour, labelledBy, label, enterAndSpaceClose, onClose, initialFocus, children }: CardFrameProps) {
   const dialog = useRef<HTMLDivElement>(null);
@@ -151,7 +152,9 @@ export function CardFrame({ kind, z, dimColour, labelledBy, label, enterAndSpace
     window.addEventListener('keydown', onKey, true);
     return () => {
       window.removeEventListener('keydown', onKey, true);
-      if (before && before.isConnected && typeof before.focus === 'function') before.focus({ preventScroll: true });
+      // Back where it was; focus that was nowhere in particular goes to the scene, whose keys then work.
+      if (before && before.isConnected && before !== document.body && typeof before.focus === 'function') before.focus({ preventScroll: true });
+      else focusScene();
     };
   }, [enterAndSpaceClose]);
 

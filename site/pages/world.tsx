@@ -1,5 +1,5 @@
 // The world page: the Expedition controller over the page's store, timers and address, and its root view
-// with the scenes that exist so far.
+// with a drawn scene for every phase.
 import { render } from 'preact';
 import { artifacts } from '../content/artifacts';
 import { pageRealms } from '../content/realms';
@@ -12,7 +12,6 @@ import { scrollStore } from '../expedition/store';
 import { installWorldPage } from '../expedition/world-page';
 import { AtlasScene, preparePagePlate } from '../plate/AtlasScene';
 import { setEyeRegion } from '../scenes/eye-region';
-import { MissingStandIn, placeholderScenes } from '../scenes/placeholders';
 import { PlaceScene } from '../scenes/place/PlaceScene';
 import { engine } from '../engine';
 import { cursorDrawings, tomeDrawing } from '../engine/drawings';
@@ -29,9 +28,8 @@ import { AscentScene, SpaceScene } from '../scenes/sky';
 import { InnerScene, prepareInnerAhead } from '../scenes/inner';
 import '../styles/site.css';
 
-/** One scene per phase. A drawn scene replaces its stand-in here; the controller's acts stay as they are. */
+/** One drawn scene per phase; the controller's acts stay as they are. */
 const scenes: SceneSlots = {
-  ...placeholderScenes,
   tome: TomeScreen,
   opening: TomeScreen,
   // One component for the three phases, so the plate stays mounted through entering and the threshold.
@@ -105,7 +103,8 @@ render(
     realms={pageRealms}
     artifacts={artifacts}
     scenes={scenes}
-    fallback={MissingStandIn}
+    // A phase whose subject is missing (a realm the page does not list) shows the plate beneath it all.
+    fallback={AtlasScene}
     overlays={overlays}
   />,
   document.getElementById('sv-root')!,

@@ -11,17 +11,13 @@ import { canBoard, inSightOfShip, shipAt } from '../content/sea';
 import { countRender } from '../expedition/performance/perf';
 import { readQualityTier } from '../expedition/performance/quality';
 import { setEyeRegion } from '../scenes/eye-region';
-import { clampScale, fitScale, placeLayer, toMap, zoomAbout } from '../walkable/camera';
-import { useFrameLoop } from '../walkable/frame-loop';
-import { usePointerGestures } from '../walkable/gestures';
-import { noteIdle, noteWalking, noteZoom } from '../walkable/instruments';
-import { useWalkerKeys } from '../walkable/keys';
+import { clampScale, fitScale, placeLayer } from '../walkable/camera';
+import { noteWalking } from '../walkable/instruments';
 import { useReported } from '../walkable/reported';
 import { surfaceBox } from '../walkable/surface';
 import { useTouchScreen } from '../walkable/touch';
-import { useViewSize } from '../walkable/view-size';
+import { useWalkableView } from '../walkable/view';
 import { facingOf } from '../walkable/walker';
-import { useWheelZoom } from '../walkable/wheel';
 import { countNodes, NO_HATCH, PlateLayers, type LayerGroups } from './layers';
 import { placePlate, placePulse, placeShip, pointRegion, type PlateElements } from './moving';
 import { wormholeAt } from './overlays';
@@ -64,6 +60,13 @@ export interface AtlasMapProps {
 }
 
 const HOLD_AFTER_ZOOM = 2600;
+/** How often a resting plate looks for the ship (ms). */
+const SHIP_LOOK_MS = 250;
+
+/** The line for a piece lying within reach: its name, and off a touch screen the key that takes it. */
+export function piecePrompt(name: string, touch: boolean): string {
+  return touch ? name : `${name}. Press E to pick it up`;
+}
 const Layers = memo(PlateLayers);
 
 export function AtlasMap(props: AtlasMapProps) {
@@ -74,10 +77,9 @@ export function AtlasMap(props: AtlasMapProps) {
   const tier = readQualityTier().tier;
   const [reported, report, reportedRef] = useReported({
     moving: false, facing: 1, attentive: false, accent: plateStyle.accent, ladder: null as string | null,
-    action: null as ActionKind | null,
+    action: null as ActionKind | null, piece: null as string | null,
   });
 
-  const rootRef = useRef<HTMLDivElement>(null);
   const surfaceRef = useRef<HTMLDivElement>(null);
   const svgRef = useRef<SVGSVGElement>(null);
   const walkerRef = useRef<SVGSVGElement>(null);
@@ -92,53 +94,11 @@ export function AtlasMap(props: AtlasMapProps) {
   const mountRef = useRef<MountState>(mount);
   mountRef.current = mount;
   // Made once, not on every draw: it holds the frame loop's scratch as well as the walk.
-  const walk = useRef<PlateWalk | null>(null);
-  const v = (walk.current ??= plateWalk());
+  const walk = useRef<(PlateWalk & { panning: boolean; wakeAt: number }) | null>(null);
+  const v = (walk.current ??= Object.assign(plateWalk(), { panning: false, wakeAt: 0 }));
   const wormhole = useMemo(() => (scene ? wormholeAt(scene.land.outline, props.wormholeStep) : null), [scene?.land.outline, props.wormholeStep]);
 
-  // The surface box follows the view's size; the next frame sees the size.
-  const measure = useViewSize(rootRef, ({ view }) => Object.assign(surfaceRef.current!.style, px(surfaceBox(view))));
-  const fit = () => fitScale(measure.view, PLATE_WIDTH, PLATE_HEIGHT);
-  const zoomTo = (next: number, x: number, y: number) => {
-    const c = zoomAbout({ tx: v.tx, ty: v.ty, scale: v.cam.scale }, measure.view, x, y, next);
-    v.cam = { scale: next, x: c.x, y: c.y };
-    v.zoomTarget = next;
-    v.holdUntil = performance.now() + HOLD_AFTER_ZOOM;
-    v.whole = false;
-  };
-
   const act = useCallback(() => !propsRef.current.covered && performAction(actionFor(nearness(v, propsRef.current)), v, propsRef.current), []);
-
-  useWalkerKeys({
-    held: v.keys,
-    onMovementKey: () => { v.target = null; v.holdUntil = 0; },
-    onAct: act,
-    keys: { m: () => { if (propsRef.current.covered) return; v.zoomTarget = null; v.holdUntil = 0; v.whole = !v.whole; } },
-  });
-  useWheelZoom(rootRef, measure, {
-    scale: () => v.cam.scale,
-    clamp: (s) => clampScale(s, fit(), LOW_ZOOM, HIGH_ZOOM),
-    onZoom: zoomTo,
-  });
-  const gestures = usePointerGestures(measure, {
-    press: () => { v.panFrom = { x: v.cam.x, y: v.cam.y }; },
-    panStart: () => { v.target = null; },
-    pan: (dx, dy) => {
-      v.cam = { ...v.cam, x: v.panFrom.x - dx / v.cam.scale, y: v.panFrom.y - dy / v.cam.scale };
-      v.holdUntil = Infinity;
-    },
-    tap: (p, double) => {
-      v.target = toMap({ tx: v.tx, ty: v.ty, scale: v.cam.scale }, p.x, p.y);
-      v.holdUntil = 0;
-      if (double) act();
-    },
-    pinchStart: () => { v.target = null; v.pinchScale = v.cam.scale; },
-    pinch: (ratio, mid) => {
-      zoomTo(clampScale(v.pinchScale * ratio, fit(), LOW_ZOOM, HIGH_ZOOM), mid.x, mid.y);
-      noteZoom(false);
-    },
-    hover: (p) => { v.pointer = p; },
-  }, { pinch: true, instrument: true });
 
   const onLayers = useCallback((groups: LayerGroups) => {
     v.groups = groups;
@@ -152,115 +112,144 @@ export function AtlasMap(props: AtlasMapProps) {
   const els = useRef<PlateElements>({ svg: null, surface: null, midPortals: null, nearPortals: null }).current;
   const patch = useRef({
     moving: false, facing: 1, attentive: false, accent: plateStyle.accent, ladder: null as string | null,
-    action: null as ActionKind | null,
+    action: null as ActionKind | null, piece: null as string | null,
   }).current;
   const onMount = useCallback((m: MountState) => setMount((mountRef.current = m)), []);
 
-  useFrameLoop(({ now, dt, since, stop }) => {
-    const p = propsRef.current;
-    const sc = scene;
-    if (p.covered) v.keys.clear();
-    const h = headingInto(v.keys, v.walker, v.target, v.heading);
-    v.target = h.target;
-    const moved = stepWalker(v.walker, h.direction, dt);
-    if (moved) {
-      v.holdUntil = 0;
-      noteWalking();
-    }
-    // Hand-overs stop the loop before anything else is drawn.
-    if (!p.covered && !v.wormholeFired && nearWormhole(v.walker, wormhole)) {
-      v.wormholeFired = true;
-      stop();
-      p.onEnterWormhole();
-      return;
-    }
-    const inLadder = inLadderZone(v.walker);
-    if (!p.covered && inLadder && v.armed && !v.fired) {
-      v.fired = true;
-      stop();
-      p.onClimbLadder();
-      return;
-    }
-    if (!inLadder) v.armed = true;
+  const shell = useWalkableView({
+    state: v,
+    fit: (view) => fitScale(view, PLATE_WIDTH, PLATE_HEIGHT),
+    clampScale: (s, f) => clampScale(s, f, LOW_ZOOM, HIGH_ZOOM),
+    zoomHoldMs: HOLD_AFTER_ZOOM,
+    panHold: 'until-walk',
+    zoomTo: (next) => {
+      v.zoomTarget = next;
+      v.whole = false;
+    },
+    act,
+    keys: { m: () => { if (propsRef.current.covered) return; v.zoomTarget = null; v.holdUntil = 0; v.whole = !v.whole; } },
+    active: !props.covered,
+    instrumentPointer: true,
+    hover: (p) => { v.pointer = p; },
+    // The surface box follows the view's size; the next frame sees the size.
+    onResize: ({ view }) => Object.assign(surfaceRef.current!.style, px(surfaceBox(view))),
+    frame: ({ now, dt, since, stop }, measure) => {
+      const p = propsRef.current;
+      const sc = scene;
+      if (p.covered) v.keys.clear();
+      const h = headingInto(v.keys, v.walker, v.target, v.heading);
+      v.target = h.target;
+      const moved = stepWalker(v.walker, h.direction, dt);
+      if (moved) {
+        v.holdUntil = 0;
+        noteWalking();
+      }
+      // Hand-overs stop the loop before anything else is drawn.
+      if (!p.covered && !v.wormholeFired && nearWormhole(v.walker, wormhole)) {
+        v.wormholeFired = true;
+        stop();
+        p.onEnterWormhole();
+        return false;
+      }
+      const inLadder = inLadderZone(v.walker);
+      if (!p.covered && inLadder && v.armed && !v.fired) {
+        v.fired = true;
+        stop();
+        p.onClimbLadder();
+        return false;
+      }
+      if (!inLadder) v.armed = true;
 
-    const view = measure.view;
-    const sized = view.width > 0 && view.height > 0;
-    const f = fit();
-    const c = stepCamera(v, view, f, now);
-    const t = v.t;
-    keep(v);
+      const view = measure.view;
+      const sized = view.width > 0 && view.height > 0;
+      const f = fitScale(view, PLATE_WIDTH, PLATE_HEIGHT);
+      const c = stepCamera(v, view, f, now);
+      const t = v.t;
+      keep(v);
 
-    if (sized) {
-      els.svg = svgRef.current;
-      els.surface = surfaceRef.current;
-      els.midPortals = midPortalsRef.current;
-      els.nearPortals = nearPortalsRef.current;
-      placePlate(v, els, view, c, t, f, sc, mountRef.current, onMount);
-    }
+      if (sized) {
+        els.svg = svgRef.current;
+        els.surface = surfaceRef.current;
+        els.midPortals = midPortalsRef.current;
+        els.nearPortals = nearPortalsRef.current;
+        placePlate(v, els, view, c, t, f, sc, mountRef.current, onMount);
+      }
 
-    // What moves over the drawing: the ship, the walker, the pulse.
-    const ship = shipAt(since);
-    placeShip(shipRef.current, shipBoxRef.current, v.ship, ship, t, f);
-    v.boardable = canBoard(v.walker, ship);
-    if (!v.sighted && inSightOfShip(v.walker, ship)) {
-      v.sighted = true;
-      p.onSightShip();
-    }
-    const walkerEl = walkerRef.current;
-    if (walkerEl && placeLayer(v.walkerLayer, t, v.walker.x, v.walker.y, 4)) walkerEl.style.transform = v.walkerLayer.text;
-    const finding = nearFinding(v.walker);
-    const portal = nearPortalAt(v.walker);
-    const realm = sc ? nearRealm(v.walker, sc.territories) : null;
-    const unfound = finding !== null && !contains(p.foundIds, finding.id);
-    placePulse(pulseRef.current, v.pulse, unfound ? finding.at : null, t);
-    if (p.covered) return;
+      // What moves over the drawing: the ship, the walker, the pulse.
+      const ship = shipAt(since);
+      placeShip(shipRef.current, shipBoxRef.current, v.ship, ship, t, f);
+      v.boardable = canBoard(v.walker, ship);
+      if (!v.sighted && inSightOfShip(v.walker, ship)) {
+        v.sighted = true;
+        p.onSightShip();
+      }
+      const walkerEl = walkerRef.current;
+      if (walkerEl && placeLayer(v.walkerLayer, t, v.walker.x, v.walker.y, 4)) walkerEl.style.transform = v.walkerLayer.text;
+      const finding = nearFinding(v.walker);
+      const portal = nearPortalAt(v.walker);
+      const realm = sc ? nearRealm(v.walker, sc.territories) : null;
+      const unfound = finding !== null && !contains(p.foundIds, finding.id);
+      placePulse(pulseRef.current, v.pulse, unfound ? finding.at : null, t);
+      const s = v.cam.scale;
+      const camMoving = v.to.scale !== s || Math.abs(v.to.x - v.cam.x) * s > 0.05 || Math.abs(v.to.y - v.cam.y) * s > 0.05
+        || (now < v.holdUntil && Number.isFinite(v.holdUntil)) || !v.jumped;
+      // The ship sails on its own: frames run while it is in sight; otherwise a look now and then is
+      // enough to see it come into view or come near the walker.
+      const shipInView = ship.opacity > 0 && sized
+        && Math.abs(ship.at.x * s + t.tx - view.width / 2) < view.width / 2 + 160 * Math.max(1, s / f)
+        && Math.abs(ship.at.y * s + t.ty - view.height / 2) < view.height / 2 + 160 * Math.max(1, s / f);
+      const busy = moved || camMoving || shipInView;
+      if (!busy) v.wakeAt = now + SHIP_LOOK_MS;
+      if (p.covered) return busy;
 
-    // Near reports, each only when its answer changes.
-    if (finding !== v.nearFinding) {
-      v.nearFinding = finding;
-      p.onNearDiscovery(finding);
-      // On a touch screen, coming near a finding records it without an action.
-      if (touch && unfound) p.onFound(finding);
-    }
-    if (portal !== v.nearPortal) p.onNearPortal((v.nearPortal = portal));
-    if (realm !== v.nearRealm) p.onNearRealm((v.nearRealm = realm));
-    patch.moving = moved;
-    patch.facing = facingOf(h.direction, moved, reportedRef.current.facing);
-    patch.attentive = finding !== null;
-    patch.accent = (realm !== null && realmAccents[realm]) || plateStyle.accent;
-    patch.ladder = ladderPrompt(inLadder, v.fired, v.armed);
-    patch.action = touch ? actionFor(nearness(v, p)) : null;
-    report(patch);
+      // Near reports, each only when its answer changes.
+      if (finding !== v.nearFinding) {
+        v.nearFinding = finding;
+        p.onNearDiscovery(finding);
+        // On a touch screen, coming near a finding records it without an action.
+        if (touch && unfound) p.onFound(finding);
+      }
+      if (portal !== v.nearPortal) p.onNearPortal((v.nearPortal = portal));
+      if (realm !== v.nearRealm) p.onNearRealm((v.nearRealm = realm));
+      const near = nearness(v, p);
+      const kind = actionFor(near);
+      patch.moving = moved;
+      patch.facing = facingOf(h.direction, moved, reportedRef.current.facing);
+      patch.attentive = finding !== null;
+      patch.accent = (realm !== null && realmAccents[realm]) || plateStyle.accent;
+      patch.ladder = ladderPrompt(inLadder, v.fired, v.armed);
+      patch.piece = kind === 'take' && near.piece ? piecePrompt(near.piece.name, touch) : null;
+      patch.action = touch ? kind : null;
+      report(patch);
 
-    // The eye's iris follows what lies under the pointer.
-    if (v.pointer) pointRegion(v.region, v.pointer, t, sc, setEyeRegion);
-    noteIdle();
-  }, [], { record: true });
+      // The eye's iris follows what lies under the pointer.
+      if (v.pointer) pointRegion(v.region, v.pointer, t, sc, setEyeRegion);
+      return busy;
+    },
+  });
+  const rootRef = shell.root;
+  // A resting plate looks again for the ship now and then.
+  useEffect(() => {
+    const timer = setInterval(() => { if (performance.now() >= v.wakeAt) shell.wake(); }, SHIP_LOOK_MS);
+    return () => clearInterval(timer);
+  }, []);
 
   // The walker, the camera and the zoom are kept for the next showing.
   useEffect(() => () => keep(v), []);
-  // Focus left behind by the scene before (the tome is gone) moves here, so assistive technology reads
-  // the plate and its status lines; focus the player put somewhere else stays there.
-  useEffect(() => {
-    if (props.covered) return;
-    const root = rootRef.current;
-    const active = root?.ownerDocument.activeElement;
-    if (root && (!active || active === root.ownerDocument.body)) root.focus({ preventScroll: true });
-  }, [props.covered]);
 
   return (
     <div
       ref={rootRef}
-      class="sv-atlas"
+      class="sv-atlas sv-walkable"
       data-tier={tier}
       role="application"
       aria-label={VIEW_LABEL}
-      // Covered, the plate is out of reach: hidden from assistive technology, out of the tab order, and
-      // (by its style) deaf to the pointer. Not `inert`: the reveal would then restyle every path of the
-      // drawing in the frame that uncovers it (≈10 ms of style work in the opening's last frame).
-      tabIndex={props.covered ? -1 : 0}
+      // Covered, the plate is out of reach: hidden from assistive technology, out of the tab order (the
+      // shell's tab stop follows `active`), and (by its style) deaf to the pointer. Not `inert`: the reveal
+      // would then restyle every path of the drawing in the frame that uncovers it (≈10 ms of style work in
+      // the opening's last frame).
       aria-hidden={props.covered ? 'true' : undefined}
-      {...gestures}
+      {...shell.rootProps}
     >
       <div ref={surfaceRef} class="sv-atlas-surface">
         <svg ref={svgRef} viewBox={`0 0 ${PLATE_WIDTH} ${PLATE_HEIGHT}`} preserveAspectRatio="xMinYMin meet" data-plate="true">
@@ -307,9 +296,9 @@ export function AtlasMap(props: AtlasMapProps) {
           shapes={shapes}
         />
       </svg>
-      {reported.ladder ? <p class="sv-atlas-ladder" role="status">{reported.ladder}</p> : null}
+      {reported.ladder ?? reported.piece ? <p class="sv-atlas-ladder" role="status">{reported.ladder ?? reported.piece}</p> : null}
       {touch && reported.action && !props.covered ? (
-        <button type="button" class="sv-atlas-action" onPointerDown={(event) => event.stopPropagation()} onClick={act}>
+        <button type="button" class="sv-atlas-action" onClick={act}>
           {actionLabels[reported.action]}
         </button>
       ) : null}

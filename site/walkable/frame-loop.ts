@@ -18,6 +18,17 @@ export interface FrameClock {
   since: number;
   /** Ends the loop after this frame (a view handing over to another scene). */
   stop(): void;
+  /**
+   * Asks for no further frames once this one is done, until `wake` is called: a view at rest costs nothing.
+   * Its frame times simply pause; the first frame after waking has no time of its own.
+   */
+  rest(): void;
+}
+
+/** What a started loop hands back: its end, and the call that brings a resting loop back. */
+export interface FrameLoopHandle {
+  (): void;
+  wake(): void;
 }
 
 export interface FrameLoopOptions {
@@ -44,8 +55,11 @@ export function startFrameLoop(
   frame: (clock: FrameClock) => void,
   options: FrameLoopOptions = {},
   frames: FrameScheduler = browserFrames,
-): () => void {
+): FrameLoopHandle {
   let running = true;
+  // Resting: no frame is asked for, and the loop is not counted among the running ones.
+  let resting = false;
+  let restAsked = false;
   let handle = 0;
   let last = -1;
   let first = -1;
@@ -53,11 +67,14 @@ export function startFrameLoop(
     if (!running) return;
     running = false;
     frames.cancel(handle);
-    loopStopped();
+    if (!resting) loopStopped();
+  };
+  const rest = () => {
+    restAsked = true;
   };
   // One clock for the loop's life, rewritten each frame: a frame reads it then and there, and a clock made
   // afresh every frame would be garbage by the next.
-  const clock: FrameClock = { now: 0, elapsed: 0, dt: 0, since: 0, stop };
+  const clock: FrameClock = { now: 0, elapsed: 0, dt: 0, since: 0, stop, rest };
   const tick = (now: number) => {
     if (!running) return;
     handle = frames.request(tick);
@@ -69,29 +86,51 @@ export function startFrameLoop(
     clock.elapsed = elapsed;
     clock.dt = Math.min(MAX_STEP_S, elapsed / 1000);
     clock.since = now - first;
+    restAsked = false;
     frame(clock);
+    if (restAsked && running) {
+      frames.cancel(handle);
+      resting = true;
+      last = -1;
+      loopStopped();
+    }
   };
   loopStarted();
   handle = frames.request(tick);
-  return stop;
+  const handleOf = stop as FrameLoopHandle;
+  handleOf.wake = () => {
+    if (!running || !resting) return;
+    resting = false;
+    loopStarted();
+    handle = frames.request(tick);
+  };
+  return handleOf;
 }
 
 /**
  * Runs `frame` every animation frame while the component is shown and `enabled` holds; the latest `frame`
  * is always the one called, so it may read the component's current props without restarting the loop.
- * A change of `deps` (or of `enabled`) starts a fresh loop.
+ * A change of `deps` (or of `enabled`) starts a fresh loop. Returns `wake`, for a loop whose frames rest.
  */
 export function useFrameLoop(
   frame: (clock: FrameClock) => void,
   deps: readonly unknown[] = [],
   options: FrameLoopOptions & { enabled?: boolean } = {},
-): void {
+): () => void {
   const latest = useRef(frame);
   latest.current = frame;
+  const loop = useRef<FrameLoopHandle | null>(null);
+  const wake = useRef(() => loop.current?.wake()).current;
   const enabled = options.enabled ?? true;
   const record = options.record ?? false;
   useEffect(() => {
     if (!enabled) return undefined;
-    return startFrameLoop((clock) => latest.current(clock), { record });
+    const handle = startFrameLoop((clock) => latest.current(clock), { record });
+    loop.current = handle;
+    return () => {
+      handle();
+      if (loop.current === handle) loop.current = null;
+    };
   }, [enabled, record, ...deps]);
+  return wake;
 }

@@ -1,6 +1,7 @@
 // Pointer and touch input of a walkable view: one pointer taps (a walk target; two taps close together
-// act) or, once it has moved more than 6 pixels, drags; two pointers pinch. The view decides what each
-// gesture does to its walker and camera.
+// act) or, once it has moved more than 6 pixels, drags; two pointers pinch. A press that became a pinch,
+// or a pointer the browser cancelled, is never a tap. A press on a panel, button or link is theirs and
+// never reaches the view. The view decides what each gesture does to its walker and camera.
 import { useRef } from 'preact/hooks';
 import type { Point } from '../content/content';
 import { doubleTap, type TapState } from './camera';
@@ -27,10 +28,12 @@ export interface PointerGestures {
   pinch?(ratio: number, mid: Point): void;
   /** Where the pointer is over the view, or null once it has left. */
   hover?(at: Point | null): void;
+  /** The last pointer of a press is up or gone (a drag or pinch is over). */
+  release?(): void;
 }
 
 export interface GestureOptions {
-  /** Two-pointer pinches; off, a second pointer is ignored. */
+  /** Two-pointer pinches (on unless turned off); off, a second pointer is ignored. */
   pinch?: boolean;
   /** Count pointer moves and the "pointer" activity (the plate does). */
   instrument?: boolean;
@@ -42,7 +45,19 @@ export interface GestureHandlers {
   onPointerMove(event: PointerEvent): void;
   onPointerUp(event: PointerEvent): void;
   onPointerCancel(event: PointerEvent): void;
+  /** A captured pointer taken away (it left the window mid-pinch, say): forgotten like a cancel. */
+  onLostPointerCapture(event: PointerEvent): void;
   onPointerLeave(): void;
+}
+
+/** What inside a view keeps its own presses: controls, links, fields and anything marked as a panel. */
+export const OWN_PRESSES = 'button, a[href], input, textarea, select, label, summary, [role="button"], [role="dialog"], [data-sv-panel]';
+
+/** Whether a press on `target` belongs to a control or panel inside the view rather than to the view. */
+export function pressIsControls(target: EventTarget | null, root: EventTarget | null): boolean {
+  const el = target as Element | null;
+  const hit = el && typeof el.closest === 'function' ? el.closest(OWN_PRESSES) : null;
+  return !!hit && hit !== root;
 }
 
 interface Drag {
@@ -74,11 +89,14 @@ export function makeGestures(
   let active: number | null = null;
   let drag: Drag | null = null;
   let pinchFrom: number | null = null;
+  // Set when a second pointer joined the press: nothing until every pointer is up may become a tap.
+  let pinched = false;
   const at = (event: PointerEvent): Point => inView(measure, event.clientX, event.clientY);
 
-  const up = (event: PointerEvent) => {
+  const end = (event: PointerEvent, released: boolean) => {
+    if (!pointers.has(event.pointerId)) return;
     const d = drag;
-    if (d && event.pointerId === active && !d.panning) {
+    if (released && d && event.pointerId === active && !d.panning && !pinched) {
       const p = at(event);
       const double = doubleTap(tapState, p.x, p.y, event.timeStamp || performance.now());
       latest.current.tap?.(p, double);
@@ -89,18 +107,40 @@ export function makeGestures(
       active = null;
       drag = null;
     }
+    if (pointers.size === 0) {
+      pinched = false;
+      latest.current.release?.();
+    }
   };
+  const pinchOn = () => options.current.pinch !== false;
 
   return {
     onPointerDown(event) {
+      if (pressIsControls(event.target, event.currentTarget)) return;
+      // A primary pointer starts a fresh press: pointers whose release never came (lifted outside the
+      // window) are forgotten rather than taken for a second finger.
+      if (event.isPrimary && pointers.size > 0) {
+        pointers.clear();
+        pinchFrom = null;
+        pinched = false;
+        active = null;
+        drag = null;
+      }
       const p = at(event);
+      if (pointers.size >= 1 && !pinchOn()) return;
       pointers.set(event.pointerId, p);
-      if (pointers.size >= 2 && options.current.pinch) {
+      if (pointers.size >= 2) {
         const [a, b] = [...pointers.values()];
         drag = null;
+        pinched = true;
         pinchFrom = Math.hypot(a.x - b.x, a.y - b.y);
         latest.current.pinchStart?.();
-      } else if (pointers.size < 2) {
+        try {
+          (event.currentTarget as Element | null)?.setPointerCapture?.(event.pointerId);
+        } catch {
+          // As below.
+        }
+      } else {
         active = event.pointerId;
         drag = { x: p.x, y: p.y, panning: false };
         latest.current.press?.(p);
@@ -132,9 +172,10 @@ export function makeGestures(
         if (dist > PINCH_PX && pinchFrom > 0) g.pinch?.(dist / pinchFrom, { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 });
       }
     },
-    // A cancelled press ends like a release: a pointer that never moved still sets its walk target.
-    onPointerUp: up,
-    onPointerCancel: up,
+    onPointerUp: (event) => end(event, true),
+    // The browser took the pointer (a scroll, a system gesture, the window lost): forgotten, never a tap.
+    onPointerCancel: (event) => end(event, false),
+    onLostPointerCapture: (event) => end(event, false),
     onPointerLeave() {
       latest.current.hover?.(null);
     },

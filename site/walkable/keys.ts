@@ -1,5 +1,7 @@
 // Keys on the window while a scene is shown: held movement keys, the act keys, and any keys of the view's
-// own (M for the whole plate, Escape to leave). Keys meant for a button, a field or a card are left alone.
+// own (M for the whole plate, Escape to leave). The scene's keys work wherever focus is, except in a text
+// field or an open dialog; Enter and Space on a focused button or link stay the control's, and Tab is never
+// taken, so the controls stay reachable and usable from the keyboard.
 // One scene owns the keys at a time, from the commit that mounts it to the commit that removes it: a
 // passive effect would hand them over only after the next paint, so a key pressed in between reached the
 // scene that had just gone (Escape in a place landed on from the sky left the sky for the plate).
@@ -58,11 +60,27 @@ export interface WalkerKeys {
   keys?: Readonly<Record<string, () => void>>;
 }
 
+const TEXT_FIELDS = 'textarea, select, [contenteditable=""], [contenteditable="true"], [role="textbox"]';
+const NOT_TEXT_INPUTS = new Set(['button', 'submit', 'reset', 'checkbox', 'radio', 'range', 'color', 'file', 'image']);
+// An overlay open over the scene (the scroll) marks itself as holding the keys aimed inside it.
+const OPEN_DIALOGS = '[role="dialog"], [role="alertdialog"], dialog[open], [aria-modal="true"], [data-sv-holds-keys]';
+const CONTROLS = 'button, a[href], summary, input, [role="button"], [role="link"], [role="menuitem"], [role="tab"]';
+
+/** Whether a key aimed at `target` is the page's rather than the scene's. */
+export function keyIsNotTheScenes(key: string, target: EventTarget | null, modifiers = false): boolean {
+  if (modifiers) return true;
+  const t = target as Element | null;
+  if (!t || typeof t.closest !== 'function') return false;
+  if (t.closest(OPEN_DIALOGS) || t.closest(TEXT_FIELDS)) return true;
+  const input = t.closest('input') as HTMLInputElement | null;
+  if (input && !NOT_TEXT_INPUTS.has((input.type || 'text').toLowerCase())) return true;
+  // A focused control keeps the keys that press it.
+  if ((key === 'enter' || key === ' ') && t.closest(CONTROLS)) return true;
+  return false;
+}
+
 function ignored(event: KeyboardEvent): boolean {
-  if (event.metaKey || event.ctrlKey || event.altKey) return true;
-  const t = event.target as Element | null;
-  // Keys meant for a button, a field or an open card are not the walker's.
-  return !!t?.closest?.('button, input, textarea, select, a[href], [role="dialog"], [contenteditable="true"]');
+  return keyIsNotTheScenes(event.key.toLowerCase(), event.target, event.metaKey || event.ctrlKey || event.altKey);
 }
 
 /** What a scene does with the window's keys while it owns them. */

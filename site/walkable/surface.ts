@@ -2,6 +2,7 @@
 // quantum or near the buffer's edge; every other camera motion is a transform of its container, which
 // the compositor handles without re-rasterising the paths.
 import type { ViewSize } from './camera';
+import { noteCameraWrite } from './instruments';
 
 const BUFFER = 1.24;
 const OFFSET = 0.12;
@@ -141,5 +142,28 @@ export function moveSurface(frame: SurfaceFrame, view: ViewSize, cx: number, cy:
   frame.viewBox = viewBox;
   frame.quantumChanged = rewrite && quantumChanged;
   frame.transform = transform;
+  return frame;
+}
+
+/** The elements a buffer surface moves: its container and the SVG whose view box it rewrites. */
+export interface SurfaceElements {
+  surface: HTMLElement | null;
+  svg: SVGSVGElement | null;
+}
+
+/**
+ * One frame of a surface: moves it for the camera centre (cx, cy) at scale s and writes to the page only
+ * what changed (the view box, counted as a camera write, and the container's transform). Returns the frame.
+ *
+ * A raster layer drawn in the same buffer takes the frame's `state.box` (the map rectangle the buffer
+ * covers) and redraws when `viewBox` is not null; between rewrites it moves with the container's transform.
+ */
+export function drawSurface(frame: SurfaceFrame, els: SurfaceElements, view: ViewSize, cx: number, cy: number, s: number): SurfaceFrame {
+  moveSurface(frame, view, cx, cy, s);
+  if (frame.viewBox !== null && els.svg) {
+    els.svg.setAttribute('viewBox', frame.viewBox);
+    noteCameraWrite(frame.quantumChanged);
+  }
+  if (frame.transform !== null && els.surface) els.surface.style.transform = frame.transform;
   return frame;
 }

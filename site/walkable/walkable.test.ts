@@ -12,10 +12,10 @@ describe('frame loop', () => {
   it('caps the step, counts itself among the loops and stops from inside a frame', () => {
     resetPerf();
     const f = new FrameQueue();
-    const seen: Omit<FrameClock, 'stop'>[] = [];
+    const seen: Omit<FrameClock, 'stop' | 'rest'>[] = [];
     const loops = perfCounters().loops;
     startFrameLoop((clock) => {
-      const { stop, ...rest } = clock;
+      const { stop, rest: _rest, ...rest } = clock;
       seen.push(rest);
       if (seen.length === 3) stop();
     }, { record: true }, f);
@@ -86,18 +86,44 @@ describe('pointer gestures', () => {
     expect(log.filter((l) => l.startsWith('tap'))).toEqual(['tap 10,10', 'tap 40,10 double', 'tap 40,10']);
   });
 
-  it('pinches by the ratio of distances about the midpoint, and a cancelled press still taps', () => {
+  it('pinches by the ratio of distances about the midpoint, and neither finger of a pinch taps', () => {
     const { log, h } = gestures();
     h.onPointerDown(pointer(1, 0, 0));
     h.onPointerDown(pointer(2, 100, 0));
     h.onPointerMove(pointer(2, 200, 0));
-    h.onPointerUp(pointer(2, 200, 0));
     h.onPointerUp(pointer(1, 0, 0));
+    h.onPointerUp(pointer(2, 200, 0));
     expect(log).toEqual(['press 0,0', 'pinchStart', 'hover 200,0', 'pinch 2 100,0']);
-    const one = gestures({ pinch: false });
-    one.h.onPointerDown(pointer(3, 5, 5));
-    one.h.onPointerCancel(pointer(3, 5, 5));
-    expect(one.log).toEqual(['press 5,5', 'tap 5,5']);
+  });
+
+  it.each([
+    ['cancelled', (h: ReturnType<typeof gestures>['h']) => h.onPointerCancel(pointer(3, 5, 5))],
+    ['taken away', (h: ReturnType<typeof gestures>['h']) => h.onLostPointerCapture(pointer(3, 5, 5))],
+  ])('forgets a pointer the browser %s, without a tap', (_what, end) => {
+    const { log, h } = gestures();
+    h.onPointerDown(pointer(3, 5, 5));
+    end(h);
+    h.onPointerUp(pointer(3, 5, 5));
+    expect(log).toEqual(['press 5,5']);
+  });
+
+  it('starts afresh when a primary pointer comes after a release that never arrived', () => {
+    const { log, h } = gestures();
+    h.onPointerDown(pointer(1, 0, 0));
+    h.onPointerDown(pointer(2, 100, 0));
+    // Both fingers lifted outside the window: no release. A new touch is a press, not a third finger.
+    h.onPointerDown({ ...pointer(7, 40, 40, 900), isPrimary: true } as PointerEvent);
+    h.onPointerUp({ ...pointer(7, 40, 40, 950), isPrimary: true } as PointerEvent);
+    expect(log).toEqual(['press 0,0', 'pinchStart', 'press 40,40', 'tap 40,40']);
+  });
+
+  it('leaves a press on a control or panel inside the view to it', () => {
+    const { log, h } = gestures();
+    const root = { closest: () => null };
+    const link = { closest: (q: string) => (q.includes('a[href]') ? link : null) };
+    h.onPointerDown({ ...pointer(1, 5, 5), target: link, currentTarget: root } as unknown as PointerEvent);
+    h.onPointerUp({ ...pointer(1, 5, 5), target: link, currentTarget: root } as unknown as PointerEvent);
+    expect(log).toEqual([]);
   });
 });
 

@@ -11,23 +11,18 @@ import { scrollActions } from '../../expedition/store';
 import { plateWandererShapes } from '../../plate/plate-client';
 import { Wanderer } from '../../plate/Wanderer';
 import type { WandererShapes } from '../../engine/plate';
-import { clampCentre, clampScale, easeCamera, fitScale, layerTransform, screenOffset, toMap, zoomAbout } from '../../walkable/camera';
-import { useFrameLoop } from '../../walkable/frame-loop';
-import { usePointerGestures } from '../../walkable/gestures';
-import { noteCameraWrite, noteIdle, noteWalking } from '../../walkable/instruments';
-import { useWalkerKeys } from '../../walkable/keys';
+import { clampScale, fitScale, newPlacedLayer, placeLayer, type Transform } from '../../walkable/camera';
 import { useReported } from '../../walkable/reported';
+import { drawSurface, newSurfaceFrame, surfaceStyle } from '../../walkable/surface';
 import { useTouchScreen } from '../../walkable/touch';
-import { useViewSize } from '../../walkable/view-size';
-import { facingOf, heading, walkStep } from '../../walkable/walker';
-import { INITIAL_SURFACE, placeSurface, surfaceStyle, type SurfaceState } from '../../walkable/surface';
-import { useWheelZoom } from '../../walkable/wheel';
+import { newFollowFrame, stepFollow, useWalkableView, walkState, type FollowRules } from '../../walkable/view';
+import { facingOf } from '../../walkable/walker';
 import { setEyeRegion } from '../eye-region';
 import { innerLands, innerLayer, readyInnerLands, readyInnerLayer } from './inner-client';
 import type { InnerLandsDrawing, InnerLayerDrawing } from './drawing';
 import {
   ARRIVED, EASE, EDGE, HIGH_ZOOM, INNER_INK, INNER_PAPER, LOW_ZOOM, MAP_H, MAP_W, SCALE_SNAP, START_ZOOM, WALK_SPEED,
-  WHEEL_HOLD_MS, arrivalPoint, interaction, labelOffset, ladderStep, nearInhabitant, nearLocation, type LadderState,
+  WHEEL_HOLD_MS, arrivalPoint, inLadderZone, interaction, labelOffset, ladderStep, nearInhabitant, nearLocation, type LadderState,
 } from './model';
 import '../../styles/inner-map.css';
 
@@ -108,41 +103,39 @@ interface Shown {
   facing: number;
   near: InnerRealm | null;
   line: string | null;
+  /** The walker stands at the ladder's foot. */
+  ladder: boolean;
 }
+
+export const INNER_LADDER_PROMPT = 'The ladder goes up into the inner sky. Press E to climb it.';
+export const INNER_LADDER_TOUCH = 'The ladder goes up into the inner sky.';
+const INNER_WORLD = { width: MAP_W, height: MAP_H };
+const INNER_BOUNDS = { x0: EDGE, y0: EDGE, x1: MAP_W - EDGE, y1: MAP_H - EDGE };
 
 export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNearLocation, onClimbLadder, onHear }: InnerMapProps) {
   countRender('InnerMap');
   const tier = readQualityTier().tier;
-  const root = useRef<HTMLDivElement>(null);
   const svg = useRef<SVGSVGElement>(null);
   const surface = useRef<HTMLDivElement>(null);
   const figure = useRef<SVGSVGElement>(null);
   const touch = useTouchScreen();
-  const start = useMemo(() => arrivalPoint(arriveAt), []);
   const v = useRef({
-    walker: start,
-    target: null as { x: number; y: number } | null,
-    keys: new Set<string>(),
-    cam: { scale: 1, x: start.x, y: start.y },
+    ...walkState(arrivalPoint(arriveAt)),
     zoom: null as number | null,
-    holdUntil: 0,
-    snapped: false,
+    follow: newFollowFrame(),
     ladder: { beenOutside: false, climbed: false } as LadderState,
-    panFrom: { x: 0, y: 0 },
-    tx: 0,
-    ty: 0,
-    surface: INITIAL_SURFACE as SurfaceState,
-    transform: '',
+    inLadder: false,
+    surface: newSurfaceFrame(),
+    figure: newPlacedLayer(),
+    t: { tx: 0, ty: 0, scale: 1 } as Transform,
     near: null as InnerRealm | null,
     speaker: null as Inhabitant | null,
     /** The static drawing and the scenery are in the page; the next frame is the first drawn one. */
     ready: false,
     drawnMarked: false,
   }).current;
-  const [shown, report, shownNow] = useReported<Shown>({ moving: false, facing: 1, near: null, line: null });
-  // The surface follows the view's size without a render; only its view box and transform change after.
-  const measure = useViewSize(root, ({ view }) => { if (surface.current) Object.assign(surface.current.style, surfaceStyle(view)); });
-  const fit = () => fitScale(measure.view, MAP_W, MAP_H);
+  const [shown, report, shownNow] = useReported<Shown>({ moving: false, facing: 1, near: null, line: null, ladder: false });
+  const patch = useRef<Shown>({ ...shownNow.current }).current;
 
   // What the callbacks reach is always the latest props, so the loop never restarts for a new closure.
   const latest = useRef({ granted, visited, onArrive, onLeave, onNearLocation, onClimbLadder, onHear });
@@ -165,10 +158,7 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
     innerLayer('rings', granted, visited).then((d) => live && setRings((cur) => (cur?.key === d.key ? cur : d)), () => {});
     return () => { live = false; };
   }, [granted, visited]);
-
-  useEffect(() => {
-    v.ready = !!(lands && scenery);
-  }, [lands, scenery]);
+  v.ready = !!(lands && scenery);
 
   const act = () => {
     const p = latest.current;
@@ -180,120 +170,77 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
     else if (what.kind === 'arrive') p.onArrive(what.location);
   };
 
-  useWalkerKeys({
-    held: v.keys,
-    onMovementKey: () => { v.target = null; v.holdUntil = 0; },
-    onAct: act,
+  const rules: FollowRules = {
+    speed: WALK_SPEED, arrived: ARRIVED, bounds: INNER_BOUNDS, ease: EASE, snap: SCALE_SNAP, scale: 1,
+    world: INNER_WORLD, panHold: 'until-walk',
+  };
+  const shell = useWalkableView({
+    state: v,
+    fit: (view) => fitScale(view, MAP_W, MAP_H),
+    clampScale: (s, f) => clampScale(s, f, LOW_ZOOM, HIGH_ZOOM),
+    zoomHoldMs: WHEEL_HOLD_MS,
+    panHold: 'until-walk',
+    zoomTo: (next) => { v.zoom = next; },
+    act,
     keys: { escape: () => latest.current.onLeave() },
-  });
-  useWheelZoom(root, measure, {
-    scale: () => v.cam.scale,
-    clamp: (s) => clampScale(s, fit(), LOW_ZOOM, HIGH_ZOOM),
-    onZoom: (next, px, py) => {
-      const c = zoomAbout({ tx: v.tx, ty: v.ty, scale: v.cam.scale }, measure.view, px, py, next);
-      v.cam = { scale: next, x: c.x, y: c.y };
-      v.zoom = next;
-      v.holdUntil = performance.now() + WHEEL_HOLD_MS;
+    // The surface follows the view's size without a render; only its view box and transform change after.
+    onResize: ({ view }) => { if (surface.current) Object.assign(surface.current.style, surfaceStyle(view)); },
+    deps: [lands, scenery, rings],
+    frame: ({ now, dt, stop }, measure) => {
+      const p = latest.current;
+      const view = measure.view;
+      const f = fitScale(view, MAP_W, MAP_H);
+      rules.scale = clampScale(v.zoom ?? START_ZOOM * f, f, LOW_ZOOM, HIGH_ZOOM);
+      const step = stepFollow(v, rules, view, now, dt, v.follow);
+
+      const ladder = ladderStep(v.ladder, v.walker);
+      v.ladder = ladder.state;
+      if (ladder.climb) {
+        stop();
+        p.onClimbLadder();
+        return false;
+      }
+      const s = v.cam.scale;
+      if (view.width > 0 && view.height > 0) {
+        // A buffer surface moved by transforms: the view box, and with it every path, is redrawn only on a new
+        // zoom quantum or near the buffer's edge, never for an ordinary step of the camera.
+        drawSurface(v.surface, { surface: surface.current, svg: svg.current }, view, step.centre.x, step.centre.y, s);
+      }
+      v.t.tx = v.tx;
+      v.t.ty = v.ty;
+      v.t.scale = s;
+      if (placeLayer(v.figure, v.t, v.walker.x, v.walker.y, 4) && figure.current) figure.current.style.transform = v.figure.text;
+
+      const near = nearLocation(v.walker);
+      if (near !== v.near) {
+        v.near = near;
+        p.onNearLocation(near);
+      }
+      const speaker = nearInhabitant(v.walker);
+      let line = shownNow.current.line;
+      if (speaker !== v.speaker) {
+        v.speaker = speaker;
+        line = speaker?.says ?? null;
+        if (speaker?.says) (p.onHear ?? ((id: string) => scrollActions().hearFrom(id)))(speaker.id);
+      }
+      if (v.ready && !v.drawnMarked) {
+        v.drawnMarked = true;
+        shell.root.current?.setAttribute('data-drawn', '1');
+        try {
+          performance.mark('sv-inner-drawn');
+        } catch {
+          // Marks are a measure only.
+        }
+      }
+      patch.moving = step.moved;
+      patch.facing = facingOf(step.heading.direction, step.moved, shownNow.current.facing);
+      patch.near = near;
+      patch.line = line;
+      patch.ladder = inLadderZone(v.walker) && !v.ladder.climbed;
+      report(patch);
+      return !step.settled;
     },
   });
-  const gestures = usePointerGestures(measure, {
-    press: () => { v.panFrom = { x: v.cam.x, y: v.cam.y }; },
-    panStart: () => { v.target = null; },
-    pan: (dx, dy) => {
-      v.cam = { ...v.cam, x: v.panFrom.x - dx / v.cam.scale, y: v.panFrom.y - dy / v.cam.scale };
-      // Held until the walker next moves, or a key or a tap lets go.
-      v.holdUntil = Infinity;
-    },
-    tap: (at, double) => {
-      v.target = toMap({ tx: v.tx, ty: v.ty, scale: v.cam.scale }, at.x, at.y);
-      v.holdUntil = 0;
-      if (double) act();
-    },
-  });
-
-  useFrameLoop(({ now, dt, stop }) => {
-    const p = latest.current;
-    const h = heading(v.keys, v.walker, v.target, ARRIVED);
-    v.target = h.target;
-    const step = walkStep(v.walker, h.direction, dt, WALK_SPEED, { x0: EDGE, y0: EDGE, x1: MAP_W - EDGE, y1: MAP_H - EDGE });
-    if (step) {
-      v.walker = step;
-      v.holdUntil = 0;
-      noteWalking();
-    }
-
-    const ladder = ladderStep(v.ladder, v.walker);
-    v.ladder = ladder.state;
-    if (ladder.climb) {
-      stop();
-      p.onClimbLadder();
-      return;
-    }
-
-    const view = measure.view;
-    const measured = view.width > 0 && view.height > 0;
-    const f = fit();
-    const held = now < v.holdUntil;
-    const target = {
-      scale: clampScale(v.zoom ?? START_ZOOM * f, f, LOW_ZOOM, HIGH_ZOOM),
-      x: held ? v.cam.x : v.walker.x,
-      y: held ? v.cam.y : v.walker.y,
-    };
-    if (!v.snapped) {
-      // The first frame with a size opens on the arrival; without one the camera waits.
-      if (measured) {
-        v.cam = target;
-        v.snapped = true;
-      }
-    } else {
-      v.cam = easeCamera(v.cam, target, EASE, SCALE_SNAP);
-    }
-    const c = clampCentre(v.cam.x, v.cam.y, v.cam.scale, view, MAP_W, MAP_H);
-    if (held) v.cam = { ...v.cam, x: c.x, y: c.y };
-    const s = v.cam.scale;
-    ({ tx: v.tx, ty: v.ty } = screenOffset(view, c.x, c.y, s));
-
-    if (measured) {
-      // A buffer surface moved by transforms: the view box, and with it every path, is redrawn only on a new
-      // zoom quantum or near the buffer's edge, never for an ordinary step of the camera.
-      const placed = placeSurface(v.surface, view, c.x, c.y, s);
-      v.surface = placed.state;
-      if (placed.viewBox !== null && svg.current) {
-        svg.current.setAttribute('viewBox', placed.viewBox);
-        noteCameraWrite(placed.quantumChanged);
-      }
-      if (placed.transform !== null && surface.current) surface.current.style.transform = placed.transform;
-    }
-    const transform = layerTransform({ tx: v.tx, ty: v.ty, scale: s }, v.walker.x, v.walker.y, 4);
-    if (transform !== v.transform && figure.current) {
-      v.transform = transform;
-      figure.current.style.transform = transform;
-    }
-
-    const near = nearLocation(v.walker);
-    if (near !== v.near) {
-      v.near = near;
-      p.onNearLocation(near);
-    }
-    const speaker = nearInhabitant(v.walker);
-    let line = shownNow.current.line;
-    if (speaker !== v.speaker) {
-      v.speaker = speaker;
-      line = speaker?.says ?? null;
-      if (speaker?.says) (p.onHear ?? ((id: string) => scrollActions().hearFrom(id)))(speaker.id);
-    }
-    if (v.ready && !v.drawnMarked) {
-      v.drawnMarked = true;
-      root.current?.setAttribute('data-drawn', '1');
-      try {
-        performance.mark('sv-inner-drawn');
-      } catch {
-        // Marks are a measure only.
-      }
-    }
-    report({ moving: step !== null, facing: facingOf(h.direction, step !== null, shownNow.current.facing), near, line });
-    noteIdle();
-  }, [], { record: true });
 
   const staticLayers = useMemo(
     () => (lands ? (
@@ -321,13 +268,12 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
   const nearOpen = near ? innerRealmOpen(near, granted, visited) : false;
   return (
     <div
-      ref={root}
-      class="sv-inner sv-cursor-none"
+      ref={shell.root}
+      class="sv-inner sv-cursor-none sv-walkable"
       data-tier={tier}
       role="application"
       aria-label={INNER_LABEL}
-      tabIndex={-1}
-      {...gestures}
+      {...shell.rootProps}
     >
       <div ref={surface} class="sv-inner-surface">
         <svg ref={svg} class="sv-inner-map" data-sv="inner-map" aria-hidden="true">
@@ -350,7 +296,9 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
           shapes={shapes}
         />
       </svg>
-      {shown.line ? (
+      {shown.ladder ? (
+        <p class="sv-inner-status sv-inner-ladder-prompt sv-prompt-in" role="status">{touch ? INNER_LADDER_TOUCH : INNER_LADDER_PROMPT}</p>
+      ) : shown.line ? (
         <div class="sv-inner-status sv-prompt-in" role="status" key={`line-${shown.line}`}>
           <span class="sv-inner-says">it says</span>
           <p class="sv-inner-line">{shown.line}</p>
@@ -368,12 +316,16 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
         </div>
       ) : null}
       {touch ? (
-        <button type="button" class="sv-inner-back" onPointerDown={(e) => e.stopPropagation()} onClick={() => onLeave()}>
+        <button type="button" class="sv-inner-back" onClick={() => onLeave()}>
           ← Back out
         </button>
       ) : null}
-      {touch && near && nearOpen ? (
-        <button type="button" class="sv-inner-go sv-ink-in" onPointerDown={(e) => e.stopPropagation()} onClick={() => onArrive(near)}>
+      {touch && shown.ladder ? (
+        <button type="button" class="sv-inner-go sv-ink-in" onClick={() => act()}>
+          Climb the ladder
+        </button>
+      ) : touch && near && nearOpen ? (
+        <button type="button" class="sv-inner-go sv-ink-in" onClick={() => onArrive(near)}>
           Go to {near.name}
         </button>
       ) : null}

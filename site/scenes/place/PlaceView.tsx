@@ -10,17 +10,11 @@ import type { WandererShapes } from '../../engine/plate';
 import type { PlaceScene } from '../../engine/place-scenes';
 import { countRender, markTransition, setSceneStats } from '../../expedition/performance/perf';
 import { drawBucket } from '../../plate/bucket';
-import { zoomAbout } from '../../walkable/camera';
-import { useFrameLoop } from '../../walkable/frame-loop';
-import { usePointerGestures } from '../../walkable/gestures';
-import { noteCameraWrite, noteIdle, noteWalking } from '../../walkable/instruments';
-import { useWalkerKeys } from '../../walkable/keys';
 import { useReported } from '../../walkable/reported';
-import { INITIAL_SURFACE, placeSurface, surfaceStyle, type SurfaceState } from '../../walkable/surface';
+import { drawSurface, newSurfaceFrame, surfaceStyle } from '../../walkable/surface';
 import { useTouchScreen } from '../../walkable/touch';
-import { useViewSize } from '../../walkable/view-size';
-import { facingOf, heading, walkStep } from '../../walkable/walker';
-import { useWheelZoom } from '../../walkable/wheel';
+import { newFollowFrame, stepFollow, useWalkableView, walkState, type FollowRules } from '../../walkable/view';
+import { facingOf } from '../../walkable/walker';
 import { ReaderFigure, type ReaderKind } from './ReaderFigure';
 import { loadPlaceScene, loadWandererShapes } from './scene-cache';
 import {
@@ -41,6 +35,8 @@ export interface PlaceViewProps {
 }
 
 const DEFAULT_ENTER: Point = { x: 0, y: 160 };
+/** The camera's scale comes to rest within this of the zoom it eases toward. */
+const SCALE_SNAP = 0.0008;
 const INITIAL_VIEW_BOX = '-600 -600 1200 1200';
 
 export function readerKindOf(place: Place): ReaderKind {
@@ -62,7 +58,6 @@ function usePlaceScene(place: Place): PlaceScene | null {
 
 export function PlaceView({ place, granted, held, completed, onTake, onLeave }: PlaceViewProps) {
   countRender('PlaceView');
-  const rootRef = useRef<HTMLDivElement>(null);
   const sceneRef = useRef<SVGSVGElement>(null);
   const surfaceRef = useRef<HTMLDivElement>(null);
   const readerRef = useRef<SVGSVGElement>(null);
@@ -96,157 +91,83 @@ export function PlaceView({ place, granted, held, completed, onTake, onLeave }: 
   const latest = useRef({ offered, onTake, onLeave });
   latest.current = { offered, onTake, onLeave };
   const v = useRef({
-    reader: { ...(place.enterAt ?? DEFAULT_ENTER) } as Point,
-    target: null as Point | null,
-    held: new Set<string>(),
-    cx: 0,
-    cy: 0,
-    scale: 1,
-    userZoom: null as number | null,
-    placed: false,
-    panning: false,
-    panFrom: { x: 0, y: 0 },
-    surface: INITIAL_SURFACE as SurfaceState,
+    ...walkState(place.enterAt ?? DEFAULT_ENTER),
+    zoom: null as number | null,
+    follow: newFollowFrame(),
+    surface: newSurfaceFrame(),
     readerText: '',
   }).current;
 
-  // The surface follows the view's size without a render; only its view box and transform change after.
-  const measure = useViewSize(rootRef, ({ view }) => { if (surfaceRef.current) Object.assign(surfaceRef.current.style, surfaceStyle(view)); });
-
   const take = () => {
-    const near = nearCollectible(latest.current.offered, v.reader);
+    const near = nearCollectible(latest.current.offered, v.walker);
     if (!near) return;
     markTransition('take');
     latest.current.onTake(near);
   };
 
-  useWalkerKeys({
-    held: v.held,
-    onMovementKey: () => {
-      v.target = null;
-    },
-    onAct: take,
-    keys: { escape: () => latest.current.onLeave() },
-  });
-
-  const toScene = (p: Point): Point => {
-    const { width, height } = measure.view;
-    return { x: v.cx + (p.x - width / 2) / v.scale, y: v.cy + (p.y - height / 2) / v.scale };
+  // The reader stands where the place lets them in until its drawing has arrived: bounds worked out from no
+  // drawing would clamp them away from their entrance.
+  const rules: FollowRules = {
+    speed: READER_SPEED, arrived: ARRIVED, bounds: null, ease: EASE, snap: SCALE_SNAP, scale: 1, world: null,
+    panHold: 'while-pressed',
   };
-  const gestures = usePointerGestures(measure, {
-    press: () => {
-      v.panFrom = { x: v.cx, y: v.cy };
-    },
-    panStart: () => {
-      v.panning = true;
-      v.target = null;
-    },
-    pan: (dx, dy) => {
-      v.cx = v.panFrom.x - dx / v.scale;
-      v.cy = v.panFrom.y - dy / v.scale;
-    },
-    tap: (at, double) => {
-      v.target = toScene(at);
-      if (double) take();
-    },
-  });
-  // A pan holds the camera only while the pointer is down; then it eases back to the reader.
-  const release = (event: PointerEvent) => {
-    gestures.onPointerUp(event);
-    v.panning = false;
-  };
-  const cancel = (event: PointerEvent) => {
-    gestures.onPointerCancel(event);
-    v.panning = false;
-  };
-
-  useWheelZoom(rootRef, measure, {
-    scale: () => v.scale,
-    clamp: (s) => Math.min(MAX_ZOOM, Math.max(MIN_ZOOM, s)),
-    onZoom: (next, px, py) => {
-      const { width, height } = measure.view;
-      const c = zoomAbout({ tx: width / 2 - v.cx * v.scale, ty: height / 2 - v.cy * v.scale, scale: v.scale }, measure.view, px, py, next);
-      v.cx = c.x;
-      v.cy = c.y;
-      v.scale = next;
-      v.userZoom = next;
-    },
-  });
-
   const bucketCount = scene ? scene.drawing.length : 0;
-  useFrameLoop(
-    (clock) => {
+  const shell = useWalkableView({
+    state: v,
+    fit: () => 1,
+    clampScale: (s) => Math.min(MAX_ZOOM, Math.max(MIN_ZOOM, s)),
+    zoomHoldMs: 0,
+    panHold: 'while-pressed',
+    zoomTo: (next) => { v.zoom = next; },
+    act: take,
+    keys: { escape: () => latest.current.onLeave() },
+    // The surface follows the view's size without a render; only its view box and transform change after.
+    onResize: ({ view }) => { if (surfaceRef.current) Object.assign(surfaceRef.current.style, surfaceStyle(view)); },
+    deps: [bounds, scene, offered, residents],
+    frame: (clock, measure) => {
       const { width, height } = measure.view;
-      const h = heading(v.held, v.reader, v.target, ARRIVED);
-      v.target = h.target;
-      const step = walkStep(v.reader, h.direction, clock.dt, READER_SPEED, {
-        x0: bounds.minX, y0: bounds.minY, x1: bounds.maxX, y1: bounds.maxY,
-      });
-      const moving = step !== null;
-      if (step) {
-        v.reader = step;
-        noteWalking();
+      if (scene) {
+        rules.bounds = { x0: bounds.minX, y0: bounds.minY, x1: bounds.maxX, y1: bounds.maxY };
+        const inside = clampToBounds(v.walker, bounds);
+        v.walker.x = inside.x;
+        v.walker.y = inside.y;
       } else {
-        v.reader = clampToBounds(v.reader, bounds);
+        rules.bounds = null;
       }
+      rules.scale = v.zoom ?? 1;
+      const step = stepFollow(v, rules, measure.view, clock.now, clock.dt, v.follow);
       if (width > 0 && height > 0) {
-        const aim = v.userZoom ?? 1;
-        if (!v.placed) {
-          v.placed = true;
-          v.scale = aim;
-          v.cx = v.reader.x;
-          v.cy = v.reader.y;
-        } else {
-          v.scale += (aim - v.scale) * EASE;
-          if (!v.panning) {
-            v.cx += (v.reader.x - v.cx) * EASE;
-            v.cy += (v.reader.y - v.cy) * EASE;
-          }
-        }
         // A buffer surface moved by transforms: the drawing is redrawn only on a new zoom quantum or near
         // the buffer's edge, never for an ordinary step of the camera.
-        const placed = placeSurface(v.surface, measure.view, v.cx, v.cy, v.scale);
-        v.surface = placed.state;
-        if (placed.viewBox !== null && sceneRef.current) {
-          sceneRef.current.setAttribute('viewBox', placed.viewBox);
-          noteCameraWrite(placed.quantumChanged);
-        }
-        if (placed.transform !== null && surfaceRef.current) surfaceRef.current.style.transform = placed.transform;
-        const readerText = readerTransform(v.reader, v.cx, v.cy, v.scale, width, height);
+        drawSurface(v.surface, { surface: surfaceRef.current, svg: sceneRef.current }, measure.view, v.cam.x, v.cam.y, v.cam.scale);
+        const readerText = readerTransform(v.walker, v.cam.x, v.cam.y, v.cam.scale, width, height);
         if (readerText !== v.readerText && readerRef.current) {
           readerRef.current.style.transform = readerText;
           v.readerText = readerText;
         }
       }
-      setSceneStats({ mapNodes: bucketCount, visibleNodes: bucketCount, tilesOn: 0, tilesTotal: 0, scale: v.scale, fit: 1 });
+      setSceneStats({ mapNodes: bucketCount, visibleNodes: bucketCount, tilesOn: 0, tilesTotal: 0, scale: v.cam.scale, fit: 1 });
       report({
-        near: nearCollectible(latest.current.offered, v.reader),
-        resident: nearResident(residents, v.reader),
-        moving,
-        facing: facingOf(h.direction, moving, shownRef.current.facing),
+        near: nearCollectible(latest.current.offered, v.walker),
+        resident: nearResident(residents, v.walker),
+        moving: step.moved,
+        facing: facingOf(step.heading.direction, step.moved, shownRef.current.facing),
       });
-      noteIdle();
+      return !step.settled;
     },
-    [bounds, scene, offered, residents],
-    { record: true },
-  );
+  });
 
   const near = shown.near;
   const style = { background: place.paper, color: place.ink, '--sv-paper': place.paper, '--sv-ink': place.ink };
   return (
     <div
-      ref={rootRef}
-      class="sv-place"
+      ref={shell.root}
+      class="sv-place sv-walkable"
       role="application"
       aria-label={accessibleLabel(place.name)}
-      tabIndex={-1}
       style={style}
       data-place={place.id}
-      onPointerDown={gestures.onPointerDown}
-      onPointerMove={gestures.onPointerMove}
-      onPointerUp={release}
-      onPointerCancel={cancel}
-      onPointerLeave={gestures.onPointerLeave}
+      {...shell.rootProps}
     >
       <div ref={surfaceRef} class="sv-place-surface">
       <svg ref={sceneRef} class="sv-place-scene" viewBox={INITIAL_VIEW_BOX} aria-hidden="true">
@@ -277,7 +198,7 @@ export function PlaceView({ place, granted, held, completed, onTake, onLeave }: 
         </svg>
       )}
       {owner ? (
-        <aside class="sv-vellum sv-place-owner">
+        <aside class="sv-vellum sv-place-owner" data-sv-panel="">
           <p class="sv-place-owner-label">whose ground this is</p>
           <h2 class="sv-place-owner-name">{owner.name}</h2>
           {owner.record ? <p class="sv-place-owner-record">{owner.record}</p> : null}
@@ -305,20 +226,15 @@ export function PlaceView({ place, granted, held, completed, onTake, onLeave }: 
         <p class="sv-place-hint">{hintLine(touch, near !== null)}</p>
       </div>
       {touch ? (
-        <button type="button" class="sv-place-leave" onPointerDown={stop} onClick={() => onLeave()}>
+        <button type="button" class="sv-place-leave" onClick={() => onLeave()}>
           ← Back out
         </button>
       ) : null}
       {touch && near ? (
-        <button type="button" class="sv-place-take sv-ink-in" onPointerDown={stop} onClick={take}>
+        <button type="button" class="sv-place-take sv-ink-in" onClick={take}>
           Take it
         </button>
       ) : null}
     </div>
   );
-}
-
-// The buttons' presses are theirs alone: they neither walk the reader nor start a pan.
-function stop(event: PointerEvent): void {
-  event.stopPropagation();
 }

@@ -10,27 +10,20 @@ import { memo } from 'preact/compat';
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { Point } from '../../content/content';
 import type { Collectible } from '../../content/collectibles';
-import type { CelestialBody } from '../../content/sky';
-import { celestialById } from '../../content/sky';
+import { celestialById, type CelestialBody } from '../../content/sky';
 import type { PathBucket } from '../../engine/plate';
 import type { SkyScene } from '../../engine/sky';
 import { countRender, setSceneStats } from '../../expedition/performance/perf';
 import { BucketList } from '../../plate/layers';
-import { clampCentre, clampScale, easeCamera, fitScale, screenOffset, toMap, zoomAbout, type CameraState } from '../../walkable/camera';
-import { useFrameLoop } from '../../walkable/frame-loop';
-import { usePointerGestures } from '../../walkable/gestures';
-import { noteCameraWrite, noteIdle, noteWalking } from '../../walkable/instruments';
-import { useWalkerKeys } from '../../walkable/keys';
+import { clampScale, fitScale } from '../../walkable/camera';
 import { useReported } from '../../walkable/reported';
-import { INITIAL_SURFACE, placeSurface, surfaceStyle, type SurfaceState } from '../../walkable/surface';
+import { drawSurface, newSurfaceFrame, surfaceStyle } from '../../walkable/surface';
 import { useTouchScreen } from '../../walkable/touch';
-import { useViewSize } from '../../walkable/view-size';
-import { heading, walkStep } from '../../walkable/walker';
-import { useWheelZoom } from '../../walkable/wheel';
+import { newFollowFrame, stepFollow, useWalkableView, walkState, type FollowRules } from '../../walkable/view';
 import { flyingVessel } from './figures';
 import {
-  actionLabels, actOf, atMooring, nearBody, nearCollectible, offeredCollectibles, shownLayers, skyColours, SKY_H, SKY_W,
-  touchActionOf, type Offered, type TouchAction,
+  actionLabels, actOf, atMooring, confirmationOf, CONFIRM_MS, nearBody, nearCollectible, offeredCollectibles, shownLayers,
+  skyColours, SKY_H, SKY_W, skyLabel, skyPrompt, touchActionOf, type Offered, type TouchAction,
 } from './space';
 import { watchSky } from './sky-client';
 import '../../styles/plate.css';
@@ -55,6 +48,15 @@ const SPEED = 620;
 const ARRIVED = 8;
 const EDGE = 60;
 const ZOOM_HOLD_MS = 2600;
+const EASE = 0.055;
+const SCALE_SNAP = 0.0008;
+const START_ZOOM = 1.6;
+const LOW_ZOOM = 0.92;
+const HIGH_ZOOM = 9;
+const SKY_WORLD = { width: SKY_W, height: SKY_H };
+const SKY_BOUNDS = { x0: EDGE, y0: EDGE, x1: SKY_W - EDGE, y1: SKY_H - EDGE };
+export const SKY_HELP_KEYS = 'W A S D / arrows to fly · click to travel · scroll to zoom · E by a body, a find or the mooring · Esc to go down';
+export const SKY_HELP_TOUCH = 'tap to fly · pinch to zoom · tap what the margin offers';
 
 const KEY_PATHS = [
   { d: 'M -26 0 L 26 0', w: 2.6, o: 0.85 },
@@ -163,7 +165,6 @@ export function SpaceView(props: SpaceViewProps) {
 
   const offered = useMemo(() => offeredCollectibles(held, granted, completed), [held, granted, completed]);
 
-  const root = useRef<HTMLDivElement>(null);
   const surface = useRef<HTMLDivElement>(null);
   const svg = useRef<SVGSVGElement>(null);
   const frame = useRef<HTMLDivElement>(null);
@@ -175,18 +176,11 @@ export function SpaceView(props: SpaceViewProps) {
 
   // Everything the loop moves lives here, across restarts of the loop.
   const v = useRef({
-    at: { ...arriveAt },
+    ...walkState(arriveAt),
     heading: 0,
-    target: null as Point | null,
-    keys: new Set<string>(),
-    cam: { scale: 1, x: arriveAt.x, y: arriveAt.y } as CameraState,
     zoom: null as number | null,
-    holdUntil: 0,
-    panFrom: { x: 0, y: 0 },
-    snapped: false,
-    tx: 0,
-    ty: 0,
-    surface: INITIAL_SURFACE as SurfaceState,
+    follow: newFollowFrame(),
+    surface: newSurfaceFrame(),
     vesselText: '',
     shown: { mid: false, near: new Set<string>(), micro: new Set<string>() },
     shownFor: null as SkyScene | null,
@@ -195,153 +189,127 @@ export function SpaceView(props: SpaceViewProps) {
     mooring: false,
   }).current;
 
-  const [shown, report] = useReported({ moving: false, action: null as TouchAction | null });
+  const [shown, report] = useReported({ moving: false, action: null as TouchAction | null, prompt: null as string | null });
+  const [confirmation, setConfirmation] = useState<{ text: string; at: number } | null>(null);
+  const confirm = (text: string) => setConfirmation({ text, at: performance.now() });
+  useEffect(() => {
+    if (!confirmation) return undefined;
+    const timer = setTimeout(() => setConfirmation(null), CONFIRM_MS);
+    return () => clearTimeout(timer);
+  }, [confirmation]);
   // The surface's size follows the view's, so a resize draws again; nothing else does.
   const [size, setSize] = useState({ width: 0, height: 0 });
-  const measure = useViewSize(root, (m) => setSize(m.view));
-  const fit = () => fitScale(measure.view, SKY_W, SKY_H);
-  const measured = () => measure.view.width > 0 && measure.view.height > 0;
 
   const act = () => {
     const p = latest.current;
     const todo = actOf({ collectible: v.nearCollectible, mooring: v.mooring, body: v.nearBody }, innerSky);
     if (!todo) return;
-    if (todo.kind === 'take') p.onTake(todo.collectible);
-    else if (todo.kind === 'board') p.onBoardRocket();
+    if (todo.kind === 'take') {
+      p.onTake(todo.collectible);
+      confirm(confirmationOf({ took: todo.collectible }));
+    } else if (todo.kind === 'board') p.onBoardRocket();
     else p.onEnterBody(todo.placeId);
   };
 
-  useWalkerKeys({
-    held: v.keys,
-    onMovementKey: () => {
-      v.target = null;
-      v.holdUntil = 0;
-    },
-    onAct: act,
+  const rules: FollowRules = {
+    speed: SPEED, arrived: ARRIVED, bounds: SKY_BOUNDS, ease: EASE, snap: SCALE_SNAP, scale: 1, world: SKY_WORLD,
+    panHold: 'until-walk',
+  };
+  const shell = useWalkableView({
+    state: v,
+    fit: (view) => fitScale(view, SKY_W, SKY_H),
+    clampScale: (s, f) => clampScale(s, f, LOW_ZOOM, HIGH_ZOOM),
+    zoomHoldMs: ZOOM_HOLD_MS,
+    panHold: 'until-walk',
+    zoomTo: (next) => { v.zoom = next; },
+    act,
     actKeys: ['e', 'enter'],
     keys: { escape: () => latest.current.onLeave() },
-  });
-  useWheelZoom(root, measure, {
-    scale: () => v.cam.scale,
-    clamp: (s) => clampScale(s, fit(), 0.92, 9),
-    onZoom: (next, px, py) => {
-      v.cam = { scale: next, ...zoomAbout({ tx: v.tx, ty: v.ty, scale: v.cam.scale }, measure.view, px, py, next) };
-      v.zoom = next;
-      v.holdUntil = performance.now() + ZOOM_HOLD_MS;
-    },
-  });
-  const gestures = usePointerGestures(measure, {
-    press: () => {
-      v.panFrom = { x: v.cam.x, y: v.cam.y };
-    },
-    pan: (dx, dy) => {
-      v.cam = { ...v.cam, x: v.panFrom.x - dx / v.cam.scale, y: v.panFrom.y - dy / v.cam.scale };
-      v.holdUntil = Infinity;
-    },
-    tap: (p, double) => {
-      v.target = toMap({ tx: v.tx, ty: v.ty, scale: v.cam.scale }, p.x, p.y);
-      v.holdUntil = 0;
-      if (double) act();
-    },
-  });
-
-  useFrameLoop(({ now, dt }) => {
-    const p = latest.current;
-    // 1-2: fly.
-    const h = heading(v.keys, v.at, v.target, ARRIVED);
-    v.target = h.target;
-    const step = walkStep(v.at, h.direction, dt, SPEED, { x0: EDGE, y0: EDGE, x1: SKY_W - EDGE, y1: SKY_H - EDGE });
-    const moving = step !== null;
-    if (step) {
-      v.at = step;
-      v.holdUntil = 0;
-      noteWalking();
-    }
-    // 3: camera.
-    const f = fit();
-    const scaleTo = clampScale(v.zoom ?? 1.6 * f, f, 0.92, 9);
-    const holding = now < v.holdUntil;
-    const to = { scale: scaleTo, ...(holding ? { x: v.cam.x, y: v.cam.y } : v.at) };
-    if (!v.snapped && measured()) {
-      v.cam = to;
-      v.snapped = true;
-    } else {
-      v.cam = easeCamera(v.cam, to, 0.055, 0.0008);
-    }
-    const c = clampCentre(v.cam.x, v.cam.y, v.cam.scale, measure.view, SKY_W, SKY_H);
-    if (holding) v.cam = { ...v.cam, x: c.x, y: c.y };
-    const s = v.cam.scale;
-    ({ tx: v.tx, ty: v.ty } = screenOffset(measure.view, c.x, c.y, s));
-    if (measured()) {
-      const placed = placeSurface(v.surface, measure.view, c.x, c.y, s);
-      v.surface = placed.state;
-      if (placed.viewBox !== null && svg.current) {
-        svg.current.setAttribute('viewBox', placed.viewBox);
-        noteCameraWrite(placed.quantumChanged);
+    onResize: (m) => setSize(m.view),
+    deps: [scene, offered, granted, touch],
+    frame: ({ now, dt }, measure) => {
+      const p = latest.current;
+      const view = measure.view;
+      // 1-3: fly, and the camera as in the Inner Lands.
+      const f = fitScale(view, SKY_W, SKY_H);
+      rules.scale = clampScale(v.zoom ?? START_ZOOM * f, f, LOW_ZOOM, HIGH_ZOOM);
+      const step = stepFollow(v, rules, view, now, dt, v.follow);
+      const moving = step.moved;
+      const c = step.centre;
+      const s = v.cam.scale;
+      const measured = view.width > 0 && view.height > 0;
+      if (measured) drawSurface(v.surface, { surface: surface.current, svg: svg.current }, view, c.x, c.y, s);
+      // 4: heading and the vessel's frame.
+      let turning = false;
+      if (moving) {
+        const d = step.heading.direction;
+        const target = (Math.atan2(d.y, d.x) * 180) / Math.PI + 90;
+        const turn = 0.18 * ((((target - v.heading + 540) % 360) + 360) % 360 - 180);
+        v.heading += turn;
+        turning = Math.abs(turn) > 0.05;
       }
-      if (placed.transform !== null && surface.current) surface.current.style.transform = placed.transform;
-    }
-    // 4: heading and the vessel's frame.
-    if (moving) {
-      const target = (Math.atan2(h.direction.y, h.direction.x) * 180) / Math.PI + 90;
-      v.heading += 0.18 * ((((target - v.heading + 540) % 360) + 360) % 360 - 180);
-    }
-    const text = `translate3d(${(v.at.x * s + v.tx).toFixed(1)}px, ${(v.at.y * s + v.ty).toFixed(1)}px, 0) `
-      + `scale(${s.toFixed(4)}) rotate(${v.heading.toFixed(1)}deg)`;
-    if (text !== v.vesselText && frame.current) {
-      v.vesselText = text;
-      frame.current.style.transform = text;
-    }
-    // 5: detail by zoom ratio and view.
-    if (scene) {
-      // A new sheet mounts its detailed groups hidden.
-      if (v.shownFor !== scene) v.shown = { mid: false, near: new Set(), micro: new Set() };
-      v.shownFor = scene;
-      const view = { x: c.x - measure.view.width / (2 * s), y: c.y - measure.view.height / (2 * s), w: measure.view.width / s, h: measure.view.height / s };
-      const next = shownLayers(s / f, view, scene.nearTiles, scene.microTiles);
-      const midGroup = mid.get('mid');
-      if (next.mid !== v.shown.mid && midGroup) midGroup.style.display = next.mid ? '' : 'none';
-      for (const [key, el] of tiles) if (next.near.has(key) !== v.shown.near.has(key)) el.style.display = next.near.has(key) ? '' : 'none';
-      for (const [key, el] of micro) if (next.micro.has(key) !== v.shown.micro.has(key)) el.style.display = next.micro.has(key) ? '' : 'none';
-      v.shown = next;
-      const count = (list: readonly { key: string; buckets: readonly unknown[] }[], keys?: Set<string>) =>
-        list.reduce((n, t) => n + (keys && !keys.has(t.key) ? 0 : t.buckets.length), 0);
-      setSceneStats({
-        mapNodes: scene.far.length + scene.mid.length + count(scene.nearTiles) + count(scene.microTiles),
-        visibleNodes: scene.far.length + (next.mid ? scene.mid.length : 0) + count(scene.nearTiles, next.near) + count(scene.microTiles, next.micro),
-        tilesOn: next.near.size + next.micro.size,
-        tilesTotal: scene.nearTiles.length + scene.microTiles.length,
-        scale: s,
-        fit: f,
+      const text = `translate3d(${(v.walker.x * s + v.tx).toFixed(1)}px, ${(v.walker.y * s + v.ty).toFixed(1)}px, 0) `
+        + `scale(${s.toFixed(4)}) rotate(${v.heading.toFixed(1)}deg)`;
+      if (text !== v.vesselText && frame.current) {
+        v.vesselText = text;
+        frame.current.style.transform = text;
+      }
+      // 5: detail by zoom ratio and view.
+      if (scene) {
+        // A new sheet mounts its detailed groups hidden.
+        if (v.shownFor !== scene) v.shown = { mid: false, near: new Set(), micro: new Set() };
+        v.shownFor = scene;
+        const rect = { x: c.x - view.width / (2 * s), y: c.y - view.height / (2 * s), w: view.width / s, h: view.height / s };
+        const next = shownLayers(s / f, rect, scene.nearTiles, scene.microTiles);
+        const midGroup = mid.get('mid');
+        if (next.mid !== v.shown.mid && midGroup) midGroup.style.display = next.mid ? '' : 'none';
+        for (const [key, el] of tiles) if (next.near.has(key) !== v.shown.near.has(key)) el.style.display = next.near.has(key) ? '' : 'none';
+        for (const [key, el] of micro) if (next.micro.has(key) !== v.shown.micro.has(key)) el.style.display = next.micro.has(key) ? '' : 'none';
+        v.shown = next;
+        const count = (list: readonly { key: string; buckets: readonly unknown[] }[], keys?: Set<string>) =>
+          list.reduce((n, t) => n + (keys && !keys.has(t.key) ? 0 : t.buckets.length), 0);
+        setSceneStats({
+          mapNodes: scene.far.length + scene.mid.length + count(scene.nearTiles) + count(scene.microTiles),
+          visibleNodes: scene.far.length + (next.mid ? scene.mid.length : 0) + count(scene.nearTiles, next.near) + count(scene.microTiles, next.micro),
+          tilesOn: next.near.size + next.micro.size,
+          tilesTotal: scene.nearTiles.length + scene.microTiles.length,
+          scale: s,
+          fit: f,
+        });
+      }
+      // 6-8: what is near.
+      const body = nearBody(v.walker);
+      if ((body?.id ?? null) !== (v.nearBody?.id ?? null)) {
+        v.nearBody = body;
+        p.onNearBody(body);
+        if (body) {
+          p.onSight(body);
+          confirm(confirmationOf({ sighted: body }));
+        }
+      }
+      v.nearCollectible = nearCollectible(v.walker, offered);
+      v.mooring = atMooring(v.walker);
+      // 9-10: the button, the prompt line and the moving flag, stored on change.
+      const near = { collectible: v.nearCollectible, mooring: v.mooring, body: v.nearBody };
+      report({
+        moving,
+        action: touch ? touchActionOf(near, innerSky, granted) : null,
+        prompt: skyPrompt(near, innerSky, granted, touch),
       });
-    }
-    // 6-8: what is near.
-    const body = nearBody(v.at);
-    if ((body?.id ?? null) !== (v.nearBody?.id ?? null)) {
-      v.nearBody = body;
-      p.onNearBody(body);
-      if (body) p.onSight(body);
-    }
-    v.nearCollectible = nearCollectible(v.at, offered);
-    v.mooring = atMooring(v.at);
-    // 9-10: the button and the moving flag, stored on change.
-    report({
-      moving,
-      action: touch ? touchActionOf({ collectible: v.nearCollectible, mooring: v.mooring, body: v.nearBody }, innerSky, granted) : null,
-    });
-    noteIdle();
-  }, [scene, offered, granted, touch], { record: true });
+      return !step.settled || turning;
+    },
+  });
 
   const vesselMoving = shown.moving;
   return (
     <div
-      ref={root}
-      class="sv-space"
+      ref={shell.root}
+      class="sv-space sv-walkable"
       role="application"
-      aria-label={innerSky ? 'The inner sky' : 'The sky'}
+      aria-label={skyLabel(innerSky)}
       data-inner={innerSky ? 'true' : 'false'}
-      style={{ background: paper, '--sv-paper': paper }}
-      {...gestures}
+      style={{ background: paper, '--sv-paper': paper, '--sv-ink': ink }}
+      {...shell.rootProps}
     >
       <div class="sv-space-surface" ref={surface} style={surfaceStyle(size)}>
         <svg ref={svg} width="100%" height="100%" preserveAspectRatio="xMinYMin meet" viewBox={`0 0 ${SKY_W} ${SKY_H}`} aria-hidden="true">
@@ -360,16 +328,16 @@ export function SpaceView(props: SpaceViewProps) {
             background: paper,
             borderColor: `color-mix(in srgb, ${ink} 30%, transparent)`,
           }}
-          onPointerDown={(e) => e.stopPropagation()}
-          onPointerUp={(e) => e.stopPropagation()}
-          onClick={(e) => {
-            e.stopPropagation();
-            act();
-          }}
+          onClick={() => act()}
         >
           {actionLabels[shown.action]}
         </button>
       ) : null}
+      <div class="sv-space-lines">
+        {confirmation ? <p key={confirmation.at} class="sv-space-confirm sv-prompt-in" role="status">{confirmation.text}</p> : null}
+        {shown.prompt ? <p key={shown.prompt} class="sv-space-prompt sv-prompt-in" role="status">{shown.prompt}</p> : null}
+        <p class="sv-space-help">{touch ? SKY_HELP_TOUCH : SKY_HELP_KEYS}</p>
+      </div>
     </div>
   );
 }

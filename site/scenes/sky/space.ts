@@ -143,3 +143,41 @@ export function shownLayers(
   if (z >= MICRO_FROM) for (const t of microTiles) if (meets(t, view)) micro.add(t.key);
   return { mid: z >= MID_FROM, near, micro };
 }
+
+/** What a collectible is called in the prompt line. */
+export function collectibleName(c: Pick<Collectible, 'kind'>): string {
+  return c.kind === 'key' ? 'A key' : 'A piece';
+}
+
+/** A body's name in the prompt line; a body without one is "An unnamed body". */
+export function bodyName(body: Pick<CelestialBody, 'name'>): string {
+  return body.name ?? 'An unnamed body';
+}
+
+/**
+ * The prompt line: what is near and, off a touch screen, the key that acts on it, in the order the act
+ * takes them. A body without a place it may set down on is named alone.
+ */
+export function skyPrompt(near: Nearness, innerSky: boolean, granted: ReadonlySet<string>, touch: boolean): string | null {
+  const line = (name: string, act: string) => (touch ? name : `${name}. Press E to ${act}`);
+  if (near.collectible) return line(collectibleName(near.collectible.collectible), 'pick it up');
+  if (near.mooring) return line('The mooring', 'go back down');
+  if (near.body) {
+    const place = placeById(placeIdOf(near.body, innerSky));
+    return place && mayEnter(place, granted) ? line(bodyName(near.body), 'set down') : bodyName(near.body);
+  }
+  return null;
+}
+
+/** The brief line that confirms a sighting or a pick-up. */
+export function confirmationOf(event: { sighted: CelestialBody } | { took: Collectible }): string {
+  return 'sighted' in event ? `Sighted: ${bodyName(event.sighted)}` : `Picked up: ${collectibleName(event.took).toLowerCase()}`;
+}
+
+/** The sky's accessible name, with its controls. */
+export function skyLabel(innerSky: boolean): string {
+  return `${innerSky ? 'The inner sky' : 'The sky'}. Fly with the arrow keys or W A S D. Press E to land, pick up or go back down. Scroll to zoom. Escape returns.`;
+}
+
+/** How long a confirmation stays (ms). */
+export const CONFIRM_MS = 2400;
