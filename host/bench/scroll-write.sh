@@ -10,7 +10,8 @@
 #    with a 2 kB scroll; from the start of the write to the file in place, and to the page seeing the answer.
 # 3. A large scroll (BIG_BYTES, default 60 MiB), BIG_RUNS times in one window: the longest the window's
 #    thread went without running its loop while the save was under way (a 1 ms timer's longest gap), and
-#    the time to the renamed file and to the answer.
+#    the time to the renamed file and to the answer; then a load_scroll of what was saved, its longest stall
+#    and the time to the answer in the page.
 # Page and host stamps are both wall-clock milliseconds on this machine.
 # The data folders are made under TMPDIR (default /tmp): TMPDIR=/dev/shm puts them on a memory filesystem,
 # where a flush costs next to nothing, to tell the disk's share from the host's own.
@@ -90,7 +91,7 @@ echo "  window thread's longest stall per write: $(grep '^bench write ' "$work/w
 data=$work/big
 mkdir -p "$data"
 env -u APPDATA XDG_DATA_HOME="$data" timeout 600 "$testhost" --start /__desktop-test/blank.html --stall-probe \
-  --drive /__desktop-test/scroll-write-bench.js --drive-arg "{\"count\": $big_runs, \"bytes\": $big_bytes, \"stall\": true}" \
+  --drive /__desktop-test/scroll-write-bench.js --drive-arg "{\"count\": $big_runs, \"bytes\": $big_bytes, \"stall\": true, \"load\": true}" \
   >"$work/big.out" 2>/dev/null || echo "the large-scroll run failed: $(grep -E '^FAIL' "$work/big.out")"
 bytes=$(grep -m1 '^bench write ' "$work/big.out" | awk '{ print $9 }')
 grep '^bench write ' "$work/big.out" | awk '{ print $5 }' >"$work/starts"
@@ -99,3 +100,6 @@ echo "save_scroll of a ${bytes:-?}-byte scroll, $big_runs times in one window (l
 echo "  window thread's longest stall:   $(grep '^bench write ' "$work/big.out" | awk '{ print $11 }' | stats)"
 echo "  start -> scroll.json renamed:    $(paste "$work/saved" "$work/starts" | awk '{ print $1 - $2 }' | stats)"
 echo "  start -> answer in the page:     $(grep '^bench write ' "$work/big.out" | awk '{ print $7 - $5 }' | stats)"
+echo "load_scroll of the same scroll, $big_runs times:"
+echo "  window thread's longest stall:   $(grep '^bench load ' "$work/big.out" | awk '{ print $11 }' | stats)"
+echo "  start -> answer in the page:     $(grep '^bench load ' "$work/big.out" | awk '{ print $7 - $5 }' | stats)"

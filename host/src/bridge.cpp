@@ -2,6 +2,8 @@
 // a courtesy and are never relied on.
 #include "bridge.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,6 +23,38 @@ std::string make_reply(const json& id, const commands::Answer& a) {
   return r.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+// The id at the head of a message that does not parse as a whole, as the page script writes it
+// ({"id":...,), so that even a damaged message is refused to the call that sent it; null when there is none.
+json leading_id(std::string_view m) {
+  std::size_t i = 0;
+  auto blank = [&] {
+    while (i < m.size() && (m[i] == ' ' || m[i] == '\t' || m[i] == '\n' || m[i] == '\r')) ++i;
+  };
+  auto take = [&](std::string_view word) {
+    blank();
+    if (m.substr(i, word.size()) != word) return false;
+    i += word.size();
+    return true;
+  };
+  if (!take("{") || !take("\"id\"") || !take(":")) return nullptr;
+  blank();
+  const std::size_t start = i;
+  const std::size_t most = std::min(m.size(), start + 256);
+  if (i < most && m[i] == '"') {
+    for (++i; i < most && m[i] != '"'; ++i) {
+      if (m[i] == '\\') ++i;
+    }
+    if (i >= most) return nullptr;
+    ++i;
+  } else {
+    while (i < most && (std::isdigit(static_cast<unsigned char>(m[i])) || m[i] == '-' || m[i] == '+' || m[i] == '.' ||
+                        m[i] == 'e' || m[i] == 'E'))
+      ++i;
+  }
+  json id = json::parse(m.substr(start, i - start), nullptr, false);
+  return id.is_string() || id.is_number() ? id : json(nullptr);
+}
+
 // The page's half, in the page's own world: defines `__HOST__` and hands each message to the bridge's
 // half as a DOM event. It holds no channel to the host: the page world has none.
 const char* script_text = R"JS((function () {
@@ -35,13 +69,27 @@ const char* script_text = R"JS((function () {
   var nextId = 1;
   var waiting = Object.create(null);
 
+  // The page's timers as they were before any page script ran: a page cannot stop its own calls timing out.
+  var later = setTimeout.bind(window), cancel = clearTimeout.bind(window);
+  // A call the host has not answered by then fails with a text saying so: no page waits for ever, even if a
+  // message were lost on the way. Far above the longest save of the largest scroll on a slow disk.
+  var answerWithinMs = 120000;
+
+  // Each request goes out as its id, a line feed and the message, and its answer comes back the same way,
+  // so an answer reaches its call even when the host could not read the message's own id.
   listen.call(doc, 'ostmere-bridge-reply', function (event) {
-    var reply;
-    try { reply = parse(event.detail); } catch (e) { return; }
-    var entry = reply && waiting[reply.id];
+    var detail = event.detail;
+    if (typeof detail !== 'string') return;
+    var cut = detail.indexOf('\n');
+    var entry = cut > 0 && waiting[detail.slice(0, cut)];
     if (!entry) return;
-    delete waiting[reply.id];
-    if (reply.ok) entry.resolve(reply.value); else entry.reject(reply.error);
+    delete waiting[entry.id];
+    cancel(entry.timer);
+    var reply;
+    try { reply = parse(detail.slice(cut + 1)); } catch (e) { reply = null; }
+    if (reply && reply.ok === true) { entry.resolve(reply.value); return; }
+    entry.reject(reply && typeof reply.error === 'string' ? reply.error
+      : 'the host\'s answer to ' + entry.cmd + ' could not be read');
   });
 
   function send(cmd, args) {
@@ -49,8 +97,14 @@ const char* script_text = R"JS((function () {
     try {
       var text = stringify({ id: id, cmd: cmd, args: args === undefined ? {} : args });
       return new Prom(function (resolve, reject) {
-        waiting[id] = { resolve: resolve, reject: reject };
-        dispatch.call(doc, new Custom('ostmere-bridge-request', { detail: text }));
+        var timer = later(function () {
+          if (waiting[id] !== entry) return;
+          delete waiting[id];
+          reject('no answer from the host to ' + cmd + ' within ' + answerWithinMs / 1000 + ' s');
+        }, answerWithinMs);
+        var entry = { id: id, cmd: cmd, resolve: resolve, reject: reject, timer: timer };
+        waiting[id] = entry;
+        dispatch.call(doc, new Custom('ostmere-bridge-request', { detail: id + '\n' + text }));
       });
     } catch (error) {
       return Prom.reject(String(error && error.message || error));
@@ -104,27 +158,83 @@ const char* bridge_world_text = R"JS((function () {
   var post = channel.postMessage.bind(channel);
   var doc = document;
   var piece = PIECE_CHARS;
-  // A large message (a whole scroll) goes over in pieces, each once the host has taken the one before:
-  // the host's window thread takes in each message whole, so it never takes in more than a piece at once.
+  // This page's own mark on its messages: the host drops whatever an earlier page left half sent.
+  var page = (function () {
+    var bytes = new Uint8Array(8), text = '';
+    crypto.getRandomValues(bytes);
+    for (var i = 0; i < bytes.length; i++) text += (bytes[i] + 256).toString(16).slice(1);
+    return text;
+  })();
+  var sent = 0;
+  var line = Promise.resolve();
+  // Every message goes as pieces of at most `piece` UTF-16 units, each headed by its message's key and its
+  // index, the last marked "end"; a piece goes once the host has taken the one before, so the host's window
+  // thread never takes in more than a piece at once. Messages go one after another, never interleaved, so
+  // they reach the host in the order the page sent them. An answer other than the empty text to a piece
+  // is the whole message's answer (a refusal); a long answer comes back in pieces fetched one by one.
   function send(envelope) {
-    var at = 0;
-    function next() {
-      var end = at + piece;
-      if (end >= envelope.length) return post(at ? envelope.slice(at) : envelope);
-      var c = envelope.charCodeAt(end - 1);
-      if (c >= 0xD800 && c <= 0xDBFF) end--;  // a surrogate pair stays whole
-      var part = envelope.slice(at, end);
-      at = end;
-      return post('\u0001' + part).then(next);
+    var key = page + '.' + (++sent);
+    var handed;
+    var turn = new Promise(function (done) { handed = done; });
+    var before = line;
+    line = turn;
+    function gather(first) {
+      var parts = [];
+      function take(text) {
+        text = String(text);
+        if (text.charCodeAt(0) !== 2) {
+          if (!parts.length) return text;
+          parts.push(text);
+          return parts.join('');
+        }
+        parts.push(text.slice(1));
+        return post('\u0003' + key).then(take);
+      }
+      return take(first);
     }
-    return next();
+    return before.then(function () {
+      var at = 0, index = 0;
+      function next() {
+        var end = at + piece;
+        var last = end >= envelope.length;
+        if (last) {
+          end = envelope.length;
+        } else {
+          var c = envelope.charCodeAt(end - 1);
+          if (c >= 0xD800 && c <= 0xDBFF) end--;  // a surrogate pair stays whole
+        }
+        var head = '\u0001' + key + ' ' + index + (last ? ' end' : ' more') + '\n';
+        var part = envelope.slice(at, end);
+        at = end;
+        index++;
+        var answer;
+        try { answer = post(head + part); } catch (error) { handed(); throw error; }
+        if (last) {
+          handed();
+          return answer.then(gather);
+        }
+        return answer.then(function (text) {
+          if (text === '') return next();
+          handed();
+          return gather(text);
+        }, function (error) { handed(); throw error; });
+      }
+      return next();
+    });
   }
   doc.addEventListener('ostmere-bridge-request', function (event) {
     var text = event.detail;
     if (typeof text !== 'string') return;
-    send(String(location.href) + '\n' + text).then(function (answer) {
-      doc.dispatchEvent(new CustomEvent('ostmere-bridge-reply', { detail: String(answer) }));
-    }, function () {});
+    var cut = text.indexOf('\n');
+    var tag = cut >= 0 && cut <= 64 ? text.slice(0, cut) : '';
+    var message = cut >= 0 && cut <= 64 ? text.slice(cut + 1) : text;
+    function answer(reply) {
+      doc.dispatchEvent(new CustomEvent('ostmere-bridge-reply', { detail: tag + '\n' + reply }));
+    }
+    send(String(location.href) + '\n' + message).then(function (reply) { answer(String(reply)); }, function (error) {
+      answer(JSON.stringify({ id: null, ok: false,
+        error: 'the host did not take the message: ' + String(error && error.message || error) }));
+    });
   });
 })();
 )JS";
@@ -293,9 +403,18 @@ void handle(std::string_view message, std::string_view page_uri, const Services&
       } else {
         trace->args = std::move(args);
       }
-      on_window(services, [told = services.trace, trace, id, reply] {
+      // The answer is written here, off the window's thread; the trace keeps only the length of a long one.
+      std::string answer_text = make_reply(id, trace->answer);
+      const json& value = trace->answer.value;
+      if (value.is_string() && value.get_ref<const std::string&>().size() > trace_text_bytes) {
+        std::string shown = std::to_string(value.get_ref<const std::string&>().size());
+        shown.insert(0, 1, '<');
+        shown.append(" bytes>");
+        trace->answer.value = std::move(shown);
+      }
+      on_window(services, [told = services.trace, trace, answer_text = std::move(answer_text), reply]() mutable {
         told(*trace);
-        reply(make_reply(id, trace->answer));
+        reply(std::move(answer_text));
       });
       return;
     }
@@ -312,6 +431,7 @@ void handle(std::string_view message, std::string_view page_uri, const Services&
     }
     reply(make_reply(id, commands::Answer::failure("unknown command: " + cmd)));
   } catch (const std::exception& ex) {
+    if (id.is_null()) id = leading_id(message);
     reply(make_reply(id, commands::Answer::failure(std::string("malformed bridge message: ") + ex.what())));
   }
 }
@@ -321,21 +441,160 @@ Dispatcher::Dispatcher(Services services, Post to_window)
   services_.on_window = to_window_;
 }
 
-void Dispatcher::receive(std::string envelope, std::string view_uri, Reply reply) {
-  if (!envelope.empty() && envelope[0] == piece_mark) {
-    // Held on the window's thread only as a list of pieces: they are joined on the worker, so taking in a
-    // large message never copies the whole of it here.
-    held_bytes_ += envelope.size() - 1;
-    if (held_bytes_ > max_message_bytes) {
-      held_.clear();
-    } else {
-      envelope.erase(0, 1);
-      held_.push_back(std::move(envelope));
-    }
-    reply(std::string());
+namespace {
+
+struct PieceHead {
+  std::string key, page;
+  std::size_t index = 0;
+  bool last = false;
+  std::size_t length = 0;  // of the head, line feed included
+};
+
+// KEY ' ' INDEX ' ' ("more" | "end") '\n' after the mark; KEY is PAGE '.' NUMBER, of letters, digits and dots.
+std::optional<PieceHead> read_head(std::string_view envelope) {
+  const std::size_t end = envelope.substr(0, 128).find('\n');
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string_view head = envelope.substr(1, end - 1);
+  PieceHead h;
+  h.length = end + 1;
+  const std::size_t a = head.find(' '), b = head.rfind(' ');
+  if (a == std::string_view::npos || a == 0 || b == a) return std::nullopt;
+  h.key = std::string(head.substr(0, a));
+  const std::size_t dot = h.key.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == h.key.size()) return std::nullopt;
+  for (char c : h.key) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.') return std::nullopt;
+  }
+  h.page = h.key.substr(0, dot);
+  std::string_view index = head.substr(a + 1, b - a - 1);
+  if (index.empty() || index.size() > 9) return std::nullopt;
+  for (char c : index) {
+    if (c < '0' || c > '9') return std::nullopt;
+    h.index = h.index * 10 + std::size_t(c - '0');
+  }
+  std::string_view flag = head.substr(b + 1);
+  if (flag != "more" && flag != "end") return std::nullopt;
+  h.last = flag == "end";
+  return h;
+}
+
+// The longest prefix of at most `most` bytes that ends on a whole UTF-8 character.
+std::size_t whole_characters(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return text.size();
+  std::size_t n = most;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return n == 0 ? most : n;
+}
+
+}  // namespace
+
+bool Dispatcher::take_page(const std::string& page) {
+  Held& h = *held_;
+  if (page == h.page) return true;
+  if (std::find(h.pages_left.begin(), h.pages_left.end(), page) != h.pages_left.end()) return false;
+  // A new page: what the one before left half sent, or has not fetched yet, will never be finished.
+  for (auto& [key, arriving] : h.arriving) {
+    for (std::string& p : arriving.pieces) free_later(std::move(p));
+  }
+  h.arriving.clear();
+  for (auto& [key, leaving] : h.leaving) free_later(std::move(leaving.text));
+  h.leaving.clear();
+  if (!h.page.empty()) h.pages_left.push_back(h.page);
+  if (h.pages_left.size() > 64) h.pages_left.erase(h.pages_left.begin());
+  h.page = page;
+  return true;
+}
+
+void Dispatcher::free_later(std::string text) {
+  if (text.size() < (1u << 20)) return;
+  worker_.submit([text = std::move(text)] {});
+}
+
+void Dispatcher::fetch(const std::string& key, const Reply& reply) {
+  auto it = held_->leaving.find(key);
+  if (it == held_->leaving.end()) {
+    reply(make_reply(nullptr, commands::Answer::failure("no answer is waiting to be fetched for this message")));
     return;
   }
-  if (services_.immediate && held_.empty() && envelope.size() <= 4096) {
+  Leaving& l = it->second;
+  std::string_view rest = std::string_view(l.text).substr(l.at);
+  const std::size_t n = whole_characters(rest, answer_piece_bytes);
+  if (n == rest.size()) {
+    std::string last(rest);
+    free_later(std::move(l.text));
+    held_->leaving.erase(it);
+    reply(std::move(last));
+    return;
+  }
+  std::string part;
+  part.reserve(n + 1);
+  part += answer_piece_mark;
+  part += rest.substr(0, n);
+  l.at += n;
+  reply(std::move(part));
+}
+
+void Dispatcher::receive(std::string envelope, std::string view_uri, Reply reply) {
+  auto refuse = [&reply](const json& id, const std::string& error) {
+    reply(make_reply(id, commands::Answer::failure(error)));
+  };
+  if (!envelope.empty() && envelope[0] == fetch_mark) {
+    fetch(envelope.substr(1), reply);
+    return;
+  }
+  // The id of the page's message in a frame's envelope (address, line feed, message), where it can be read.
+  auto id_in = [](std::string_view frame_and_message) {
+    const std::size_t split = frame_and_message.find('\n');
+    return split == std::string_view::npos ? json(nullptr) : leading_id(frame_and_message.substr(split + 1));
+  };
+  std::string key, page;
+  std::vector<std::string> pieces;
+  if (!envelope.empty() && envelope[0] == piece_mark) {
+    const std::optional<PieceHead> head = read_head(envelope);
+    if (!head) return refuse(nullptr, "malformed bridge message piece");
+    if (!take_page(head->page)) return refuse(nullptr, "bridge message from a page since left");
+    Held& h = *held_;
+    auto it = h.arriving.find(head->key);
+    if (head->index == 0) {
+      if (it != h.arriving.end()) {
+        h.arriving.erase(it);
+        return refuse(nullptr, "bridge message begun twice");
+      }
+      if (!head->last) {
+        if (h.arriving.size() >= max_arriving_messages) {
+          return refuse(id_in(std::string_view(envelope).substr(head->length)), "too many bridge messages arriving at once");
+        }
+        it = h.arriving.emplace(head->key, Arriving{}).first;
+      }
+    } else if (it == h.arriving.end() || it->second.pieces.size() != head->index) {
+      json id = it == h.arriving.end() ? json(nullptr) : it->second.id;
+      if (it != h.arriving.end()) h.arriving.erase(it);
+      return refuse(id, "bridge message pieces arrived out of order");
+    }
+    envelope.erase(0, head->length);
+    if (it != h.arriving.end()) {
+      Arriving& a = it->second;
+      if (a.pieces.empty()) a.id = id_in(envelope);
+      a.bytes += envelope.size();
+      if (a.bytes > max_message_bytes) {
+        json id = a.id;
+        for (std::string& p : a.pieces) free_later(std::move(p));
+        h.arriving.erase(it);
+        return refuse(id, "bridge message too large");
+      }
+      if (!head->last) {
+        a.pieces.push_back(std::move(envelope));
+        reply(std::string());
+        return;
+      }
+      pieces = std::move(a.pieces);
+      h.arriving.erase(it);
+    }
+    key = head->key;
+    page = head->page;
+  }
+  if (envelope.size() > max_message_bytes) return refuse(id_in(envelope), "bridge message too large");
+  if (services_.immediate && pieces.empty() && envelope.size() <= 4096) {
     const std::size_t split = envelope.find('\n');
     json message = json::parse(envelope.substr(split == std::string::npos ? 0 : split + 1), nullptr, false);
     if (message.is_object() && message.contains("cmd") && message["cmd"].is_string() &&
@@ -346,26 +605,37 @@ void Dispatcher::receive(std::string envelope, std::string view_uri, Reply reply
       return;
     }
   }
-  std::vector<std::string> pieces;
-  pieces.swap(held_);
-  const bool too_large = held_bytes_ + envelope.size() > max_message_bytes;
-  held_bytes_ = 0;
 
+  // On the window's thread: a long answer is kept and handed out a piece at a time, so that the window
+  // never turns a whole scroll into a script value at once.
+  Reply deliver = [held = held_, key, page, reply = std::move(reply)](std::string text) {
+    if (key.empty() || text.size() <= answer_piece_bytes) {
+      reply(std::move(text));
+      return;
+    }
+    if (held->page != page) {
+      reply(make_reply(nullptr, commands::Answer::failure("the page that sent the message has been left")));
+      return;
+    }
+    const std::size_t n = whole_characters(text, answer_piece_bytes);
+    std::string first;
+    first.reserve(n + 1);
+    first += answer_piece_mark;
+    first.append(text, 0, n);
+    held->leaving[key] = Leaving{std::move(text), n};
+    reply(std::move(first));
+  };
   // An answer made on the worker is posted; one made on the window's thread (an extra command answering at
   // once) goes straight out, ahead of the answers to later messages, which are posted behind its task.
-  Reply answer = [to_window = to_window_, window = window_thread_, reply = std::move(reply)](std::string text) {
+  Reply answer = [to_window = to_window_, window = window_thread_, deliver = std::move(deliver)](std::string text) {
     if (std::this_thread::get_id() == window) {
-      reply(std::move(text));
+      deliver(std::move(text));
     } else {
-      to_window([reply, text = std::move(text)]() mutable { reply(std::move(text)); });
+      to_window([deliver, text = std::move(text)]() mutable { deliver(std::move(text)); });
     }
   };
   worker_.submit([this, pieces = std::move(pieces), envelope = std::move(envelope), view_uri = std::move(view_uri),
-                  answer = std::move(answer), too_large]() mutable {
-    if (too_large) {
-      answer(make_reply(nullptr, commands::Answer::failure("bridge message too large")));
-      return;
-    }
+                  answer = std::move(answer)]() mutable {
     if (!pieces.empty()) {
       std::size_t size = envelope.size();
       for (const std::string& p : pieces) size += p.size();

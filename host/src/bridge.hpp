@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +34,21 @@ const std::string& host_script();
 const std::string& bridge_world_script();
 inline constexpr const char* bridge_world = "ostmere-bridge";
 
-// The bridge world sends a message longer than this many UTF-16 units in pieces of at most this many, each
-// but the last marked by a leading piece_mark and answered with an empty text at once.
+// The bridge world sends every message as pieces of at most piece_chars UTF-16 units, each
+//   piece_mark KEY ' ' INDEX ' ' ("more" | "end") '\n' PART
+// where KEY is the sending page's own mark, a dot and the message's number on that page, and INDEX counts
+// from 0. A piece but the last is answered at once with an empty text to go on, or with the message's
+// answer when it is refused; pieces of different messages are never joined, and the first message of a
+// new page drops whatever an earlier page left. An answer longer than answer_piece_bytes goes back in
+// pieces: each but the last marked by a leading answer_piece_mark, the next asked for with fetch_mark KEY.
+// A message without piece_mark (the test host's own channel) is taken whole.
 inline constexpr std::size_t piece_chars = 512 * 1024;
 inline constexpr char piece_mark = '\x01';
+inline constexpr char answer_piece_mark = '\x02';
+inline constexpr char fetch_mark = '\x03';
+inline constexpr std::size_t answer_piece_bytes = 1u << 20;
+// At most this many messages may be half received at once; the bridge world sends one at a time.
+inline constexpr std::size_t max_arriving_messages = 8;
 // A message, pieces and all, of more bytes is refused: a whole scroll of the largest size saved, even
 // with every character escaped, stays below it.
 inline constexpr std::size_t max_message_bytes = 6 * scroll::max_scroll_bytes + (1u << 20);
@@ -58,7 +71,8 @@ using Post = std::function<void(std::function<void()>)>;
 
 // One file command as it ran, for the test host's log: wall-clock milliseconds when the command was taken
 // up and when it finished. A save's text of more than trace_text_bytes is given by its length alone
-// (`contents_bytes`), so that a large scroll is neither copied nor freed on the window's thread for it.
+// (`contents_bytes`), and so is a longer loaded text (the answer's value becomes "<N bytes>"), so that a
+// large scroll is neither copied, printed nor freed on the window's thread for it.
 inline constexpr std::size_t trace_text_bytes = 64 * 1024;
 struct CommandTrace {
   std::string cmd;
@@ -103,7 +117,8 @@ class Dispatcher {
   // Constructed on the window's thread.
   Dispatcher(Services services, Post to_window);
 
-  // Window thread. Returns at once; the reply comes later on the window's thread (at once for a piece).
+  // Window thread. Returns at once; the reply comes later on the window's thread (at once for a piece or
+  // the fetch of an answer's next piece).
   void receive(std::string envelope, std::string view_uri, Reply reply);
 
   // Takes no more messages and waits until every one already received is handled: a save under way or
@@ -112,11 +127,34 @@ class Dispatcher {
   void finish();
 
  private:
+  // What the window's thread keeps between messages, shared with the answers posted to it (which may
+  // outlive the dispatcher).
+  struct Arriving {
+    nlohmann::json id;  // the message's own id, read from its first piece where it can be
+    std::vector<std::string> pieces;
+    std::size_t bytes = 0;
+  };
+  struct Leaving {
+    std::string text;
+    std::size_t at = 0;
+  };
+  struct Held {
+    std::string page;                       // the mark of the page now sending
+    std::vector<std::string> pages_left;    // marks of pages since left, newest last
+    std::map<std::string, Arriving> arriving;
+    std::map<std::string, Leaving> leaving;  // long answers being fetched, by message key
+  };
+  // Window thread: makes `page` the sending page, dropping what an earlier one left; false for a page
+  // already left.
+  bool take_page(const std::string& page);
+  void fetch(const std::string& key, const Reply& reply);
+  // Frees a large text on the worker rather than on the window's thread.
+  void free_later(std::string text);
+
   Services services_;
   Post to_window_;
   std::thread::id window_thread_;
-  std::vector<std::string> held_;  // the pieces of a message still arriving
-  std::size_t held_bytes_ = 0;
+  std::shared_ptr<Held> held_ = std::make_shared<Held>();
   OrderedWorker worker_;  // last: it is finished (and joined) before the rest goes
 };
 

@@ -1,7 +1,11 @@
 // The host never looks inside the scroll: it stores and returns exactly the text the page sends.
 #include "scroll_file.hpp"
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
+#include <mutex>
 
 #include "platform/files.hpp"
 #include "text.hpp"
@@ -35,6 +39,59 @@ std::optional<fs::path> data_folder(const Environment& env) {
   return std::nullopt;
 }
 
+// The regular files that failed to load in this process, by the path a save would replace, with the reason.
+// Shared by every environment: a file is the same file whoever loads it.
+std::mutex unreadable_mutex;
+std::map<fs::path, std::string> unreadable;
+
+void remember_load(const fs::path& target, const std::optional<std::string>& failure) {
+  std::lock_guard<std::mutex> lock(unreadable_mutex);
+  if (failure) {
+    unreadable[target] = *failure;
+  } else {
+    unreadable.erase(target);
+  }
+}
+
+std::optional<std::string> unreadable_reason(const fs::path& target) {
+  std::lock_guard<std::mutex> lock(unreadable_mutex);
+  auto it = unreadable.find(target);
+  return it == unreadable.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+
+void tell(const Environment& env, const std::string& line) {
+  if (env.note) {
+    env.note(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+  }
+}
+
+// Keeps a file that failed to load beside itself, under a name that says why, before a save replaces it.
+Status keep_unreadable(const Environment& env, const fs::path& target, const std::string& reason) {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  fs::path keep = target;
+  keep += std::string(".unreadable-") + stamp;
+  Status kept = platform::keep_copy(target, keep);
+  for (int n = 2; kept && platform::has_attributes(keep) && n < 100; ++n) {
+    keep = target;
+    keep += std::string(".unreadable-") + stamp + "-" + std::to_string(n);
+    kept = platform::keep_copy(target, keep);
+  }
+  if (kept) {
+    return "refused to save: " + target.string() + " could not be read (" + reason +
+           ") and could not be kept aside before saving over it: " + *kept;
+  }
+  tell(env, "ostmere: " + target.string() + " could not be read (" + reason + "); kept it as " + keep.string() +
+                " before saving over it");
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<fs::path> scroll_path(const Environment& env) {
@@ -54,10 +111,21 @@ Result<std::optional<std::string>> load_scroll(const Environment& env) {
   using R = Result<std::optional<std::string>>;
   auto path = scroll_path(env);
   if (!path) return R::fail(path.error());
-  if (!platform::has_attributes(path.value())) return R::ok(std::nullopt);
+  const fs::path target = platform::final_target(path.value());
+  if (!platform::has_attributes(path.value())) {
+    remember_load(target, std::nullopt);
+    return R::ok(std::nullopt);
+  }
   auto bytes = platform::read_file(path.value(), max_scroll_bytes);
-  if (!bytes) return R::fail(bytes.error());
-  if (!text::valid_utf8(bytes.value())) return R::fail("stream did not contain valid UTF-8");
+  std::optional<std::string> failure;
+  if (!bytes) {
+    failure = bytes.error();
+  } else if (!text::valid_utf8(bytes.value())) {
+    failure = "stream did not contain valid UTF-8";
+  }
+  // Only a regular file is worth keeping: anything else is never replaced by a save.
+  remember_load(target, failure && !platform::replaceable(target, target.parent_path()) ? failure : std::nullopt);
+  if (failure) return R::fail(*failure);
   return R::ok(std::move(bytes.value()));
 }
 
@@ -75,8 +143,22 @@ Status save_scroll(const Environment& env, std::string_view contents) {
   temporary.replace_extension(".json.tmp");
   // Another instance saving into the same folder waits here, so the two never share the temporary name.
   platform::FolderLock lock(target.parent_path());
+  // Checked before anything is touched, and again just before the rename: a link to a device or FIFO
+  // would otherwise turn it into a regular file holding the scroll.
+  if (auto e = platform::replaceable(target, target.parent_path())) return e;
   if (auto e = platform::remove_entry(temporary)) return e;
   if (auto e = platform::create_file_durably(temporary, contents)) return e;
+  if (auto e = platform::replaceable(target, temporary)) {
+    platform::remove_entry(temporary);
+    return e;
+  }
+  if (auto reason = unreadable_reason(target); reason && platform::has_attributes(target)) {
+    if (auto e = keep_unreadable(env, target, *reason)) {
+      platform::remove_entry(temporary);
+      return e;
+    }
+    remember_load(target, std::nullopt);
+  }
   return platform::replace_file(temporary, target);
 }
 

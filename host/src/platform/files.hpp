@@ -48,6 +48,15 @@ class FolderLock {
   int fd_ = -1;
 };
 
+// Whether a rename may put a new file at TARGET: it must be absent or a regular file (a link there is not
+// followed and refused), on the same filesystem as NEIGHBOUR (the folder or the temporary file beside it).
+// Anything else, a device, FIFO, socket, folder or a mount point, is refused with a text saying what it is.
+Status replaceable(const std::filesystem::path& target, const std::filesystem::path& neighbour);
+
+// Makes KEEP (which must not exist) hold what FROM holds now: a second name for the same file where the
+// filesystem allows it, else a flushed copy. FROM is left as it is.
+Status keep_copy(const std::filesystem::path& from, const std::filesystem::path& keep);
+
 // Renames over any existing target in one step, then flushes the folder so the new name itself survives.
 Status replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -1,7 +1,16 @@
-// The host side of the bridge: origin check, command filter, link schemes and the reply shape.
+// The host side of the bridge: origin check, command filter, link schemes, the reply shape and the
+// pieces that large messages and answers cross in.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
 
 #include "bridge.hpp"
 
@@ -132,4 +141,201 @@ TEST(Bridge, TheSendingFrameIsCheckedNotOnlyTheView) {
     EXPECT_EQ(r["ok"], false) << envelope;
     EXPECT_NE(r["error"].get<std::string>().find("own pages"), std::string::npos) << envelope;
   }
+}
+
+TEST(Bridge, AMessageThatDoesNotParseIsRefusedForTheIdItCarries) {
+  Harness h;
+  const std::pair<std::string, json> cases[] = {
+      {R"({"id":"h7","cmd":"save_scroll","args":{"contents":"cut short)", "h7"},
+      {R"( { "id" : 12 , "cmd": "load_scroll", oops})", 12},
+      {R"({"id":"h\"8","cmd":)", "h\"8"},
+      {R"({"cmd":"load_scroll","id":"late"} trailing)", nullptr},  // the id is not at the head
+      {R"({"id":{"nested":1},"cmd":)", nullptr},
+      {R"({"id":"never closed)", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& [message, id] : cases) {
+    json r = h.send(message);
+    EXPECT_EQ(r["id"], id) << message;
+    EXPECT_EQ(r["ok"], false) << message;
+    EXPECT_EQ(r["error"].get<std::string>().rfind("malformed bridge message", 0), 0u) << r.dump();
+  }
+}
+
+namespace {
+
+// The dispatcher with this test's thread as the window's: posted tasks run when pumped.
+struct Pieces {
+  std::filesystem::path root = std::filesystem::temp_directory_path() /
+                               ("ostmere-pieces-" + std::to_string(::getpid()) + "-" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::mutex mutex;
+  std::deque<std::function<void()>> tasks;
+  std::unique_ptr<bridge::Dispatcher> dispatcher;
+  std::map<std::string, std::vector<std::string>> replies;  // by the name a test gave the call
+
+  Pieces() {
+    std::filesystem::remove_all(root);
+    bridge::Services services;
+    services.scroll = {[root = root] { return Result<std::filesystem::path>::ok(root / "bin" / "ostmere"); },
+                       [root = root](const char* n) -> std::optional<std::string> {
+                         if (std::string(n) == "APPDATA") return root.string();
+                         return std::nullopt;
+                       }};
+    dispatcher = std::make_unique<bridge::Dispatcher>(services, [this](std::function<void()> task) {
+      std::lock_guard<std::mutex> lock(mutex);
+      tasks.push_back(std::move(task));
+    });
+  }
+  ~Pieces() {
+    dispatcher.reset();
+    std::filesystem::remove_all(root);
+  }
+  static std::string head(const std::string& key, std::size_t index, bool last) {
+    return std::string(1, bridge::piece_mark) + key + " " + std::to_string(index) + (last ? " end" : " more") + "\n";
+  }
+  static std::string envelope(const json& message) { return "ostmere://app/index.html\n" + message.dump(); }
+  // Sends one raw text as the bridge world would; the call's answers are kept under `name`.
+  void post(const std::string& name, std::string text) {
+    dispatcher->receive(std::move(text), "ostmere://app/index.html",
+                        [this, name](std::string r) { replies[name].push_back(std::move(r)); });
+  }
+  // Sends a whole message as its pieces of at most `size` bytes under KEY, the way the bridge world does.
+  std::vector<std::string> cut(const std::string& key, const std::string& whole, std::size_t size) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0, i = 0; at < whole.size() || i == 0; at += size, ++i) {
+      const bool last = at + size >= whole.size();
+      out.push_back(head(key, i, last) + whole.substr(at, size));
+    }
+    return out;
+  }
+  bool pump_until(const std::function<bool()>& done) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+      std::function<void()> task;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!tasks.empty()) {
+          task = std::move(tasks.front());
+          tasks.pop_front();
+        }
+      }
+      if (task) {
+        task();
+      } else if (std::chrono::steady_clock::now() > give_up) {
+        return false;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    return true;
+  }
+  std::size_t count(const std::string& name) { return replies.count(name) ? replies[name].size() : 0; }
+  std::string scroll() {
+    std::ifstream in(root / "Ostmere" / "save" / "scroll.json", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+};
+
+}  // namespace
+
+TEST(Bridge, PiecesOfMessagesSentMeanwhileNeverMix) {
+  Pieces p;
+  const std::string big(300000, 'b');
+  auto a = p.cut("p1.1", Pieces::envelope({{"id", "h1"}, {"cmd", "save_scroll"}, {"args", {{"contents", big}}}}), 100000);
+  ASSERT_EQ(a.size(), 4u);
+  // The same page's later messages, arriving between the pieces of the first.
+  p.post("a", a[0]);
+  p.post("b", Pieces::head("p1.2", 0, true) + Pieces::envelope({{"id", "h2"}, {"cmd", "save_scroll"}, {"args", {{"contents", "small"}}}}));
+  p.post("a", a[1]);
+  p.post("c", Pieces::head("p1.3", 0, true) + Pieces::envelope({{"id", "h3"}, {"cmd", "load_scroll"}}));
+  p.post("a", a[2]);
+  EXPECT_EQ(p.replies["a"], std::vector<std::string>({"", "", ""})) << "pieces but the last are answered at once";
+  p.post("a", a[3]);
+  ASSERT_TRUE(p.pump_until([&] { return p.count("a") == 4 && p.count("b") == 1 && p.count("c") == 1; }));
+  EXPECT_EQ(json::parse(p.replies["b"][0]), json({{"id", "h2"}, {"ok", true}, {"value", nullptr}}));
+  EXPECT_EQ(json::parse(p.replies["c"][0]), json({{"id", "h3"}, {"ok", true}, {"value", "small"}}));
+  EXPECT_EQ(json::parse(p.replies["a"][3]), json({{"id", "h1"}, {"ok", true}, {"value", nullptr}}));
+  EXPECT_EQ(p.scroll(), big);
+
+  // A piece out of its place ends its message with a refusal for the message's id, and nothing is saved.
+  // Written as the page script writes it, the id first.
+  auto d = p.cut("p1.4", "ostmere://app/index.html\n{\"id\":\"h4\",\"cmd\":\"save_scroll\",\"args\":{\"contents\":\"" +
+                             std::string(200, 'l') + "\"}}", 60);
+  ASSERT_GE(d.size(), 3u);
+  p.post("d", d[0]);
+  p.post("d", d[2]);
+  ASSERT_EQ(p.count("d"), 2u);
+  json refused = json::parse(p.replies["d"][1]);
+  EXPECT_EQ(refused["id"], "h4");
+  EXPECT_EQ(refused["error"], "bridge message pieces arrived out of order");
+  p.post("d", d[1]);
+  EXPECT_EQ(json::parse(p.replies["d"][2])["error"], "bridge message pieces arrived out of order");
+  // Malformed heads are refused whole.
+  for (const std::string& bad : {std::string("\x01nokey\n{}"), std::string("\x01p1.9 x end\n{}"),
+                                 std::string("\x01p1.9 0 later\n{}"), std::string("\x01.9 0 end\n{}"),
+                                 std::string("\x01p1.9 0 end")}) {
+    p.post("bad", bad);
+    EXPECT_EQ(json::parse(p.replies["bad"].back())["error"], "malformed bridge message piece") << bad;
+  }
+  p.dispatcher->finish();
+  EXPECT_EQ(p.scroll(), big);
+}
+
+TEST(Bridge, ANewPageDropsWhatThePageBeforeLeftHalfSent) {
+  Pieces p;
+  auto old = p.cut("aaaa.1", Pieces::envelope({{"id", "h1"}, {"cmd", "save_scroll"}, {"args", {{"contents", std::string(5000, 'o')}}}}), 1000);
+  p.post("old", old[0]);
+  p.post("old", old[1]);
+  // The reloaded page's first command stands alone: it is not glued onto the old pieces.
+  p.post("load", Pieces::head("bbbb.1", 0, true) + Pieces::envelope({{"id", "h1"}, {"cmd", "load_scroll"}}));
+  ASSERT_TRUE(p.pump_until([&] { return p.count("load") == 1; }));
+  EXPECT_EQ(json::parse(p.replies["load"][0]), json({{"id", "h1"}, {"ok", true}, {"value", nullptr}}));
+  // Whatever else the old page still sends is refused, and never saved.
+  for (std::size_t i = 2; i < old.size(); ++i) p.post("old", old[i]);
+  EXPECT_EQ(json::parse(p.replies["old"].back())["error"], "bridge message from a page since left");
+  p.post("save", Pieces::head("bbbb.2", 0, true) +
+                     Pieces::envelope({{"id", "h2"}, {"cmd", "save_scroll"}, {"args", {{"contents", "new page"}}}}));
+  ASSERT_TRUE(p.pump_until([&] { return p.count("save") == 1; }));
+  p.dispatcher->finish();
+  EXPECT_EQ(p.scroll(), "new page");
+}
+
+TEST(Bridge, ALongAnswerGoesBackInPiecesOfWholeCharacters) {
+  Pieces p;
+  std::string contents;
+  while (contents.size() < 3 * bridge::answer_piece_bytes) contents += "a\u2713\U0001F441";
+  p.post("save", Pieces::head("cccc.1", 0, true) +
+                     Pieces::envelope({{"id", 1}, {"cmd", "save_scroll"}, {"args", {{"contents", contents}}}}));
+  p.post("load", Pieces::head("cccc.2", 0, true) + Pieces::envelope({{"id", 2}, {"cmd", "load_scroll"}}));
+  ASSERT_TRUE(p.pump_until([&] { return p.count("load") == 1; }));
+  std::string joined;
+  for (std::size_t n = 1;; ++n) {
+    const std::string& part = p.replies["load"].back();
+    ASSERT_LE(part.size(), bridge::answer_piece_bytes + 1);
+    const bool more = !part.empty() && part[0] == bridge::answer_piece_mark;
+    const std::string text = more ? part.substr(1) : part;
+    // Each piece is whole UTF-8 on its own: it becomes a script string by itself.
+    EXPECT_TRUE(json::parse(json(text).dump()).is_string());
+    EXPECT_NE(static_cast<unsigned char>(text[0]) & 0xC0, 0x80u);
+    joined += text;
+    if (!more) break;
+    p.post("load", std::string(1, bridge::fetch_mark) + "cccc.2");
+    ASSERT_EQ(p.count("load"), n + 1) << "a fetch is answered at once";
+  }
+  EXPECT_GT(p.count("load"), 3u);
+  EXPECT_EQ(json::parse(joined), json({{"id", 2}, {"ok", true}, {"value", contents}}));
+  p.post("late", std::string(1, bridge::fetch_mark) + "cccc.2");
+  EXPECT_EQ(json::parse(p.replies["late"][0])["error"], "no answer is waiting to be fetched for this message");
+
+  // A page that reloads before fetching the rest leaves nothing behind to fetch.
+  p.post("again", Pieces::head("cccc.3", 0, true) + Pieces::envelope({{"id", 3}, {"cmd", "load_scroll"}}));
+  ASSERT_TRUE(p.pump_until([&] { return p.count("again") == 1; }));
+  ASSERT_EQ(p.replies["again"][0][0], bridge::answer_piece_mark);
+  p.post("next page", Pieces::head("dddd.1", 0, true) + Pieces::envelope({{"id", 1}, {"cmd", "load_scroll"}}));
+  p.post("again", std::string(1, bridge::fetch_mark) + "cccc.3");
+  EXPECT_EQ(json::parse(p.replies["again"][1])["ok"], false);
+  ASSERT_TRUE(p.pump_until([&] { return p.count("next page") == 1; }));
 }

@@ -224,14 +224,18 @@ TEST(Dispatch, AMessageSentInPiecesIsAnsweredAsOne) {
   // Cut anywhere, even inside a character: the pieces are bytes joined in order.
   std::vector<std::string> replies;
   std::size_t at = 0, pieces = 0;
+  auto head = [](std::size_t index, bool last) {
+    return std::string(1, bridge::piece_mark) + "page.1 " + std::to_string(index) + (last ? " end\n" : " more\n");
+  };
   for (std::size_t step = 70001; at + step < envelope.size(); at += step, ++pieces) {
-    dispatcher.receive(std::string(1, bridge::piece_mark) + envelope.substr(at, step), "ostmere://app/index.html",
+    dispatcher.receive(head(pieces, false) + envelope.substr(at, step), "ostmere://app/index.html",
                        [&](std::string r) { replies.push_back(r); });
     ASSERT_EQ(replies.size(), pieces + 1) << "a piece is answered at once";
     EXPECT_EQ(replies.back(), "");
   }
   ASSERT_GT(pieces, 2u);
-  dispatcher.receive(envelope.substr(at), "ostmere://app/index.html", [&](std::string r) { replies.push_back(r); });
+  dispatcher.receive(head(pieces, true) + envelope.substr(at), "ostmere://app/index.html",
+                     [&](std::string r) { replies.push_back(r); });
   ASSERT_TRUE(window.pump_until([&] { return replies.size() == pieces + 1; }));
   EXPECT_EQ(json::parse(replies.back()), json({{"id", "big"}, {"ok", true}, {"value", nullptr}}));
   EXPECT_EQ(folder.read_scroll(), contents);

@@ -1,7 +1,10 @@
 // The scroll file commands in a temporary folder, with the executable path and environment passed in.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -195,12 +198,147 @@ TEST_F(ScrollFile, FailedSavesLeaveTheOldFile) {
 
 TEST_F(ScrollFile, ScrollFileThatIsAFolder) {
   vars = {{"APPDATA", root.string()}};
-  fs::create_directories(root / "Ostmere/save/scroll.json");
+  fs::path file = root / "Ostmere/save/scroll.json";
+  fs::create_directories(file);
   EXPECT_EQ(scroll::load_scroll(env()).error(), "Is a directory (os error 21)");
-  EXPECT_EQ(scroll::save_scroll(env(), "x").value_or(""), "Is a directory (os error 21)");
-  EXPECT_TRUE(fs::is_directory(root / "Ostmere/save/scroll.json"));
-  // The failed rename keeps the temporary file, as after any failed save.
-  EXPECT_EQ(read(root / "Ostmere/save/scroll.json.tmp"), "x");
+  EXPECT_EQ(scroll::save_scroll(env(), "x").value_or(""),
+            "refused to save: " + file.string() + " is a folder, and only a regular file is ever replaced");
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root / "Ostmere/save/scroll.json.tmp")));
+}
+
+// What a link named scroll.json may point at, made in the test's own folder: a save must refuse each of
+// them before touching anything, and leave it what it was.
+TEST_F(ScrollFile, ASaveThroughALinkReplacesNothingButARegularFile) {
+  vars = {{"APPDATA", root.string()}};
+  fs::path file = root / "Ostmere/save/scroll.json";
+  fs::create_directories(file.parent_path());
+  fs::path scratch = root / "scratch";
+  fs::create_directories(scratch);
+  struct Case {
+    const char* name;
+    const char* kind;
+    std::function<bool(const fs::path&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"fifo", "a FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+      // The same numbers as the null device, but a node of the test's own: never the machine's /dev entry.
+      {"null-device", "a character device",
+       [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }},
+      {"socket", "a socket",
+       [](const fs::path& p) {
+         int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", p.c_str());
+         bool made = s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+         if (s >= 0) ::close(s);
+         return made;
+       }},
+      {"folder", "a folder", [](const fs::path& p) { return fs::create_directory(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = scratch / c.name;
+    if (!c.make(target)) {
+      // mknod needs root (or CAP_MKNOD); say so rather than pass quietly.
+      ADD_FAILURE() << "could not make the " << c.name << " (run as root): " << std::strerror(errno);
+      continue;
+    }
+    struct stat before;
+    ASSERT_EQ(::lstat(target.c_str(), &before), 0);
+    for (bool linked : {true, false}) {
+      fs::remove(file);
+      if (linked) {
+        fs::create_symlink(target, file);
+      } else if (!c.make(file)) {
+        continue;  // a socket path too long for its address, say: the linked case has shown it
+      }
+      const fs::path named = linked ? target : file;
+      EXPECT_EQ(scroll::save_scroll(env(), "{\"version\":6}").value_or(""),
+                "refused to save: " + named.string() + " is " + c.kind + ", and only a regular file is ever replaced");
+      struct stat after;
+      ASSERT_EQ(::lstat(target.c_str(), &after), 0);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_rdev, before.st_rdev);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(fs::is_symlink(file), linked);
+      // Nothing was made beside it either.
+      fs::path temporary = named;
+      temporary.replace_extension(".json.tmp");
+      EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+      if (!linked) fs::remove_all(file);
+    }
+  }
+  // A link to a regular file, or to nothing yet, still takes the save.
+  fs::remove(file);
+  fs::create_symlink(scratch / "absent.json", file);
+  EXPECT_EQ(scroll::save_scroll(env(), "made"), std::nullopt);
+  EXPECT_EQ(read(scratch / "absent.json"), "made");
+  EXPECT_EQ(scroll::save_scroll(env(), "replaced"), std::nullopt);
+  EXPECT_EQ(read(scratch / "absent.json"), "replaced");
+}
+
+TEST_F(ScrollFile, ATargetOnAnotherFilesystemIsNotReplaceable) {
+  struct stat tmp, shm;
+  if (::stat(root.c_str(), &tmp) != 0 || ::stat("/dev/shm", &shm) != 0 || tmp.st_dev == shm.st_dev) {
+    GTEST_SKIP() << "needs /dev/shm on a filesystem of its own";
+  }
+  write(root / "here.json", "x");
+  EXPECT_EQ(platform::replaceable(root / "here.json", root), std::nullopt);
+  EXPECT_EQ(platform::replaceable(root / "here.json", "/dev/shm").value_or(""),
+            "refused to save: " + (root / "here.json").string() + " is on another filesystem than /dev/shm");
+  EXPECT_EQ(platform::replaceable(root / "absent.json", "/dev/shm"), std::nullopt);
+}
+
+// A file that could not be loaded is kept under a name of its own before the first save replaces it,
+// said once; later saves replace as ever. A file that loads, or none at all, is never copied.
+TEST_F(ScrollFile, AnUnreadableFileIsKeptBesideItselfBeforeTheFirstSave) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::string reason;
+    bool kept;
+  };
+  const std::string limit = std::to_string(scroll::max_scroll_bytes);
+  const std::vector<Case> cases = {
+      {"invalid UTF-8", [](const fs::path& p) { write(p, "{\"version\":6,\"note\":\"\xFF\"}"); },
+       "stream did not contain valid UTF-8", true},
+      {"too large",
+       [](const fs::path& p) {
+         write(p, "");
+         fs::resize_file(p, scroll::max_scroll_bytes + 1);
+       },
+       "the scroll file is larger than " + limit + " bytes", true},
+      {"readable", [](const fs::path& p) { write(p, "{\"version\":6}"); }, "", false},
+      {"absent", [](const fs::path&) {}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vars = {{"APPDATA", (root / c.name).string()}};
+    fs::path file = root / c.name / "Ostmere/save/scroll.json";
+    fs::create_directories(file.parent_path());
+    c.make(file);
+    const auto size = fs::exists(file) ? fs::file_size(file) : 0;
+    const std::string original = size < 4096 && fs::exists(file) ? read(file) : "";
+    std::vector<std::string> notes;
+    scroll::Environment e = env();
+    e.note = [&notes](const std::string& line) { notes.push_back(line); };
+    EXPECT_EQ(bool(scroll::load_scroll(e)), !c.kept);
+    for (const char* text : {"first", "second"}) ASSERT_EQ(scroll::save_scroll(e, text), std::nullopt);
+    EXPECT_EQ(read(file), "second");
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+      if (entry.path().filename().string().rfind("scroll.json.unreadable-", 0) == 0) kept.push_back(entry.path());
+    }
+    ASSERT_EQ(kept.size(), c.kept ? 1u : 0u);
+    ASSERT_EQ(notes.size(), c.kept ? 1u : 0u);
+    if (!c.kept) continue;
+    EXPECT_EQ(fs::file_size(kept[0]), size);
+    if (!original.empty()) EXPECT_EQ(read(kept[0]), original);
+    EXPECT_EQ(notes[0], "ostmere: " + file.string() + " could not be read (" + c.reason + "); kept it as " +
+                            kept[0].string() + " before saving over it");
+  }
 }
 
 TEST_F(ScrollFile, LocationShowsUndecodableBytesAsReplacementCharacters) {

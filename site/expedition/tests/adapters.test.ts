@@ -120,6 +120,18 @@ describe('loadFromHost', () => {
     expect(win.storage!.map.get(mirrorScrollKey)).toBe(mirror);
   });
 
+  it('takes a call the bridge gave up on, or an answer it could not read, as a refusal and keeps the mirror', async () => {
+    for (const error of ['no answer from the host to load_scroll within 120 s', 'malformed bridge message: parse error']) {
+      const { win, loadFromHost, currentAdapter } = setup();
+      win.storage!.map.set(mirrorScrollKey, 'kept');
+      win.__HOST__ = fakeBridge(async () => { throw error; });
+      expect(await loadFromHost()).toBeUndefined();
+      expect(win.storage!.map.get(mirrorScrollKey)).toBe('kept');
+      await expect(currentAdapter().save.write('newer')).rejects.toBe(error);
+      expect(win.storage!.map.get(mirrorScrollKey)).toBe('newer');
+    }
+  });
+
   it('answers nothing on the web and when the host refuses', async () => {
     const { win, loadFromHost } = setup();
     expect(await loadFromHost()).toBeUndefined();

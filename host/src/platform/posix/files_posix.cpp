@@ -123,6 +123,71 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+const char* kind_of(mode_t mode) {
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "not a regular file";
+}
+
+}  // namespace
+
+Status replaceable(const std::filesystem::path& target, const std::filesystem::path& neighbour) {
+  struct stat st;
+  if (::lstat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return "refused to save over " + target.string() + ": " + last_error();
+  }
+  if (!S_ISREG(st.st_mode)) {
+    return "refused to save: " + target.string() + " is " + kind_of(st.st_mode) +
+           ", and only a regular file is ever replaced";
+  }
+  struct stat near;
+  if (::stat(neighbour.empty() ? "." : neighbour.c_str(), &near) != 0) return last_error();
+  if (near.st_dev != st.st_dev) {
+    return "refused to save: " + target.string() + " is on another filesystem than " + neighbour.string();
+  }
+  return std::nullopt;
+}
+
+Status keep_copy(const std::filesystem::path& from, const std::filesystem::path& keep) {
+  if (::link(from.c_str(), keep.c_str()) == 0) return std::nullopt;
+  if (errno == EEXIST) return last_error();
+  // A filesystem without hard links (FAT, some network shares): copy, reading whatever the file holds.
+  Fd in;
+  in.fd = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (in.fd < 0) return last_error();
+  struct stat st;
+  if (::fstat(in.fd, &st) != 0) return last_error();
+  if (!S_ISREG(st.st_mode)) return os_error_text(EINVAL);
+  int out = ::open(keep.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (out < 0) return last_error();
+  int read_failed = 0;
+  // Written into a name of its own making, so a copy cut short is removed rather than left looking whole.
+  Status copied = write_and_flush(out, [&]() -> std::string {
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+      ssize_t n = ::read(in.fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n < 0) bytes = std::string();
+        read_failed = n < 0 ? errno : 0;
+        return bytes;
+      }
+      bytes.append(buf, static_cast<std::size_t>(n));
+    }
+  }());
+  if (!copied && read_failed) copied = os_error_text(read_failed);
+  if (copied) ::unlink(keep.c_str());
+  return copied;
+}
+
 Status replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return last_error();
   // The rename is done; a folder that refuses fsync (some filesystems do) must not turn a completed save

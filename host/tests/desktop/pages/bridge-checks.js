@@ -16,7 +16,28 @@
   const outcome = async (promise) => {
     try { return { resolved: true, value: await promise }; } catch (error) { return { resolved: false, error }; }
   };
-  const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+  // Waits until probe() gives a value other than undefined, checking on every frame; undefined once
+  // `withinMs` has passed, for the check to fail with its own text. No check waits a fixed time.
+  const until = async (probe, withinMs = 30000) => {
+    const end = performance.now() + withinMs;
+    for (;;) {
+      const value = await probe();
+      if (value !== undefined || performance.now() > end) return value;
+      await new Promise((done) => requestAnimationFrame(() => done()));
+    }
+  };
+  // A request straight into the bridge's DOM event, as page script could make one, and the answer that
+  // comes back under its tag.
+  const rawRequest = (tag, text) => new Promise((done) => {
+    const onReply = (event) => {
+      if (typeof event.detail !== 'string' || !event.detail.startsWith(tag + '\n')) return;
+      document.removeEventListener('ostmere-bridge-reply', onReply);
+      done(JSON.parse(event.detail.slice(tag.length + 1)));
+    };
+    document.addEventListener('ostmere-bridge-reply', onReply);
+    document.dispatchEvent(new CustomEvent('ostmere-bridge-request', { detail: tag + '\n' + text }));
+  });
+  const reloadKey = 'ostmere.desktop-test.reload';
 
   async function run() {
     const host = window.__HOST__;
@@ -30,7 +51,7 @@
     const unlisted = document.createElement('script');
     unlisted.textContent = 'window.__unlistedRan = true;';
     document.head.appendChild(unlisted);
-    for (let i = 0; i < 100 && !violation; i += 1) await sleep(50);
+    await until(() => violation || undefined, 5000);
     check('an inline script outside the list is blocked', window.__unlistedRan === undefined, `violated ${violation}`);
     let evalRefused = false;
     try { (0, eval)('1'); } catch (e) { evalRefused = true; }
@@ -49,8 +70,10 @@
     const channelIn = (w) => !!(w && w.webkit && w.webkit.messageHandlers && w.webkit.messageHandlers.ostmere);
     check('the page world holds no channel to the host', !channelIn(window));
     const frame = document.createElement('iframe');
+    const frameLoaded = new Promise((done) => frame.addEventListener('load', done, { once: true }));
+    frame.src = 'about:blank';
     document.body.append(frame);
-    await sleep(100);
+    await frameLoaded;
     check('a frame holds no channel to the host', !channelIn(frame.contentWindow));
     frame.remove();
     const policy = (await fetch('/index.html')).headers.get('content-security-policy') || '';
@@ -81,6 +104,30 @@
       if (!r.resolved || !back.resolved || back.value !== wide) wholeEachTime = false;
     }
     check('scrolls sent in pieces arrive with every character whole', wholeEachTime);
+
+    // Messages sent while a large one is still crossing in pieces stay whole, each answered for itself,
+    // and reach the file in the order sent.
+    const large = '{"version":6,"pad":"' + 'p'.repeat(20 * 1024 * 1024) + '"}';
+    const meanwhile = [
+      host.core.invoke('save_scroll', { contents: large }),
+      host.core.invoke('save_scroll', { contents: 'while large' }),
+      host.core.invoke('load_scroll'),
+      host.core.invoke('save_scroll', { contents: 'last' }),
+      host.core.invoke('load_scroll'),
+    ].map(outcome);
+    const [m0, m1, m2, m3, m4] = await Promise.all(meanwhile);
+    check('a large save with others sent meanwhile: every call is answered for itself',
+      m0.resolved && m1.resolved && m3.resolved && m2.value === 'while large' && m4.value === 'last',
+      JSON.stringify([m0, m1, m2, m3, m4].map((m) => (m.resolved ? String(m.value).slice(0, 40) : 'refused ' + m.error))));
+
+    // A request the host cannot read is refused to the call that sent it, by the id it carries, or by
+    // its tag alone when it has none.
+    const cut = await rawRequest('x1', '{"id":"x1","cmd":"save_scroll","args":{"contents":"cut');
+    check('a message cut short is refused for its id', cut.id === 'x1' && cut.ok === false &&
+      String(cut.error).startsWith('malformed bridge message'), JSON.stringify(cut));
+    const garbage = await rawRequest('x2', 'not a message');
+    check('a message without an id is still answered, as a refusal', garbage.ok === false &&
+      String(garbage.error).startsWith('malformed bridge message'), JSON.stringify(garbage));
     await host.core.invoke('save_scroll', { contents: text });
     const where = await testCommand('test.save_location');
     lines.push(`save_location ${where}`);
@@ -133,12 +180,10 @@
     check('the page sees 1440 x 900', window.innerWidth === 1440 && window.innerHeight === 900,
       `${window.innerWidth} x ${window.innerHeight}`);
     await testCommand('test.window', { resize: [400, 300] });
-    let small = size;
-    for (let i = 0; i < 40; i += 1) {
-      await sleep(100);
-      small = await testCommand('test.window');
-      if (small.width !== size.width) break;
-    }
+    const small = (await until(async () => {
+      const now = await testCommand('test.window');
+      return now.width !== size.width ? now : undefined;
+    }, 10000)) || size;
     check('the window stops at its minimum of 880 x 620', small.width === 880 && small.height === 620, JSON.stringify(small));
 
     // The download page's files are not embedded: a download link must not save the fallback page under
@@ -147,14 +192,49 @@
     download.href = '/downloads/Ostmere-Portable.zip';
     download.download = 'Ostmere-Portable.zip';
     document.body.append(download);
+    let left = false;
+    window.addEventListener('pagehide', () => { left = true; }, { once: true });
     download.click();
     download.remove();
-    await sleep(1500);
-    check('the page stays after a download link', location.pathname === '/__desktop-test/bridge.html', location.href);
+    // What is checked is that nothing happens, which no event marks: give the navigation the time a
+    // download link's would take to begin.
+    await new Promise((done) => setTimeout(done, 1500));
+    check('the page stays after a download link', !left && location.pathname === '/__desktop-test/bridge.html', location.href);
+  }
+
+  // A reload while a large save is still crossing: the new page's first call is answered, not glued onto
+  // what the old page left half sent, and the file holds one whole text a save wrote.
+  function reloadDuringALargeSave() {
+    const large = '{"version":6,"reload":"' + 'r'.repeat(50 * 1024 * 1024) + '"}';
+    sessionStorage.setItem(reloadKey, JSON.stringify({ ok, lines, bytes: large.length }));
+    window.__HOST__.core.invoke('save_scroll', { contents: large }).catch(() => {});
+    location.reload();
+  }
+  async function afterTheReload(before) {
+    lines.push(...before.lines);
+    ok = before.ok;
+    const loaded = await outcome(window.__HOST__.core.invoke('load_scroll'));
+    const value = loaded.resolved && typeof loaded.value === 'string' ? loaded.value : '';
+    check('after a reload during a large save, the new page\'s load_scroll is answered with a whole scroll',
+      loaded.resolved && (value === '{"version":6,"note":"round \u2713 trip"}' || value.length === before.bytes),
+      loaded.resolved ? `${value.length} characters` : loaded.error);
+    // The file is left as the rest of the suite expects it.
+    const saved = await outcome(window.__HOST__.core.invoke('save_scroll', { contents: '{"version":6,"note":"round \u2713 trip"}' }));
+    check('the reloaded page saves', saved.resolved, saved.error);
   }
 
   window.addEventListener('load', () => {
-    run().catch((error) => check('checks ran to the end', false, String(error && error.stack || error)))
-      .finally(() => testCommand('test.report', { ok, lines }));
+    const before = sessionStorage.getItem(reloadKey);
+    if (before !== null) {
+      sessionStorage.removeItem(reloadKey);
+      afterTheReload(JSON.parse(before))
+        .catch((error) => check('checks after the reload ran to the end', false, String(error && error.stack || error)))
+        .finally(() => testCommand('test.report', { ok, lines }));
+      return;
+    }
+    run().then(reloadDuringALargeSave, (error) => {
+      check('checks ran to the end', false, String(error && error.stack || error));
+      testCommand('test.report', { ok, lines });
+    });
   });
 })();

@@ -1,9 +1,10 @@
 // Times the desktop write path in the real window, many times: what the page's adapter does for every
 // change (the mirror key, then `save_scroll` through __HOST__) with a scroll of realistic size. Injected by
 // `--drive` on the blank test page; the host logs when each renamed file was in place.
-// Argument: { count, bytes, stall } (count defaults to 200). With `bytes`, each scroll is padded to about that
+// Argument: { count, bytes, stall, load } (count defaults to 200). With `bytes`, each scroll is padded to about that
 // size (a large one skips the mirror, which could not hold it); with `stall`, each line also carries the
-// window thread's longest stall during the write (the host must run with --stall-probe).
+// window thread's longest stall during the write (the host must run with --stall-probe); with `load`, each
+// write is followed by a `load_scroll` of it, timed and probed the same way on a line of its own.
 (function () {
   'use strict';
   if (location.protocol !== 'ostmere:' || location.pathname !== '/__desktop-test/blank.html') return;
@@ -61,6 +62,16 @@
       var longest = await stall();
       lines.push('bench write ' + i + ' start ' + t0.toFixed(3) + ' answered ' + t1.toFixed(3) + ' bytes ' + text.length +
         (longest === null ? '' : ' stall ' + longest.toFixed(3)));
+      if (arg.load) {
+        await stall();
+        var t2 = now();
+        var back = await window.__HOST__.core.invoke('load_scroll').then(function (v) { return v; }, function () { return null; });
+        var t3 = now();
+        if (back !== text) failed++;
+        var loadLongest = await stall();
+        lines.push('bench load ' + i + ' start ' + t2.toFixed(3) + ' answered ' + t3.toFixed(3) + ' bytes ' +
+          (typeof back === 'string' ? back.length : 0) + (loadLongest === null ? '' : ' stall ' + loadLongest.toFixed(3)));
+      }
     }
     await send('test.log', { lines: lines });
     send('test.report', { ok: failed === 0, lines: [(failed === 0 ? 'PASS ' : 'FAIL ') + count + ' writes, ' + failed + ' failed'] });
