@@ -1,9 +1,10 @@
 // The realm interior: the realm's tableau in five parallax layers, its characters standing in it, the
 // pieces on its ground, and the panel naming the realm and its performer. The player does not walk here:
 // the pointer sways the layers, clicks talk and take, and Escape or the back button leave.
+import type { ComponentChildren } from 'preact';
 import { memo } from 'preact/compat';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
-import type { Piece } from '../../content/artifacts';
+import { artifactById, type Piece } from '../../content/artifacts';
 import { sortLinks, type PageRealm } from '../../content/realms';
 import type { DrawnPath } from '../../engine/drawings';
 import type { SceneContext } from '../../expedition/scene-slots';
@@ -12,9 +13,10 @@ import { scrollActions } from '../../expedition/store';
 import { drawBucket } from '../../plate/bucket';
 import type { RealmDrawing } from './drawing';
 import {
-  clickCharacter, depthLayer, depthOpacity, depths, fillLines, fixed1, groundPiecesOf, INK, inhabitantsOf,
-  layerNames, PAPER, phaseDelay, pressEscape, quietState, SCENE_H, SCENE_W,
-  type Holding, type Inhabitant, type TalkState,
+  amplitudes, bubbleLayout, characterHit, characterLabel, charactersOverPieces, clickCharacter, depthLayer, depthOpacity,
+  depths, fixed1, groundPiecesOf, INK, inhabitantsOf, layerNames, PAPER, phaseDelay, pieceHit, pieceLabel, pressEscape,
+  quietState, readingOrder, SCENE_H, SCENE_W, swayOf,
+  type Depth, type Holding, type Inhabitant, type LayerName, type SceneItem, type TalkState,
 } from './model';
 import { startParallax, type ParallaxHost } from './parallax';
 import { vignetteCanvas } from '../vignette';
@@ -28,19 +30,37 @@ const Paths = memo(function Paths({ paths }: { paths: readonly DrawnPath[] }) {
   return <>{paths.map((p, i) => drawBucket({ ...p, key: String(i) }, p.colour ?? INK, PAPER))}</>;
 });
 
-/** The remark bubble over a character of this height, in its root group's units. */
-export function RemarkBubble({ remark, height, accent }: { remark: string; height: number; accent: string }) {
-  const lines = fillLines(remark);
-  const h = -height - 40;
-  const n = lines.length;
-  const last = lines[n - 1] ?? '';
+const PaperEdge = memo(function PaperEdge({ paths }: { paths: readonly DrawnPath[] }) {
   return (
-    <g class="sv-prompt-in sv-npc-bubble" pointer-events="none">
-      <path d={`M 0 ${fixed1(-height - 16)} L 0 ${fixed1(h + 6)}`} stroke={accent} stroke-width={0.8} stroke-opacity={0.7} fill="none" />
-      {lines.map((line, i) => (
-        <text class="sv-label sv-npc-line" x={10} y={fixed1(h - (n - 1 - i) * 17)} style={{ '--sv-halo': '4.5px' }}>{line}</text>
+    <>
+      {paths.filter((p) => !p.occlude).map((p, i) => (
+        <path key={String(i)} d={p.d} fill={p.fill ? PAPER : 'none'} stroke={PAPER} stroke-width={(p.w || 1) + 5} stroke-opacity={0.92} stroke-linecap="round" stroke-linejoin="round" />
       ))}
-      <path d={`M 8 ${fixed1(h + 5)} L ${fixed1(8 + Math.min(280, 7 * last.length))} ${fixed1(h + 5)}`} stroke={accent} stroke-width={0.7} stroke-opacity={0.5} fill="none" />
+    </>
+  );
+});
+
+/** The remark bubble of a speaker standing at `at` (scene units), drawn in its own units. */
+export function RemarkBubble({ remark, height, accent, at = { x: SCENE_W / 2, y: SCENE_H }, margin }: {
+  remark: string; height: number; accent: string; at?: { x: number; y: number }; margin?: number;
+}) {
+  const b = bubbleLayout(remark, at, height, margin);
+  const n = b.lines.length;
+  return (
+    <g class="sv-prompt-in sv-npc-bubble" pointer-events="none" data-flipped={b.flipped ? '1' : '0'}>
+      {b.leader ? (
+        <path d={`M 0 ${fixed1(b.leader.from)} L 0 ${fixed1(b.leader.to)}`} stroke={accent} stroke-width={0.8} stroke-opacity={0.7} fill="none" />
+      ) : null}
+      {b.lines.map((line, i) => (
+        <text
+          class="sv-label sv-npc-line"
+          x={fixed1(b.x)}
+          y={fixed1(b.baseline - (n - 1 - i) * 17)}
+          text-anchor={b.flipped ? 'end' : undefined}
+          style={{ '--sv-halo': '4.5px' }}
+        >{line}</text>
+      ))}
+      <path d={`M ${fixed1(b.underline.x0)} ${fixed1(b.underline.y)} L ${fixed1(b.underline.x1)} ${fixed1(b.underline.y)}`} stroke={accent} stroke-width={0.7} stroke-opacity={0.5} fill="none" />
     </g>
   );
 }
@@ -53,18 +73,31 @@ export interface StageProps {
   accent: string;
   onCharacter: (who: Inhabitant) => void;
   onPiece: (piece: Piece) => void;
-  /** Receives each layer, bottom to top, for the parallax writes. */
-  layerRef?: (index: number, el: HTMLDivElement | null) => void;
+  /** The character or piece whose key has the focus: it wears the focus ring. */
+  focused?: string | null;
+  /** Receives each moving picture, bottom to top, with its parallax amplitude. */
+  layerRef?: (index: number, el: HTMLDivElement | null, amplitude: number) => void;
 }
 
-function setNear(event: Event, near: boolean) {
-  // The hover state is one attribute on the character's root, written without drawing anything again.
-  const root = (event.currentTarget as Element | null)?.parentNode as Element | null;
-  root?.setAttribute('data-near', near ? '1' : '0');
+function setNear(event: Event, id: string, near: boolean) {
+  // The hover state is one attribute on the character's root, written without drawing anything again; a
+  // stand-in hit over the pieces finds its character by id.
+  const scene = (event.currentTarget as Element | null)?.closest?.('.sv-realm-scene');
+  scene?.querySelector(`.sv-npc-root[data-npc="${id}"]`)?.setAttribute('data-near', near ? '1' : '0');
 }
 
-function Npc({ who, drawing, open, accent, onCharacter }: {
-  who: Inhabitant; drawing: RealmDrawing | undefined; open: boolean; accent: string; onCharacter: (who: Inhabitant) => void;
+function FocusRing({ cy, r }: { cy: number; r: number }) {
+  // Two pen rings in the scene's ink, the outer one faint, like the plate's own marks.
+  return (
+    <g class="sv-focus-ring" pointer-events="none">
+      <circle cx={0} cy={fixed1(cy)} r={fixed1(r)} stroke={INK} stroke-width={1.6} fill="none" />
+      <circle cx={0} cy={fixed1(cy)} r={fixed1(r + 4)} stroke={INK} stroke-width={0.7} stroke-opacity={0.45} fill="none" stroke-dasharray="5 4" />
+    </g>
+  );
+}
+
+function Npc({ who, drawing, accent, focused, onCharacter }: {
+  who: Inhabitant; drawing: RealmDrawing | undefined; accent: string; focused: boolean; onCharacter: (who: Inhabitant) => void;
 }) {
   const c = who.character;
   const figure = drawing?.figures[c.id];
@@ -78,11 +111,13 @@ function Npc({ who, drawing, open, accent, onCharacter }: {
     </>
   );
   const scaled = figure && figure.scale !== 1;
+  const hit = characterHit(c);
   return (
     <g
       class="sv-npc-root"
       data-near="0"
       data-npc={c.id}
+      data-focus={focused ? '1' : undefined}
       transform={`translate(${fixed1(SCENE_W * c.x)} ${fixed1(SCENE_H * c.y)})`}
       opacity={depthOpacity[c.depth]}
       style={{ '--sv-npc-phase': phaseDelay(c.id) }}
@@ -103,81 +138,178 @@ function Npc({ who, drawing, open, accent, onCharacter }: {
           <circle cx={0} cy={fixed1(-c.height - 14)} r={1.3} fill={accent} />
         </g>
       ) : null}
+      {focused ? <FocusRing cy={-0.5 * c.height} r={hit.r} /> : null}
       <circle
         class="sv-npc-hit"
         cx={0}
         cy={fixed1(-0.5 * c.height)}
-        r={fixed1(Math.max(26, 0.62 * c.height))}
+        r={fixed1(hit.r)}
         fill="transparent"
         pointer-events={who.interactive ? 'all' : 'none'}
-        onPointerEnter={(e) => setNear(e, true)}
-        onPointerLeave={(e) => setNear(e, false)}
+        onPointerEnter={(e) => setNear(e, c.id, true)}
+        onPointerLeave={(e) => setNear(e, c.id, false)}
         onClick={() => onCharacter(who)}
       />
-      {open && who.remark !== undefined ? <RemarkBubble remark={who.remark} height={c.height} accent={accent} /> : null}
     </g>
   );
 }
 
-function GroundPiece({ piece, mark, accent, onPiece }: { piece: Piece; mark: readonly DrawnPath[]; accent: string; onPiece: (p: Piece) => void }) {
+/** A character's hit circle again, over the pieces lying in front of it, where it is the smaller target. */
+function StandInHit({ who, onCharacter }: { who: Inhabitant; onCharacter: (who: Inhabitant) => void }) {
+  const hit = characterHit(who.character);
+  return (
+    <circle
+      class="sv-npc-hit sv-npc-stand-in"
+      data-npc-hit={who.character.id}
+      cx={fixed1(hit.x)}
+      cy={fixed1(hit.y)}
+      r={fixed1(hit.r)}
+      fill="transparent"
+      pointer-events="all"
+      onPointerEnter={(e) => setNear(e, who.character.id, true)}
+      onPointerLeave={(e) => setNear(e, who.character.id, false)}
+      onClick={() => onCharacter(who)}
+    />
+  );
+}
+
+function GroundPiece({ piece, mark, accent, focused, onPiece }: {
+  piece: Piece; mark: readonly DrawnPath[]; accent: string; focused: boolean; onPiece: (p: Piece) => void;
+}) {
   const at = piece.at!;
   return (
-    <g class="sv-piece" data-piece={piece.id} transform={`translate(${fixed1(SCENE_W * at.x)} ${fixed1(SCENE_H * at.y)})`}>
+    <g class="sv-piece" data-piece={piece.id} data-focus={focused ? '1' : undefined} transform={`translate(${fixed1(SCENE_W * at.x)} ${fixed1(SCENE_H * at.y)})`}>
+      {/* A paper edge under the mark, so that it reads over whatever busy scenery it lies on. */}
+      <g class="sv-piece-ground"><PaperEdge paths={mark} /></g>
       <g class="sv-piece-mark"><Paths paths={mark} /></g>
       <circle class="sv-piece-halo" cx={0} cy={-44} r={5} stroke={accent} stroke-width={1.5} fill="none" />
+      {focused ? <FocusRing cy={-20} r={40} /> : null}
       <circle class="sv-piece-hit" cx={0} cy={-10} r={52} fill="transparent" onClick={() => onPiece(piece)} />
     </g>
   );
 }
 
+/** The bands over the front layer, one per depth: far, mid, near, each swaying with its depth's layer. */
+const bandLayer: Readonly<Record<Depth, LayerName>> = depthLayer;
+
 /**
- * The drawing itself: layers, characters by depth and the ground pieces. Pure: everything comes in.
- * Each layer is its own pair of pictures, the pen work and the figures standing in it, each composited
- * apart: the parallax then only moves finished layers, and a figure's idle motion repaints the figures
- * alone, never the long merged strokes of the tableau behind or before it.
+ * The drawing itself. The five layers of the tableau, bottom to top, each the pen work with any quiet
+ * character standing in it; then, over the front layer, one band per depth holding what the player can act
+ * on (the ground pieces with the near band), so no stroke of the scenery ever covers it, each band swaying
+ * with its own depth's layer; then the open bubbles over everything. Each picture is composited apart: the
+ * parallax then only moves finished pictures, and a figure's idle motion repaints its band alone.
  */
-export function RealmStage({ drawing, inhabitants, ground, talk, accent, onCharacter, onPiece, layerRef }: StageProps) {
+export function RealmStage({ drawing, inhabitants, ground, talk, accent, onCharacter, onPiece, focused = null, layerRef }: StageProps) {
   const viewBox = `0 0 ${SCENE_W} ${SCENE_H}`;
+  let index = 0;
+  const picture = (kind: string, name: string, amplitude: number, content: ComponentChildren, attrs: Record<string, string>) => {
+    const i = index++;
+    return (
+      <div class={`sv-realm-layer ${kind}`} {...attrs} ref={layerRef ? (el: HTMLDivElement | null) => layerRef(i, el, amplitude) : undefined}>
+        {content}
+      </div>
+    );
+  };
+  const npcGroup = (depth: Depth, group: readonly Inhabitant[]) => (
+    <g class="sv-npc-depth" data-depth={depth}>
+      {group.map((w) => (
+        <Npc who={w} drawing={drawing} accent={accent} focused={focused === w.character.id} onCharacter={onCharacter} />
+      ))}
+    </g>
+  );
+  const layers = layerNames.map((name) => {
+    // Quiet characters stay in their layer, where the Part's stacking puts them.
+    const groups = depths.filter((d) => depthLayer[d] === name).flatMap((depth) => {
+      const group = inhabitants.filter((w) => w.character.depth === depth && !w.interactive);
+      return group.length ? [npcGroup(depth, group)] : [];
+    });
+    return picture('sv-realm-pen', name, amplitudes[name], (
+      <>
+        <svg class="sv-realm-strokes" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">
+          <Paths paths={drawing?.layers[name] ?? NO_PATHS} />
+        </svg>
+        {groups.length ? <svg class="sv-realm-figures" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">{groups}</svg> : null}
+      </>
+    ), { 'data-layer': name });
+  });
+  const standIns = charactersOverPieces(inhabitants, ground);
+  const bands = depths.map((depth) => {
+    const group = inhabitants.filter((w) => w.character.depth === depth && w.interactive);
+    const pieces = depth === 'near'
+      ? ground.map((piece) => {
+        const mark = drawing?.ground[piece.id];
+        return mark ? <GroundPiece piece={piece} mark={mark} accent={accent} focused={focused === piece.id} onPiece={onPiece} /> : null;
+      }).filter((el) => el !== null)
+      : [];
+    const content = pieces.length + group.length > 0 ? (
+      <svg class="sv-realm-figures" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">
+        {pieces}
+        {pieces.length && standIns.length ? (
+          <g class="sv-npc-stand-ins">{standIns.map((w) => <StandInHit who={w} onCharacter={onCharacter} />)}</g>
+        ) : null}
+        {group.length ? npcGroup(depth, group) : null}
+      </svg>
+    ) : null;
+    return picture('sv-realm-band', depth, amplitudes[bandLayer[depth]], content, { 'data-band': depth });
+  });
+  const bubbles = depths.map((depth) => {
+    const id = talk.open[depth];
+    const who = id === null ? undefined : inhabitants.find((w) => w.character.id === id);
+    const c = who?.character;
+    const at = c ? { x: SCENE_W * c.x, y: SCENE_H * c.y } : undefined;
+    const amplitude = amplitudes[bandLayer[depth]];
+    const content = c && at && who.remark !== undefined ? (
+      <svg class="sv-realm-figures" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">
+        <g class="sv-npc-talk" data-npc-talk={c.id} transform={`translate(${fixed1(at.x)} ${fixed1(at.y)})`}>
+          <RemarkBubble remark={who.remark} height={c.height} accent={accent} at={at} margin={8 + swayOf(amplitude).x} />
+        </g>
+      </svg>
+    ) : null;
+    return picture('sv-realm-talk', depth, amplitude, content, { 'data-talk': depth });
+  });
+  return <div class="sv-realm-pictures" aria-hidden="true">{layers}{bands}{bubbles}</div>;
+}
+
+/** The keys of the scene: one button per character and piece, in reading order, over where each stands. */
+export function SceneKeys({ items, onCharacter, onPiece, onFocus }: {
+  items: readonly SceneItem[];
+  onCharacter: (who: Inhabitant) => void;
+  onPiece: (piece: Piece) => void;
+  onFocus: (id: string | null) => void;
+}) {
   return (
-    <div class="sv-realm-scene" aria-hidden="true">
-      {layerNames.map((name, index) => {
-        const pieces = name === 'near'
-          ? ground.map((piece) => {
-            const mark = drawing?.ground[piece.id];
-            return mark ? <GroundPiece piece={piece} mark={mark} accent={accent} onPiece={onPiece} /> : null;
-          }).filter((el) => el !== null)
-          : [];
-        const groups = depths.filter((d) => depthLayer[d] === name).flatMap((depth) => {
-          const group = inhabitants.filter((w) => w.character.depth === depth);
-          if (group.length === 0) return [];
-          return [
-            <g class="sv-npc-depth" data-depth={depth}>
-              {group.map((who) => (
-                <Npc who={who} drawing={drawing} open={talk.open[depth] === who.character.id} accent={accent} onCharacter={onCharacter} />
-              ))}
-            </g>,
-          ];
-        });
+    <div class="sv-realm-keys">
+      {items.map((item) => {
+        const hit = item.kind === 'character' ? characterHit(item.who.character) : pieceHit(item.piece);
+        const id = item.kind === 'character' ? item.who.character.id : item.piece.id;
+        const label = item.kind === 'character'
+          ? characterLabel(item.who)
+          : pieceLabel(item.piece, artifactById(item.piece.artifactId)?.name);
+        // Kept inside the box, so that focusing one never scrolls the clipped scene.
+        const d = 2 * hit.r;
+        const left = Math.min(Math.max(hit.x - hit.r, 0), SCENE_W - d);
+        const top = Math.min(Math.max(hit.y - hit.r, 0), SCENE_H - d);
         return (
-          <div class="sv-realm-layer" data-layer={name} ref={layerRef ? (el: HTMLDivElement | null) => layerRef(index, el) : undefined}>
-            <svg class="sv-realm-strokes" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">
-              <Paths paths={drawing?.layers[name] ?? NO_PATHS} />
-            </svg>
-            {pieces.length + groups.length > 0 ? (
-              <svg class="sv-realm-figures" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">
-                {pieces}
-                {groups}
-              </svg>
-            ) : null}
-          </div>
+          <button
+            type="button"
+            class="sv-realm-key"
+            data-key-for={id}
+            aria-label={label}
+            style={{ left: `${(100 * left) / SCENE_W}%`, top: `${(100 * top) / SCENE_H}%`, width: `${(100 * d) / SCENE_W}%`, height: `${(100 * d) / SCENE_H}%` }}
+            onFocus={() => onFocus(id)}
+            onBlur={() => onFocus(null)}
+            onClick={() => (item.kind === 'character' ? onCharacter(item.who) : onPiece(item.piece))}
+          />
         );
       })}
     </div>
   );
 }
 
-/** The header bar and the realm panel with the performer's links. */
-export function RealmPanel({ realm, onLeave }: { realm: PageRealm; onLeave: () => void }) {
+/** The header bar and the realm panel with the performer's links; the panel folds to its name. */
+export function RealmPanel({ realm, onLeave, open = true, onToggle }: {
+  realm: PageRealm; onLeave: () => void; open?: boolean; onToggle?: () => void;
+}) {
   const performer = realm.artists?.[0];
   const heading = performer?.displayName ?? realm.name;
   const links = performer ? sortLinks(performer) : [];
@@ -187,22 +319,29 @@ export function RealmPanel({ realm, onLeave }: { realm: PageRealm; onLeave: () =
         <button type="button" class="sv-underline sv-realm-back" onClick={onLeave}>← Back to the plate</button>
         <span class="sv-realm-archetype">{performer?.archetype ?? ''}</span>
       </header>
-      <aside class="sv-vellum sv-realm-panel">
+      <aside class="sv-vellum sv-realm-panel" data-open={open ? '1' : '0'}>
         <p class="sv-realm-name">{realm.name}</p>
         <h1 class="sv-realm-heading">{heading}</h1>
-        <p class="sv-realm-summary">{realm.summary}</p>
-        {realm.lore.map((line) => <p class="sv-realm-lore">{line}</p>)}
-        {links.length > 0 ? (
-          <nav class="sv-realm-links" aria-label={`${heading} links`}>
-            <ul>
-              {links.map((link) => (
-                <li>
-                  <a class="sv-underline" href={link.url} target="_blank" rel="noopener noreferrer">{link.label}</a>
-                </li>
-              ))}
-            </ul>
-          </nav>
+        {onToggle ? (
+          <button type="button" class="sv-realm-fold" aria-expanded={open ? 'true' : 'false'} aria-controls="sv-realm-notes" onClick={onToggle}>
+            {open ? 'Fold away' : 'Read more'}
+          </button>
         ) : null}
+        <div class="sv-realm-notes" id="sv-realm-notes" hidden={!open}>
+          <p class="sv-realm-summary">{realm.summary}</p>
+          {realm.lore.map((line) => <p class="sv-realm-lore">{line}</p>)}
+          {links.length > 0 ? (
+            <nav class="sv-realm-links" aria-label={`${heading} links`}>
+              <ul>
+                {links.map((link) => (
+                  <li>
+                    <a class="sv-underline" href={link.url} target="_blank" rel="noopener noreferrer">{link.label}</a>
+                  </li>
+                ))}
+              </ul>
+            </nav>
+          ) : null}
+        </div>
       </aside>
     </>
   );
@@ -220,13 +359,27 @@ export interface RealmInteriorProps {
 
 const meter = { recordFrame, setActivity, loopStarted, loopStopped };
 
+/** Windows too small to show the panel's notes without covering the scene start with them folded. */
+const FOLDED_QUERY = '(max-width: 1023px), (max-height: 759px)';
+
+function startsFolded(): boolean {
+  try {
+    return typeof window !== 'undefined' && window.matchMedia?.(FOLDED_QUERY).matches === true;
+  } catch {
+    return false;
+  }
+}
+
 export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece, onHear }: RealmInteriorProps) {
   const [drawn, setDrawn] = useState<RealmDrawing | undefined>(() => readyRealmDrawing(realm.slug));
   const drawing = drawn?.slug === realm.slug ? drawn : readyRealmDrawing(realm.slug);
   const [talk, setTalk] = useState<TalkState>(quietState);
+  const [focused, setFocused] = useState<string | null>(null);
+  const [panelOpen, setPanelOpen] = useState(() => !startsFolded());
   const latest = useRef({ talk, onLeave });
   latest.current = { talk, onLeave };
   const layers = useRef<(HTMLDivElement | null)[]>([]);
+  const layerAmps = useRef<number[]>([]);
 
   useEffect(() => {
     if (drawing) return undefined;
@@ -249,22 +402,35 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
     return () => cancelAnimationFrame(h);
   }, [drawing]);
 
-  useEffect(() => startParallax(window as unknown as ParallaxHost, () => layers.current, meter), []);
+  useEffect(() => startParallax(window as unknown as ParallaxHost, () => layers.current, meter, () => layerAmps.current), []);
 
   useSceneKeys({
     down(event) {
-      if (event.key !== 'Escape' || event.defaultPrevented) return;
-      const { state, leave } = pressEscape(latest.current.talk);
-      if (leave) latest.current.onLeave();
-      else setTalk(state);
+      if (event.defaultPrevented) return;
+      if (event.key === 'Escape') {
+        const { state, leave } = pressEscape(latest.current.talk);
+        if (leave) latest.current.onLeave();
+        else setTalk(state);
+        return;
+      }
+      // E on a character's or a piece's key acts as its click; Enter and Space are the button's own.
+      const target = event.target as Element | null;
+      if ((event.key === 'e' || event.key === 'E') && !event.metaKey && !event.ctrlKey && !event.altKey
+        && target?.classList?.contains('sv-realm-key')) {
+        event.preventDefault();
+        if (!event.repeat) (target as HTMLButtonElement).click();
+      }
     },
   });
 
   // Derived on every draw, so a store change (a piece taken, an inner realm visited) shows at once.
   const inhabitants = inhabitantsOf(realm.slug, holding);
-  const ground = groundPiecesOf(realm.slug, holding);
+  const ground = groundPiecesOf(realm.slug, holding).filter((p) => !drawing || drawing.ground[p.id]);
   const overheard = talk.overheard === null ? undefined : inhabitants.find((w) => w.character.id === talk.overheard);
   const overheardLine = overheard ? overheard.remark : undefined;
+  const items = readingOrder(inhabitants, ground);
+  const talkers = items.filter((i) => i.kind === 'character').length;
+  const pieces = items.length - talkers;
 
   const onCharacter = (who: Inhabitant) => {
     const outcome = clickCharacter(latest.current.talk, who);
@@ -275,6 +441,10 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
     }
   };
 
+  const counted = (n: number, one: string, many: string) => `${n === 0 ? 'no' : n} ${n === 1 ? one : many}`;
+  const label = `${realm.name}: ${counted(talkers, 'figure', 'figures')} to listen to, ${counted(pieces, 'piece', 'pieces')} to take. `
+    + 'Tab between them, Enter, E or Space to act, Escape to leave.';
+
   return (
     <div
       class="sv-realm sv-cursor-none sv-paper sv-grain sv-vignette sv-ink-in"
@@ -283,23 +453,29 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
       style={{ '--sv-realm-accent': accent }}
     >
       <canvas class="sv-vignette-shadows" ref={vignetteCanvas} aria-hidden="true" />
-      <RealmStage
-        drawing={drawing}
-        inhabitants={inhabitants}
-        ground={ground}
-        talk={talk}
-        accent={accent}
-        onCharacter={onCharacter}
-        onPiece={onTakePiece}
-        layerRef={(i, el) => { layers.current[i] = el; }}
-      />
-      <RealmPanel realm={realm} onLeave={onLeave} />
-      {overheardLine !== undefined ? (
-        <p class="sv-vellum sv-prompt-in sv-realm-overheard">
-          <span class="sv-realm-overheard-word">overheard</span>
-          {overheardLine}
-        </p>
-      ) : null}
+      <div class="sv-realm-scene" role="region" aria-label={label}>
+        <RealmStage
+          drawing={drawing}
+          inhabitants={inhabitants}
+          ground={ground}
+          talk={talk}
+          accent={accent}
+          focused={focused}
+          onCharacter={onCharacter}
+          onPiece={onTakePiece}
+          layerRef={(i, el, amplitude) => { layers.current[i] = el; layerAmps.current[i] = amplitude; }}
+        />
+        <SceneKeys items={items} onCharacter={onCharacter} onPiece={onTakePiece} onFocus={setFocused} />
+      </div>
+      <RealmPanel realm={realm} onLeave={onLeave} open={panelOpen} onToggle={() => setPanelOpen((o) => !o)} />
+      <div class="sv-realm-overheard-live" aria-live="polite">
+        {overheardLine !== undefined ? (
+          <p class="sv-vellum sv-prompt-in sv-realm-overheard">
+            <span class="sv-realm-overheard-word">overheard</span>
+            {overheardLine}
+          </p>
+        ) : null}
+      </div>
     </div>
   );
 }

@@ -122,21 +122,166 @@ export function pressEscape(state: TalkState): { readonly state: TalkState; read
   return { state, leave: true };
 }
 
-/** Greedy lines of at most `limit` characters (a single longer word keeps a line of its own). */
+/**
+ * Greedy lines of at most `limit` characters. A single word longer than a line is cut into line-long
+ * pieces: whole, it would run a bubble out of the window.
+ */
 export function fillLines(text: string, limit = 34): string[] {
   const lines: string[] = [];
   let line = '';
-  for (const word of text.split(' ')) {
-    const joined = line === '' ? word : `${line} ${word}`;
-    if (joined.trim().length > limit && line.trim() !== '') {
-      lines.push(line.trim());
-      line = word;
-    } else {
-      line = joined;
+  for (const whole of text.split(' ')) {
+    const words: string[] = [];
+    for (let i = 0; i < whole.length; i += limit) words.push(whole.slice(i, i + limit));
+    if (words.length === 0) words.push('');
+    for (const word of words) {
+      const joined = line === '' ? word : `${line} ${word}`;
+      if (joined.trim().length > limit && line.trim() !== '') {
+        lines.push(line.trim());
+        line = word;
+      } else {
+        line = joined;
+      }
     }
   }
   if (line.trim() !== '' || lines.length === 0) lines.push(line.trim());
   return lines;
+}
+
+/** Scene units a bubble letter is allowed: the underline's own measure, a little wider than the serif's. */
+export const BUBBLE_LETTER = 7;
+const BUBBLE_LEADING = 17;
+const BUBBLE_ASCENT = 12;
+
+/** Where a remark bubble stands, in its speaker's units (feet at the origin). */
+export interface BubbleLayout {
+  lines: string[];
+  /** Text start (or end, when flipped) and the last line's baseline. */
+  x: number;
+  baseline: number;
+  /** Drawn to the left of the speaker, its lines ending at `x`. */
+  flipped: boolean;
+  /** The leader from the head to the bubble; none when the bubble had to come down beside the head. */
+  leader: { from: number; to: number } | null;
+  underline: { x0: number; x1: number; y: number };
+  /** The bubble's box in scene units, for the checks. */
+  box: { left: number; top: number; right: number; bottom: number };
+}
+
+/**
+ * A remark bubble that stays in the scene box wherever its speaker stands: to the right of the speaker as
+ * usual, flipped to its left when it would leave the right edge, pushed down when it would leave the top,
+ * with `margin` kept to every edge (the parallax sway of the speaker's layer included).
+ */
+export function bubbleLayout(remark: string, at: { x: number; y: number }, height: number, margin = 8): BubbleLayout {
+  let lines = fillLines(remark);
+  const maxLines = Math.max(1, Math.floor((SCENE_H - 2 * margin - BUBBLE_ASCENT - 6) / BUBBLE_LEADING) + 1);
+  if (lines.length > maxLines) lines = [...lines.slice(0, maxLines - 1), `${lines[maxLines - 1].slice(0, 33)}…`];
+  const n = lines.length;
+  const width = BUBBLE_LETTER * Math.max(...lines.map((l) => l.length));
+  const last = lines[n - 1] ?? '';
+  // Text start (or end, flipped) in scene units, then kept to the box.
+  let flipped = false;
+  let left = at.x + 10;
+  if (left + width > SCENE_W - margin) {
+    const right = Math.min(at.x - 10, SCENE_W - margin);
+    if (right - width >= margin) {
+      flipped = true;
+      left = right - width;
+    } else {
+      left = Math.max(margin, SCENE_W - margin - width);
+    }
+  }
+  left = Math.max(left, margin);
+  const x = (flipped ? left + width : left) - at.x;
+  let baseline = -height - 40;
+  const top = at.y + baseline - (n - 1) * BUBBLE_LEADING - BUBBLE_ASCENT;
+  if (top < margin) baseline += margin - top;
+  const bottom = at.y + baseline + 6;
+  if (bottom > SCENE_H - margin) baseline -= bottom - (SCENE_H - margin);
+  const leaderTo = baseline + 6;
+  const leaderFrom = -height - 16;
+  const ux = Math.min(280, BUBBLE_LETTER * last.length);
+  return {
+    lines,
+    x,
+    baseline,
+    flipped,
+    leader: leaderTo < leaderFrom ? { from: leaderFrom, to: leaderTo } : null,
+    underline: flipped ? { x0: x + 2, x1: x + 2 - ux, y: baseline + 5 } : { x0: x - 2, x1: x - 2 + ux, y: baseline + 5 },
+    box: {
+      left,
+      right: left + width,
+      top: at.y + baseline - (n - 1) * BUBBLE_LEADING - BUBBLE_ASCENT,
+      bottom: at.y + baseline + 6,
+    },
+  };
+}
+
+/** The most a layer of this amplitude sways from its rest, in scene units, across and down. */
+export function swayOf(amplitude: number): { x: number; y: number } {
+  return { x: 0.5 * amplitude, y: 0.5 * 0.35 * amplitude };
+}
+
+/** A character's hit circle in scene units. */
+export function characterHit(c: Character): { x: number; y: number; r: number } {
+  return { x: SCENE_W * c.x, y: SCENE_H * c.y - 0.5 * c.height, r: Math.max(26, 0.62 * c.height) };
+}
+
+/** A ground piece's hit circle in scene units. */
+export function pieceHit(p: Piece): { x: number; y: number; r: number } {
+  return { x: SCENE_W * p.at!.x, y: SCENE_H * p.at!.y - 10, r: 52 };
+}
+
+const overlaps = (a: { x: number; y: number; r: number }, b: { x: number; y: number; r: number }) =>
+  Math.hypot(a.x - b.x, a.y - b.y) < a.r + b.r;
+
+/**
+ * The characters standing behind the ground pieces' band whose hit circle overlaps a piece's and is the
+ * smaller: they get a stand-in hit over the pieces, so that where two targets overlap the smaller wins and
+ * a piece never takes a character's click.
+ */
+export function charactersOverPieces(inhabitants: readonly Inhabitant[], ground: readonly Piece[]): Inhabitant[] {
+  return inhabitants.filter((w) => {
+    if (!w.interactive || w.character.depth === 'near') return false;
+    const hit = characterHit(w.character);
+    return ground.some((p) => p.at && overlaps(hit, pieceHit(p)) && hit.r < pieceHit(p).r);
+  });
+}
+
+export type SceneItem = { kind: 'character'; who: Inhabitant } | { kind: 'piece'; piece: Piece };
+
+/** The things a player can act on, in reading order: left to right, and top to bottom where they align. */
+export function readingOrder(inhabitants: readonly Inhabitant[], ground: readonly Piece[]): SceneItem[] {
+  const items: (SceneItem & { x: number; y: number })[] = [
+    ...inhabitants.filter((w) => w.interactive).map((who) => ({ kind: 'character' as const, who, x: who.character.x, y: who.character.y })),
+    ...ground.filter((p) => p.at).map((piece) => ({ kind: 'piece' as const, piece, x: piece.at!.x, y: piece.at!.y })),
+  ];
+  items.sort((a, b) => (Math.abs(a.x - b.x) < 0.005 ? a.y - b.y : a.x - b.x));
+  return items.map(({ x: _x, y: _y, ...item }) => item as SceneItem);
+}
+
+const formNames: Readonly<Record<string, string>> = {
+  shrouded: 'a shrouded figure', smallCreature: 'a small creature', humanoid: 'a figure', armor: 'an armoured figure',
+  masked: 'a masked figure', objectCreature: 'a walking object', crystalline: 'a crystalline figure', floating: 'a floating shape',
+  manyLegged: 'a many-legged creature', plantLike: 'a plant-like figure', animalLike: 'an animal', tallCreature: 'a tall creature',
+};
+
+function whereIn(x: number): string {
+  return x < 0.36 ? 'at the left' : x > 0.64 ? 'at the right' : 'in the middle';
+}
+
+/** What a screen reader says of a character: what it is, where, and what acting on it does. */
+export function characterLabel(who: Inhabitant): string {
+  const c = who.character;
+  const what = `${formNames[c.form] ?? 'a figure'}, ${c.behaviour}, ${whereIn(c.x)}`;
+  const act = who.carried && who.canTake ? `it carries ${who.carried.name}: take it` : 'listen';
+  const text = `${what}; ${act}`;
+  return text.charAt(0).toUpperCase() + text.slice(1);
+}
+
+/** What a screen reader says of a piece on the ground. */
+export function pieceLabel(piece: Piece, artifactName: string | undefined): string {
+  return `${piece.name}${artifactName ? `, a piece of ${artifactName}` : ''}, on the ground ${whereIn(piece.at?.x ?? 0.5)}; take it`;
 }
 
 export interface Parallax {

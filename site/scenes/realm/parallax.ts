@@ -34,11 +34,19 @@ export interface LayerTarget {
   readonly style: { transform: string };
 }
 
+const layerAmplitudes: readonly number[] = layerNames.map((name) => amplitudes[name]);
+
 /**
- * Starts the loop over the layer groups the getter returns (read each frame, so groups mounted later are
- * written too). Returns the stop, which cancels the pending frame and removes the listener.
+ * Starts the loop over the pictures the getter returns (read each frame, so pictures mounted later are
+ * written too), each moved by its amplitude: the five layers' by default. Returns the stop, which cancels
+ * the pending frame and removes the listener.
  */
-export function startParallax(host: ParallaxHost, layers: () => readonly (LayerTarget | null | undefined)[], meter: ParallaxMeter): () => void {
+export function startParallax(
+  host: ParallaxHost,
+  layers: () => readonly (LayerTarget | null | undefined)[],
+  meter: ParallaxMeter,
+  amplitudesOf: () => readonly number[] = () => layerAmplitudes,
+): () => void {
   if (prefersReducedMotion(host)) return () => {};
   const target: Parallax = { x: 0, y: 0 };
   let current: Parallax = { x: 0, y: 0 };
@@ -59,11 +67,11 @@ export function startParallax(host: ParallaxHost, layers: () => readonly (LayerT
     current = next;
     if (moved) {
       const groups = layers();
+      const amps = amplitudesOf();
       // The scene fills the window, letterboxed; the window's size is read without forcing a layout.
       const scale = sceneScale(host.innerWidth, host.innerHeight);
-      layerNames.forEach((name, i) => {
-        const el = groups[i];
-        if (el) el.style.transform = layerTransform(current, amplitudes[name], scale);
+      groups.forEach((el, i) => {
+        if (el && amps[i] !== undefined) el.style.transform = layerTransform(current, amps[i], scale);
       });
       meter.setActivity('pointer');
     } else {

@@ -7,7 +7,8 @@ import { characterById } from '../../content/characters';
 import type { DrawnPath } from '../../engine/drawings';
 import type { RealmDrawing } from './drawing';
 import {
-  clickCharacter, fillLines, groundPiecesOf, inhabitantsOf, layerNames, pressEscape, quietState,
+  bubbleLayout, characterLabel, charactersOverPieces, clickCharacter, fillLines, groundPiecesOf, inhabitantsOf, layerNames,
+  pressEscape, quietState, readingOrder,
   type Holding, type Inhabitant, type TalkState,
 } from './model';
 import { startParallax, type ParallaxHost } from './parallax';
@@ -131,7 +132,9 @@ describe('the bubble fills lines of 34 characters', () => {
     { text: `${exact} next`, lines: [exact, 'next'] },
     { text: 'abcdefghij abcdefghij abcdefghijklm next', lines: ['abcdefghij abcdefghij', 'abcdefghijklm next'] },
     { text: exact, lines: [exact] },
-    { text: 'a-single-word-much-longer-than-thirty-four-characters ok', lines: ['a-single-word-much-longer-than-thirty-four-characters', 'ok'] },
+    // One word longer than a line is cut into line-long pieces, so its bubble still fits the window.
+    { text: 'a-single-word-much-longer-than-thirty-four-characters ok', lines: ['a-single-word-much-longer-than-thi', 'rty-four-characters ok'] },
+    { text: 'x'.repeat(80), lines: ['x'.repeat(34), 'x'.repeat(34), 'x'.repeat(12)] },
     { text: 'short line', lines: ['short line'] },
   ])('$text', ({ text, lines }) => {
     expect(fillLines(text)).toEqual(lines);
@@ -141,12 +144,66 @@ describe('the bubble fills lines of 34 characters', () => {
     const tree = expand(<RemarkBubble remark={`${exact} next`} height={60} accent="#526A78" />);
     const texts = all(tree, (el) => el.tag === 'text');
     expect(texts.map((t) => [t.props.x, t.props.y, t.children[0].props.text])).toEqual([
-      [10, '-117', exact],
-      [10, '-100', 'next'],
+      ['10', '-117', exact],
+      ['10', '-100', 'next'],
     ]);
     const [leader, underline] = all(tree, (el) => el.tag === 'path').map((p) => p.props.d);
     expect(leader).toBe('M 0 -76 L 0 -94');
     expect(underline).toBe('M 8 -95 L 36 -95');
+  });
+});
+
+describe('the bubble stays in the scene box', () => {
+  const long = 'Every shelf is labelled and no label matches what stands on it now.';
+  test.each([
+    { name: 'in the open: right of the speaker', x: 700, y: 800, h: 60, remark: long, flipped: false },
+    { name: 'at the right edge: flipped to its left', x: 1560, y: 820, h: 60, remark: long, flipped: true },
+    { name: 'at the very right edge of the box', x: 1600, y: 900, h: 40, remark: long, flipped: true },
+    { name: 'at the very left edge', x: 0, y: 900, h: 40, remark: long, flipped: false },
+    { name: 'high up: pushed down beside the head', x: 400, y: 60, h: 50, remark: long, flipped: false },
+    { name: 'one very long word', x: 1500, y: 700, h: 50, remark: 'w'.repeat(300), flipped: true },
+    { name: 'a remark longer than the box is tall', x: 800, y: 880, h: 50, remark: 'word '.repeat(2000).trim(), flipped: false },
+  ])('$name', ({ x, y, h, remark, flipped }) => {
+    const margin = 8 + 26;
+    const b = bubbleLayout(remark, { x, y }, h, margin);
+    expect(b.flipped).toBe(flipped);
+    expect(b.box.left).toBeGreaterThanOrEqual(margin);
+    expect(b.box.right).toBeLessThanOrEqual(1600 - margin);
+    expect(b.box.top).toBeGreaterThanOrEqual(margin);
+    expect(b.box.bottom).toBeLessThanOrEqual(900 - margin);
+    for (const line of b.lines) expect(line.length).toBeLessThanOrEqual(34);
+  });
+
+  test('a flipped bubble ends its lines left of the speaker and underlines leftward', () => {
+    const tree = expand(<RemarkBubble remark="abc def" height={60} accent="#000" at={{ x: 1595, y: 800 }} />);
+    const [text] = all(tree, (el) => el.tag === 'text');
+    expect([text.props.x, text.props['text-anchor']]).toEqual(['-10', 'end']);
+    const underline = all(tree, (el) => el.tag === 'path').map((p) => p.props.d)[1];
+    expect(underline).toBe('M -8 -95 L -57 -95');
+  });
+});
+
+describe('reading order and overlapping targets', () => {
+  test('the keys run left to right over characters and pieces alike', () => {
+    const h = holding({ held: ['piece-eu-2'] });
+    const items = readingOrder(inhabitantsOf('eudaimonia-city', h), groundPiecesOf('eudaimonia-city', h));
+    expect(items.map((i) => (i.kind === 'character' ? i.who.character.id : i.piece.id))).toEqual([
+      'piece-eu-1', 'npc-eud-1', 'npc-eud-2', 'piece-eu-4', 'npc-eud-3', 'npc-eud-4',
+    ]);
+  });
+
+  test('a character smaller than the piece lying over it gets its own hit above the piece', () => {
+    const h = holding({ held: ['piece-eu-2'] });
+    const standIns = charactersOverPieces(inhabitantsOf('eudaimonia-city', h), groundPiecesOf('eudaimonia-city', h));
+    expect(standIns.map((w) => w.character.id)).toEqual(['npc-eud-2', 'npc-eud-3']);
+    // Without the piece on the ground nothing needs one.
+    expect(charactersOverPieces(inhabitantsOf('eudaimonia-city', nothing), groundPiecesOf('eudaimonia-city', nothing))
+      .map((w) => w.character.id)).not.toContain('npc-eud-3');
+  });
+
+  test('labels say what a thing is, where, and what acting does', () => {
+    expect(characterLabel(who('npc-thr-1'))).toBe('An armoured figure, standing, at the left; it carries The band: take it');
+    expect(characterLabel(who('npc-drf-1'))).toBe('A shrouded figure, looking, at the left; listen');
   });
 });
 
@@ -229,7 +286,7 @@ describe('taking a piece', () => {
       onPiece={() => {}}
     />,
   );
-  const nearLayer = (tree: El[]) => all(tree, (el) => el.props['data-layer'] === 'near')[0];
+  const nearBand = (tree: El[]) => all(tree, (el) => el.props['data-band'] === 'near')[0];
   const pieceIds = (tree: El[], cls: string) => all(tree, hasClass(cls)).map((el) => el.props['data-piece']);
 
   test('held pieces leave the ground and the hand on the next draw; a condition met brings one out', () => {
@@ -240,8 +297,8 @@ describe('taking a piece', () => {
 
     const groundTaken = stage(holding({ held: ['piece-th-1', 'piece-th-2'] }));
     expect(pieceIds(groundTaken, 'sv-piece')).toEqual([]);
-    // With the ground empty, the near layer's figures are the near characters only.
-    const figures = (tree: El[]) => all([nearLayer(tree)], hasClass('sv-realm-figures'))[0];
+    // With the ground empty, the near band holds the near characters only.
+    const figures = (tree: El[]) => all([nearBand(tree)], hasClass('sv-realm-figures'))[0];
     expect(figures(groundTaken).children.filter((c) => c.tag === 'g').map((c) => c.props['data-depth'])).toEqual(['near']);
     expect(figures(before).children.filter((c) => c.tag === 'g').map((c) => c.props.class)).toEqual(['sv-piece', 'sv-piece', 'sv-npc-depth']);
 

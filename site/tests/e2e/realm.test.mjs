@@ -13,6 +13,19 @@ const scroll = (page) => page.evaluate(() => window.__svStore.current());
 const walkerAt = (page) => page.evaluate(() => document.querySelector('.sv-atlas-walker').style.transform);
 // A closed card's key listener goes with its effects, a frame or so after its markup; a key sent sooner
 // would still be the card's.
+/** Resolves with the walker's transform once it has not changed for 30 animation frames in a row. */
+const standsStill = (page) => page.evaluate(() => new Promise((done) => {
+  let last = null;
+  let same = 0;
+  const look = () => {
+    const now = document.querySelector('.sv-atlas-walker').style.transform;
+    same = now === last ? same + 1 : 0;
+    last = now;
+    if (same >= 30) done(now);
+    else requestAnimationFrame(look);
+  };
+  look();
+}));
 const settle = (page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 test('plate → seat → E → overhear → take → Escape ×3 → the plate where the walker stood → the Scroll jumps back in', async () => {
@@ -23,14 +36,8 @@ test('plate → seat → E → overhear → take → Escape ×3 → the plate wh
     await phaseIs(page, 'world');
     await tapPlatePoint(page, WARPED_WOODS_SEAT);
     await page.getByText('The Warped Woods. Press E to enter').waitFor({ timeout: 30_000 });
-    // The walker may still be settling; wait until it stands still before noting where.
-    let stood = await walkerAt(page);
-    for (;;) {
-      await page.waitForTimeout(300);
-      const now = await walkerAt(page);
-      if (now === stood) break;
-      stood = now;
-    }
+    // The walker may still be settling; note where once it has stood still for half a second of frames.
+    const stood = await standsStill(page);
     await page.keyboard.press('e');
     await phaseIs(page, 'realm');
     const realm = page.locator('.sv-realm[data-realm="warped-woods"]');
@@ -48,9 +55,9 @@ test('plate → seat → E → overhear → take → Escape ×3 → the plate wh
     // The layers sway after the pointer for a while, so a click does not wait for them to stand still: the
     // hit circles are large enough to be hit mid-sway, and what each click did is checked after it.
     // Overhear the tall one: its bubble opens, the overheard line names its remark, and it is heard.
-    await realm.locator('[data-npc="npc-wrp-1"] .sv-npc-hit').click({ force: true });
-    await realm.locator('[data-npc="npc-wrp-1"] .sv-npc-bubble').waitFor();
-    const line = realm.locator('.sv-realm-overheard');
+    await realm.locator('[data-npc="npc-wrp-1"] > .sv-npc-hit').click({ force: true });
+    await realm.locator('[data-npc-talk="npc-wrp-1"] .sv-npc-bubble').waitFor();
+    const line = realm.locator('[aria-live="polite"] .sv-realm-overheard');
     await line.waitFor();
     assert.match(await line.textContent(), /^overheard\S/);
     assert.ok((await scroll(page)).heardFrom.includes('npc-wrp-1'));
@@ -68,7 +75,7 @@ test('plate → seat → E → overhear → take → Escape ×3 → the plate wh
     await settle(page);
     await page.keyboard.press('Escape');
     await line.waitFor({ state: 'detached' });
-    assert.equal(await realm.locator('[data-npc="npc-wrp-1"] .sv-npc-bubble').count(), 1);
+    assert.equal(await realm.locator('[data-npc-talk="npc-wrp-1"] .sv-npc-bubble').count(), 1);
     await page.keyboard.press('Escape');
     await phaseIs(page, 'world');
     assert.equal(new URL(page.url()).searchParams.get('realm'), null);
@@ -97,6 +104,64 @@ test('an address naming no realm shows the plate, and a known one opens its inte
     const throne = page.locator('.sv-realm[data-realm="the-throne"]');
     await throne.locator('.sv-npc-root').first().waitFor();
     assert.equal(await throne.locator('.sv-npc-root').count(), 4);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('keyboard only: Tab to a carrier and Enter takes its piece; Tab to a speaker and Enter talks; Escape twice leaves', async () => {
+  const errors = [];
+  const page = await openPage(site.browser, `${site.server.url}?realm=the-throne`);
+  page.on('pageerror', (err) => errors.push(String(err)));
+  try {
+    await phaseIs(page, 'realm');
+    const realm = page.locator('.sv-realm[data-realm="the-throne"][data-drawn="1"]');
+    await realm.waitFor();
+    // The scene is a region named for the realm and what can be done in it.
+    const region = page.getByRole('region', { name: /^The Throne.*figures to listen to.*pieces to take/i });
+    await region.waitFor();
+    const focusedKey = () => page.evaluate(() => document.activeElement?.getAttribute('data-key-for') ?? null);
+    const order = await region.locator('.sv-realm-key').evaluateAll((els) => els.map((e) => e.getAttribute('data-key-for')));
+    // Reading order: left to right across the scene.
+    const xs = await page.evaluate((ids) => ids.map((id) => {
+      const el = document.querySelector(`.sv-realm-band [data-npc="${id}"], .sv-realm-band [data-piece="${id}"]`);
+      return el.getBoundingClientRect().left + el.getBoundingClientRect().width / 2;
+    }), order);
+    assert.deepEqual([...xs].sort((a, b) => a - b), xs);
+    const tabTo = async (id) => {
+      for (let i = 0; i < 40 && (await focusedKey()) !== id; i++) await page.keyboard.press('Tab');
+      assert.equal(await focusedKey(), id);
+    };
+
+    // The carrier: its focus ring is drawn in ink, and Enter takes the band it wears.
+    await tabTo('npc-thr-1');
+    await realm.locator('[data-npc="npc-thr-1"][data-focus="1"] .sv-focus-ring').waitFor();
+    await page.keyboard.press('Enter');
+    const card = page.getByRole('dialog');
+    await card.waitFor();
+    assert.ok((await scroll(page)).heldPieceIds.includes('piece-th-3'));
+    await page.keyboard.press('Escape');
+    await card.waitFor({ state: 'detached' });
+    await settle(page);
+
+    // A speaker: Enter shows its bubble and the overheard line, which is announced politely.
+    await tabTo('npc-thr-2');
+    await page.keyboard.press('Enter');
+    await realm.locator('[data-npc-talk="npc-thr-2"] .sv-npc-bubble').waitFor();
+    const line = realm.locator('[aria-live="polite"] .sv-realm-overheard');
+    await line.waitFor();
+    assert.ok((await scroll(page)).heardFrom.includes('npc-thr-2'));
+    // E on the same speaker closes its bubble, as a second click does; the line stays.
+    await page.keyboard.press('e');
+    await realm.locator('[data-npc-talk="npc-thr-2"]').waitFor({ state: 'detached' });
+    assert.equal(await line.count(), 1);
+
+    // Escape clears the line, then leaves.
+    await page.keyboard.press('Escape');
+    await line.waitFor({ state: 'detached' });
+    await page.keyboard.press('Escape');
+    await phaseIs(page, 'world');
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
