@@ -110,6 +110,24 @@ env -u APPDATA XDG_DATA_HOME="$work/fifo-data" timeout 60 "$bin/ostmere-testhost
 [ $rc -eq 0 ] && pass "a FIFO as the scroll file leaves the window responsive" ||
   { fail "a FIFO as the scroll file (exit $rc)"; grep -E '^(FAIL) ' "$work/fifo.out"; tail -n 5 "$work/fifo.err"; }
 
+# A scroll file that cannot be read (one invalid byte) is kept beside itself before the first save
+# replaces it, and the host says so once; the page plays on as with no file.
+bad=$work/bad-data/Ostmere/save
+mkdir -p "$bad"
+printf '{"version":6,"discoveryIds":["d-kept"],"note":"\xff"}' >"$bad/scroll.json"
+cp "$bad/scroll.json" "$work/bad-original"
+env -u APPDATA XDG_DATA_HOME="$work/bad-data" timeout 400 "$bin/ostmere-testhost" --drive /__desktop-test/world-driver.js \
+  --drive-arg '{"prompt": "Tower, abandoned. Press E to examine", "press": true}' >"$work/bad.out" 2>"$work/bad.err"; rc=$?
+kept=$(find "$bad" -name 'scroll.json.unreadable-*')
+told=$(grep -c 'could not be read (stream did not contain valid UTF-8); kept it as ' "$work/bad.err")
+if [ $rc -eq 0 ] && [ "$(echo "$kept" | grep -c .)" -eq 1 ] && cmp -s "$kept" "$work/bad-original" && [ "$told" -eq 1 ] &&
+  grep -q 'd-watchtower' "$bad/scroll.json"; then
+  pass "an unreadable scroll file is kept as $(basename "$kept") before the first save, said once"
+else
+  fail "an unreadable scroll file (exit $rc): kept '$kept', told $told time(s), file now $(head -c 200 "$bad/scroll.json")"
+  grep -E '^FAIL ' "$work/bad.out"; tail -n 5 "$work/bad.err"
+fi
+
 if grep -a -q -e '__desktop-test' -e 'test.report' "$player"; then fail "the player carries test-only code or pages"; else
   pass "the player carries nothing test-only"; fi
 
