@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test suite: C++ (CTest), site units (Vitest),
-# pages in Chromium (Playwright) and the real window under Xvfb. Stops at the first failing suite.
+# pages in Chromium (Playwright), the real window under Xvfb and the installed package. Stops at the first
+# failing suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -20,5 +21,11 @@ node --test --test-concurrency=1 site/tests/e2e/
 
 echo "test: desktop window under Xvfb"
 xvfb-run -a -s "-screen 0 1920x1200x24" host/tests/desktop/run.sh "$PWD/build/native"
+
+echo "test: the window as a desktop program (size remembered and fitted, F11) under Xvfb"
+host/tests/window/run.sh "$PWD/build/native"
+
+echo "test: the .deb and the portable archive, installed and played under Xvfb"
+host/tests/install/run.sh "$PWD/build/native"
 
 echo "test: all suites passed"

@@ -6,10 +6,35 @@
 #include <iostream>
 
 #include "app_info.hpp"
+#include "platform/files.hpp"
 #include "platform/instance.hpp"
 #include "serving.hpp"
 
 namespace ostmere::app {
+namespace {
+
+// A remembered size too large to read is no remembered size: the file is ours and a few lines long.
+constexpr std::size_t window_state_limit = 4096;
+
+std::optional<WindowState> remembered(const std::filesystem::path& file) {
+  if (file.empty() || !platform::has_attributes(file)) return std::nullopt;
+  auto text = platform::read_file(file, window_state_limit);
+  if (!text) return std::nullopt;
+  return parse_window_state(text.value());
+}
+
+// Written whole under a temporary name and renamed, so a crash mid-write leaves the previous size.
+void remember(const std::filesystem::path& file, const WindowState& state) {
+  if (file.empty() || platform::create_directories(file.parent_path())) return;
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  if (platform::remove_entry(temporary)) return;
+  if (platform::create_file_durably(temporary, window_state_text(state))) return;
+  platform::replace_file(temporary, file);
+}
+
+}  // namespace
+
 int run(const Extras& extras) {
   auto failed = [](const std::string& why) {
     std::cerr << "Ostmere failed to start: " << why << std::endl;
@@ -23,14 +48,20 @@ int run(const Extras& extras) {
     // One window per scroll file: a second start brings the first window forward and ends, so two
     // windows never save over each other. Keyed by the scroll's folder, so separate profiles coexist.
     platform::InstanceClaim claim;
-    if (auto where = scroll::scroll_path(scroll::Environment::system())) {
+    Profile profile;
+    const scroll::Environment environment = scroll::Environment::system();
+    if (auto where = scroll::scroll_path(environment)) {
       claim = platform::claim_instance(where.value().parent_path());
       if (claim.outcome == platform::InstanceClaim::other_running) {
         std::cerr << "Ostmere is already running with the scroll file " << where.value().string()
                   << "; its window has been brought forward." << std::endl;
         return 0;
       }
+      if (auto exe = environment.executable_path()) {
+        profile = profile_for(where.value(), exe.value().parent_path(), environment.variable);
+      }
     }
+    shell.set_web_storage({profile.web_data, profile.web_cache});
 
     // The web view first: its helper processes take longest to start, and start meanwhile.
     if (auto error = shell.prepare_view()) return failed(*error);
@@ -62,6 +93,14 @@ int run(const Extras& extras) {
     // 3. The window and its start page.
     platform::WindowSpec settings = main_window();
     settings.start_path = extras.start_path;
+    if (auto state = remembered(profile.window_state)) {
+      settings.inner = state->size;
+      settings.maximized = state->maximized;
+    }
+    settings = fit_to_screen(settings, shell.work_area());
+    shell.set_close_handler([file = profile.window_state](platform::Size normal, bool maximized) {
+      if (normal.width > 0 && normal.height > 0) remember(file, {normal, maximized});
+    });
     if (auto error = shell.open_window(settings)) return failed(*error);
     if (claim.listener >= 0) {
       shell.watch_readable(claim.listener, [&shell, fd = claim.listener] {

@@ -64,7 +64,7 @@ const char* script_text = R"JS((function () {
   var dispatch = EventTarget.prototype.dispatchEvent, listen = EventTarget.prototype.addEventListener;
   var Custom = CustomEvent, Prom = Promise;
   var stringify = JSON.stringify, parse = JSON.parse;
-  var pageCommands = ['load_scroll', 'save_scroll'];
+  var pageCommands = ['load_scroll', 'save_scroll', 'save_location'];
   var linkSchemes = ['http:', 'https:', 'mailto:', 'tel:'];
   var nextId = 1;
   var waiting = Object.create(null);

@@ -38,7 +38,7 @@ struct Command {
 };
 
 constexpr Command table[] = {
-    {"save_location", locate, false},
+    {"save_location", locate, true},
     {"load_scroll", load, true},
     {"save_scroll", save, true},
 };

@@ -21,7 +21,7 @@ struct Answer {
 // load_scroll, save_scroll and save_location; any other name is an error answer.
 Answer run(std::string_view name, const nlohmann::json& args, const scroll::Environment& env);
 
-// The commands a page may send; save_location is the host's own.
+// The commands a page may send: all three (the archive page shows where the scroll is kept).
 bool page_may_invoke(std::string_view name);
 
 }  // namespace ostmere::commands

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,14 @@ struct WindowSpec {
   int icon_size = 0;
   std::vector<std::uint8_t> icon_rgba;  // icon_size × icon_size × 4
   std::string start_path;               // within the host's own origin, e.g. "/index.html"
+  bool maximized = false;
+};
+
+// Where the web view keeps what it stores (local storage, caches); empty folders leave the web view's own
+// defaults.
+struct WebStorage {
+  std::filesystem::path data;
+  std::filesystem::path cache;
 };
 
 // Answers a request for a decoded path within the host's own origin.
@@ -47,6 +56,8 @@ class Shell {
   // that they start up while the rest of the window is set up. Scripts, the message handler and the
   // content handler may still be set afterwards; open_window calls it when nobody has.
   virtual Status prepare_view() = 0;
+  // Before prepare_view: the web view's folders are fixed when its context is made.
+  virtual void set_web_storage(const WebStorage& folders) = 0;
   virtual void add_document_start_script(const std::string& source) = 0;
   virtual void set_message_handler(MessageHandler handler) = 0;
   virtual void set_content_handler(ContentHandler handler) = 0;
@@ -68,6 +79,11 @@ class Shell {
 
   virtual Size inner_size() const = 0;
   virtual void resize(Size size) = 0;
+  // The usable area of the screen the window opens on (without panels); zero when the display has none.
+  virtual Size work_area() const = 0;
+  // Told once, as the window closes, of its last inner size outside full screen and maximised, and
+  // whether it was maximised: what the next start opens with.
+  virtual void set_close_handler(std::function<void(Size normal, bool maximized)> handler) = 0;
 };
 
 // Hands the URL to the desktop's default handler and reports once it is handed over (not when the

@@ -34,7 +34,7 @@ listed() {
 }
 
 # A restart with the same data folder and a fresh web-view storage: only the file can carry what was done.
-forget_web_storage() { rm -rf "$data/com.ostmere.quillon"; }
+forget_web_storage() { rm -rf "$data/org.ostmere.Ostmere"; }
 
 summary() {
   echo "$check: $failures failure(s)"

@@ -84,7 +84,7 @@ check "every change writes the mirror, then the file, with the same text" first 
 
 # 2. A restart with the same data folder and a fresh web-view storage: only the file can carry the record.
 saved=$(cat "$scroll" 2>/dev/null)
-rm -rf "$data/com.ostmere.quillon"
+rm -rf "$data/org.ostmere.Ostmere"
 drive restart "$data" "{\"prompt\": \"$recorded_prompt\", \"press\": true, \"noCard\": true}"
 check "restart: fresh storage, the file is loaded, the tower shows as already recorded and E there writes nothing" restart "$scroll" '
   if (!log.includes("mirror-at-start (none)")) return "the web view kept its storage: " + log.find((l) => l.startsWith("mirror-at-start"));

@@ -78,6 +78,13 @@ TEST(Bridge, OwnOriginOnly) {
   EXPECT_FALSE(bridge::from_own_origin(""));
 }
 
+// The archive page shows where the scroll is kept.
+TEST(Bridge, PagesMayAskWhereTheScrollIsKept) {
+  Harness h;
+  json r = h.send(R"({"id":"w","cmd":"save_location","args":{}})");
+  EXPECT_EQ(r, json({{"id", "w"}, {"ok", true}, {"value", "/nonexistent-ostmere-test/roam/Ostmere/save/scroll.json"}}));
+}
+
 TEST(Bridge, RefusalsAreErrorValuesWithTheRequestId) {
   Harness h;
   struct Case {
@@ -88,7 +95,7 @@ TEST(Bridge, RefusalsAreErrorValuesWithTheRequestId) {
   const Case cases[] = {
       {R"({"id":1,"cmd":"load_scroll","args":{}})", "https://example.org/", "own pages"},
       {R"({"id":2,"cmd":"delete_all","args":{}})", "ostmere://app/index.html", "unknown command: delete_all"},
-      {R"({"id":3,"cmd":"save_location","args":{}})", "ostmere://app/index.html", "unknown command"},
+      {R"({"id":3,"cmd":"save_location","args":{}})", "https://example.org/", "own pages"},
       {R"({"id":4,"cmd":"save_scroll","args":{"contents":1}})", "ostmere://app/index.html", "contents"},
       {R"({"id":5,"cmd":"opener.open_url","args":{"url":"file:///etc/passwd"}})", "ostmere://app/", "refused"},
       {R"({"id":6,"cmd":"opener.open_url","args":{}})", "ostmere://app/", "url"},

@@ -142,7 +142,7 @@ TEST(Dispatch, MessagesRunInArrivalOrderOffTheWindowThreadAndAnswerInThatOrder) 
       {{{"id", 8}, {"cmd", "opener.open_url"}, {"args", {{"url", "https://example.org/"}}}}, ok(8, nullptr)},
       {{{"id", 9}, {"cmd", "save_scroll"}, {"args", {{"contents", "three"}}}}, ok(9, nullptr)},
       {{{"id", 10}, {"cmd", "load_scroll"}}, ok(10, "three")},
-      {{{"id", 11}, {"cmd", "save_location"}}, error(11, "unknown command: save_location")},
+      {{{"id", 11}, {"cmd", "save_location"}}, ok(11, folder.scroll().string())},
   };
   std::vector<json> replies;
   for (const Case& c : cases) {
@@ -158,7 +158,7 @@ TEST(Dispatch, MessagesRunInArrivalOrderOffTheWindowThreadAndAnswerInThatOrder) 
       "ran save_scroll", "reply 1", "ran load_scroll", "reply 2", R"(extra {"n":3})", "reply 3",
       "ran save_scroll", "reply 4", "ran save_scroll", "reply 5", "ran load_scroll", "reply 6", "reply 7",
       "open https://example.org/", "reply 8", "ran save_scroll", "reply 9", "ran load_scroll", "reply 10",
-      "reply 11"};
+      "ran save_location", "reply 11"};
   EXPECT_EQ(events, expected);
   EXPECT_EQ(file_work_on_window.load(), 0);
   EXPECT_EQ(folder.read_scroll(), "three");

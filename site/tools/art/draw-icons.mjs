@@ -1,6 +1,7 @@
-// Draws the site icon (site/public/favi.png) and the application icon (host/icons/icon.ico).
+// Draws the site icon (site/public/favi.png), the application icon (host/icons/icon.ico) and the installed
+// desktop icons at the standard sizes (host/icons/hicolor/).
 // Run: node site/tools/art/draw-icons.mjs   (the outputs are committed; rerun after changing the art)
-import { writeFileSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { createCanvas, strokePolyline, fillPolygon, clearPolygon, toBytes, encodePng, encodeIco } from './raster.mjs';
 // The world's generator as the golden fixtures were written from it, so the icons never change between runs.
@@ -149,12 +150,21 @@ function tile(size) {
 tile.colour = '#F1EBDD';
 tile.eyeFill = '#F1EBDD';
 
-const images = [{ size: 16, rgba: pixelEye() }];
-for (const size of [32, 48, 256]) {
+function appIcon(size) {
+  if (size === 16) return pixelEye();
   const canvas = createCanvas(size, size);
   drawEye(canvas, size, { ink: '#141210', starInk: '#8C1717', starAlpha: 0.9, weight: size < 64 ? 0.045 : 0.022, seed: 0x1c0, background: tile });
-  images.push({ size, rgba: toBytes(canvas) });
+  return toBytes(canvas);
 }
+
+const images = [16, 32, 48, 256].map((size) => ({ size, rgba: appIcon(size) }));
 writeFileSync(resolve(repo, 'host/icons/icon.ico'), encodeIco(images));
+
+// The desktop's icon theme, named after the application id (host/src/app_info.hpp).
+for (const size of [16, 22, 24, 32, 48, 64, 128, 256, 512]) {
+  const folder = resolve(repo, `host/icons/hicolor/${size}x${size}/apps`);
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(resolve(folder, 'org.ostmere.Ostmere.png'), encodePng(size, size, appIcon(size)));
+}
 for (const { size, rgba } of images) writeFileSync(`/tmp/ostmere-icon-${size}.png`, encodePng(size, size, rgba));
-console.log('wrote site/public/favi.png and host/icons/icon.ico');
+console.log('wrote site/public/favi.png, host/icons/icon.ico and host/icons/hicolor/');

@@ -1,5 +1,7 @@
 // GTK 3 + WebKitGTK backend of the window shell. The site is served from the "ostmere" scheme so that
 // 'self' in the policy is the embedded site; messages arrive through a script message handler with reply.
+// The process is a GtkApplication under the application id; the window remembers its size through the
+// close handler and toggles full screen with F11.
 #include <gtk/gtk.h>
 #include <glib-unix.h>
 #include <webkit2/webkit2.h>
@@ -31,14 +33,32 @@ struct Posted {
 
 class GtkShell final : public Shell {
  public:
-  GtkShell() : content_(webkit_user_content_manager_new()) {}
+  explicit GtkShell(GtkApplication* application)
+      : application_(application), content_(webkit_user_content_manager_new()) {}
 
   ~GtkShell() override {
     if (window_) gtk_widget_destroy(window_);
     // A view made but never placed in a window is the shell's alone.
     if (unplaced_view_) g_object_unref(unplaced_view_);
     g_object_unref(content_);
+    if (context_) g_object_unref(context_);
+    if (application_) g_object_unref(application_);
   }
+
+  void set_web_storage(const WebStorage& folders) override { storage_ = folders; }
+
+  Size work_area() const override {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return {};
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return {};
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(monitor, &area);
+    return {area.width, area.height};
+  }
+
+  void set_close_handler(std::function<void(Size, bool)> handler) override { on_close_ = std::move(handler); }
 
   void add_document_start_script(const std::string& source) override {
     WebKitUserScript* script =
@@ -74,8 +94,18 @@ class GtkShell final : public Shell {
 
   Status prepare_view() override {
     if (view_) return std::nullopt;
-    WebKitWebContext* context = webkit_web_context_get_default();
+    // Local storage and caches under the application's own folders, not folders named after whatever the
+    // program name was when they were first made.
+    if (!storage_.data.empty()) {
+      WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+          "base-data-directory", storage_.data.c_str(), "base-cache-directory",
+          (storage_.cache.empty() ? storage_.data / "cache" : storage_.cache).c_str(), nullptr);
+      context_ = webkit_web_context_new_with_website_data_manager(data);
+      g_object_unref(data);
+    }
+    WebKitWebContext* context = context_ ? context_ : webkit_web_context_get_default();
     if (!context) return std::string("the web view's context could not be created");
+    g_signal_connect(context, "download-started", G_CALLBACK(&GtkShell::download_started), this);
     webkit_web_context_register_uri_scheme(context, std::string(bridge::scheme).c_str(), &GtkShell::scheme_request,
                                            this, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
@@ -116,8 +146,9 @@ class GtkShell final : public Shell {
     std::string start = std::string(bridge::origin) + wanted.start_path;
     webkit_web_view_load_uri(view_, start.c_str());
 
-    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    window_ = application_ ? gtk_application_window_new(application_) : gtk_window_new(GTK_WINDOW_TOPLEVEL);
     if (!window_) return std::string("the window could not be created");
+    if (application_) gtk_application_window_set_show_menubar(GTK_APPLICATION_WINDOW(window_), FALSE);
     gtk_widget_set_name(window_, wanted.label.c_str());
     gtk_window_set_title(GTK_WINDOW(window_), wanted.title.c_str());
     gtk_window_set_default_size(GTK_WINDOW(window_), wanted.inner.width, wanted.inner.height);
@@ -143,7 +174,12 @@ class GtkShell final : public Shell {
       g_object_unref(icon);
     }
 
+    normal_size_ = wanted.inner;
+    if (wanted.maximized) gtk_window_maximize(GTK_WINDOW(window_));
     g_signal_connect(window_, "destroy", G_CALLBACK(&GtkShell::destroyed), this);
+    g_signal_connect(window_, "key-press-event", G_CALLBACK(&GtkShell::key_pressed), this);
+    g_signal_connect(window_, "window-state-event", G_CALLBACK(&GtkShell::state_changed), this);
+    g_signal_connect(view, "size-allocate", G_CALLBACK(&GtkShell::view_allocated), this);
     gtk_container_add(GTK_CONTAINER(window_), view);
     g_object_unref(view);
     unplaced_view_ = nullptr;
@@ -245,9 +281,73 @@ class GtkShell final : public Shell {
 
   static void destroyed(GtkWidget*, gpointer self) {
     auto* shell = static_cast<GtkShell*>(self);
+    if (auto told = std::move(shell->on_close_)) told(shell->normal_size_, shell->maximized_);
+    shell->on_close_ = nullptr;
     shell->window_ = nullptr;
     shell->view_ = nullptr;
     if (gtk_main_level() > 0) gtk_main_quit();
+  }
+
+  // F11 belongs to the window, not the page: it is taken before the web view sees the key.
+  static gboolean key_pressed(GtkWidget* window, GdkEventKey* event, gpointer self) {
+    auto* shell = static_cast<GtkShell*>(self);
+    constexpr guint modifiers = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK;
+    if (event->keyval != GDK_KEY_F11 || (event->state & modifiers) != 0) return FALSE;
+    if (shell->fullscreen_) {
+      gtk_window_unfullscreen(GTK_WINDOW(window));
+    } else {
+      gtk_window_fullscreen(GTK_WINDOW(window));
+    }
+    return TRUE;
+  }
+
+  static gboolean state_changed(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+    auto* shell = static_cast<GtkShell*>(self);
+    shell->fullscreen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    shell->maximized_ = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+#ifdef OSTMERE_TEST_HOST
+    std::printf("window-state fullscreen=%d maximized=%d\n", shell->fullscreen_ ? 1 : 0, shell->maximized_ ? 1 : 0);
+    std::fflush(stdout);
+#endif
+    return FALSE;
+  }
+
+  // The size to remember is the last one the player chose: not full screen, not maximised, not tiled.
+  static void view_allocated(GtkWidget*, GdkRectangle* allocation, gpointer self) {
+    auto* shell = static_cast<GtkShell*>(self);
+    if (!shell->window_ || shell->fullscreen_ || shell->maximized_) return;
+    GdkWindow* gdk = gtk_widget_get_window(shell->window_);
+    constexpr auto placed = GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_TILED;
+    if (gdk && (gdk_window_get_state(gdk) & placed) != 0) return;
+    if (allocation->width > 1 && allocation->height > 1) shell->normal_size_ = {allocation->width, allocation->height};
+  }
+
+  // A copy the page saves (a blob of its own making, see decide_policy) goes where the player picks.
+  static void download_started(WebKitWebContext*, WebKitDownload* download, gpointer self) {
+    g_signal_connect(download, "decide-destination", G_CALLBACK(&GtkShell::decide_destination), self);
+  }
+
+  static gboolean decide_destination(WebKitDownload* download, gchar* suggested, gpointer self) {
+    auto* shell = static_cast<GtkShell*>(self);
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+        "Save a copy of the scroll", shell->window_ ? GTK_WINDOW(shell->window_) : nullptr,
+        GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+    GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
+    gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
+    if (const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)) {
+      gtk_file_chooser_set_current_folder(files, documents);
+    }
+    gtk_file_chooser_set_current_name(files, suggested && *suggested ? suggested : "ostmere-scroll.json");
+    if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+      gchar* uri = gtk_file_chooser_get_uri(files);
+      webkit_download_set_allow_overwrite(download, TRUE);
+      webkit_download_set_destination(download, uri);
+      g_free(uri);
+    } else {
+      webkit_download_cancel(download);
+    }
+    g_object_unref(chooser);
+    return TRUE;
   }
 
   static void scheme_request(WebKitURISchemeRequest* request, gpointer self) {
@@ -336,6 +436,14 @@ class GtkShell final : public Shell {
     std::string uri = webkit_uri_request_get_uri(request);
     bool own = bridge::from_own_origin(uri) || uri == bridge::origin;
     if (own && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    // A file the page itself made (the archive's copy of the scroll) is saved, never shown; nothing the
+    // site carries or fetches is.
+    const std::string own_blob = std::string("blob:") + std::string(bridge::origin) + "/";
+    if (uri.rfind(own_blob, 0) == 0 && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        webkit_navigation_action_is_user_gesture(action)) {
+      webkit_policy_decision_download(decision);
+      return TRUE;
+    }
     if (uri == "about:blank" && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
     webkit_policy_decision_ignore(decision);
     if (!own && bridge::url_may_open(uri) && webkit_navigation_action_is_user_gesture(action)) {
@@ -344,7 +452,14 @@ class GtkShell final : public Shell {
     return TRUE;
   }
 
+  GtkApplication* application_ = nullptr;
   WebKitUserContentManager* content_;
+  WebKitWebContext* context_ = nullptr;
+  WebStorage storage_;
+  std::function<void(Size, bool)> on_close_;
+  Size normal_size_;
+  bool fullscreen_ = false;
+  bool maximized_ = false;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   GtkWidget* unplaced_view_ = nullptr;
@@ -380,7 +495,24 @@ Result<std::unique_ptr<Shell>> Shell::create() {
   std::printf("milestone gtk-ready %lld\n", static_cast<long long>(g_get_real_time() / 1000));
 #endif
   gdk_set_program_class(app::name);  // after gtk_init, which sets its own default from the program name
-  return Result<std::unique_ptr<Shell>>::ok(std::make_unique<GtkShell>());
+
+  // GTK 3 names the accessible application after the program name, which is the id: screen readers
+  // should say what people see.
+  if (AtkObject* root = atk_get_root()) {
+    ATK_OBJECT_GET_CLASS(root)->get_name = [](AtkObject*) -> const gchar* { return app::name; };
+  }
+
+  // The application's identity on the desktop (window to .desktop file, session bus). Not unique: one
+  // window per scroll folder is the instance claim's rule, so separate profiles can run side by side,
+  // which one name per session could not allow. Without a session bus it carries on unregistered there.
+  GtkApplication* application = gtk_application_new(app::identifier, G_APPLICATION_NON_UNIQUE);
+  GError* error = nullptr;
+  if (!g_application_register(G_APPLICATION(application), nullptr, &error)) {
+    if (error) g_error_free(error);
+    g_object_unref(application);
+    application = nullptr;
+  }
+  return Result<std::unique_ptr<Shell>>::ok(std::make_unique<GtkShell>(application));
 }
 
 void open_url_with_default_handler(const std::string& url, std::function<void(Status)> done) {

@@ -135,7 +135,6 @@
     // Refusals: each rejects with a text, and the saved scroll stays.
     const refusals = [
       ['an unknown command', host.core.invoke('delete_everything', {})],
-      ['save_location from a page', host.core.invoke('save_location')],
       ['save_scroll without contents', host.core.invoke('save_scroll', {})],
       ['save_scroll with a number', host.core.invoke('save_scroll', { contents: 42 })],
       ['openUrl with file:', host.opener.openUrl('file:///etc/passwd')],
@@ -146,8 +145,8 @@
       const r = await outcome(promise);
       check(`${name} rejects with a text`, !r.resolved && typeof r.error === 'string' && r.error.length > 0, r.error);
     }
-    const direct = await raw('save_location', {});
-    check('the host refuses save_location sent past the page script', direct.ok === false, direct.error);
+    const located = await outcome(host.core.invoke('save_location'));
+    check('save_location from a page answers the scroll file', located.resolved && located.value === where, located.error);
     const after = await outcome(host.core.invoke('load_scroll'));
     check('refused commands leave the scroll intact', after.resolved && after.value === text);
 

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The window as a desktop program: its size remembered between runs and fitted to a smaller screen, F11
+# for full screen, its class and id. Starts its own displays (a window manager on each, since full screen
+# and decorations are the manager's to grant): host/tests/window/run.sh BUILD_DIR
+set -uo pipefail
+build=${1:?usage: run.sh BUILD_DIR}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+player=$(cd "$build" && pwd)/host/ostmere
+[ -x "$player" ] || { echo "window: $player not built" >&2; exit 2; }
+command -v jwm >/dev/null || { echo "window: jwm (a small window manager) is missing; scripts/setup.sh installs it" >&2; exit 2; }
+
+if [ -z "${OSTMERE_WINDOW_INNER:-}" ]; then
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cc -O1 -o "$work/x_input" "$here/x_input.c" $(pkg-config --cflags --libs xtst x11) || exit 2
+  OSTMERE_WINDOW_INNER=1 OSTMERE_WORK=$work xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$build"
+  exit $?
+fi
+
+source "$here/../desktop/verdicts.sh"  # its own scratch folder in $work
+x_input=$OSTMERE_WORK/x_input
+printf '<?xml version="1.0"?>\n<JWM></JWM>\n' >"$work/jwmrc"
+jwm -f "$work/jwmrc" >/dev/null 2>&1 &
+manager=$!
+data=$work/data
+state=$data/org.ostmere.Ostmere/window.ini
+mkdir -p "${state%/*}"
+
+# Starts the player on $data and waits for its window; sets $pid, $wid, and $geometry (WIDTHxHEIGHT).
+start() {
+  env -u APPDATA XDG_DATA_HOME="$data" HOME="$work/home" "$player" >"$work/player.out" 2>&1 &
+  pid=$!
+  wid="" geometry=""
+  for _ in $(seq 1 300); do
+    sleep 0.2
+    line=$(xwininfo -root -tree 2>/dev/null | grep -E '"Ostmere": \(' | grep -v ' 10x10+' | head -n1)
+    [ -n "$line" ] && break
+  done
+  wid=$(echo "$line" | awk '{print $1}')
+  size
+}
+size() { geometry=$(xwininfo -id "$wid" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'); }
+stop() { kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
+# Waits until the window manager's state of the window does (or, with "!", does not) list full screen.
+until_state() {
+  for _ in $(seq 1 100); do
+    if xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN; then [ "$1" = on ] && return 0
+    else [ "$1" = off ] && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# 1. A size remembered from a larger screen shrinks to this one.
+printf 'width=3000\nheight=2000\nmaximized=0\n' >"$state"
+start
+w=${geometry%x*} h=${geometry#*x}
+[ -n "$wid" ] && [ "$w" -le 1600 ] && [ "$h" -le 1000 ] && [ "$w" -ge 880 ] &&
+  pass "a size remembered from a 3000 x 2000 screen opens at $geometry on 1600 x 1000" ||
+  fail "a remembered 3000 x 2000 on 1600 x 1000 opened at '$geometry'"
+xprop -id "$wid" WM_CLASS 2>/dev/null | grep -q '"org.ostmere.Ostmere", "Ostmere"' &&
+  pass "window class: the application id, and Ostmere" || fail "window class: $(xprop -id "$wid" WM_CLASS 2>&1)"
+stop
+
+# 2. F11 toggles full screen; the size remembered is the one outside it.
+printf 'width=1200\nheight=760\nmaximized=0\n' >"$state"
+start
+before=$geometry
+[ "$before" = 1200x760 ] && pass "the remembered 1200 x 760 opens as it was" || fail "remembered 1200 x 760 opened at $before"
+sleep 1  # the manager maps and focuses the window; the key goes to the focused window
+"$x_input" key F11
+until_state on && pass "F11 makes the window full screen" || fail "F11: $(xprop -id "$wid" _NET_WM_STATE 2>&1)"
+"$x_input" key F11
+until_state off && pass "F11 again leaves full screen" || fail "F11 again: $(xprop -id "$wid" _NET_WM_STATE 2>&1)"
+"$x_input" key F11
+until_state on || fail "F11 a third time"
+stop
+grep -qx 'width=1200' "$state" && grep -qx 'height=760' "$state" &&
+  pass "closed in full screen, it remembers 1200 x 760" || fail "remembered after full screen: $(tr '\n' ' ' <"$state")"
+
+# 3. Unreadable state is no state: the default size, and the next close writes a good one.
+printf 'width=wide\nheight=-3\n' >"$state"
+start
+[ "$geometry" = 1440x900 ] && pass "unreadable state opens at the default 1440 x 900" || fail "unreadable state opened at $geometry"
+stop
+grep -qx 'width=1440' "$state" && pass "and is replaced on close" || fail "state after close: $(tr '\n' ' ' <"$state")"
+
+kill "$manager" 2>/dev/null; wait "$manager" 2>/dev/null
+echo "window: $failures failure(s)"
+[ "$failures" -eq 0 ]
