@@ -1,4 +1,5 @@
-// The archive: the player's holdings as a printed record on paper. It reads the scroll and never changes it.
+// The archive: the player's holdings as a printed record on paper, and the copies of the scroll: the one
+// place outside the world that may replace the record, and only when the player says so.
 import type { ComponentChildren, VNode } from 'preact';
 import { useMemo } from 'preact/hooks';
 import { findingById, recordNumber, type Finding } from '../../content/findings';
@@ -8,6 +9,7 @@ import {
   cardLie, enteredRealms, performersMet, recordedFindings, type MetPerformer, type TrayArtifact,
 } from './holdings';
 import { useStitching, type Stitching } from './stitching';
+import { ScrollCopy } from './ScrollCopy';
 
 export interface ArchiveLists {
   readonly recorded: readonly Finding[];
@@ -22,6 +24,8 @@ export interface ArchiveViewProps {
   readonly lists: ArchiveLists;
   /** Null until the engine has loaded: the cards are drawn without their stitching until then. */
   readonly stitching: Stitching | null;
+  /** Drawn after the trays: the copies of the scroll, which only the live page offers. */
+  readonly copies?: ComponentChildren;
 }
 
 /** The three lists of one scroll, each recomputed only when the field it reads is replaced. */
@@ -37,7 +41,8 @@ export function ArchivePage(props: { realms: readonly PageRealm[]; artifacts: re
   const scroll = readScroll();
   const lists = useLists(scroll, props.realms);
   const stitching = useStitching();
-  return archiveView({ ...props, scroll, lists, stitching });
+  const copies = <ScrollCopy realmCount={props.realms.length} current={scroll} />;
+  return archiveView({ ...props, scroll, lists, stitching, copies });
 }
 
 const accentOf = (slug: string): string => realmAccents[slug] ?? DEFAULT_ACCENT;
@@ -147,7 +152,7 @@ function tray(artifact: TrayArtifact, scroll: Scroll): VNode {
 }
 
 /** The whole page for one scroll; no hooks, so it can be drawn and read anywhere. */
-export function archiveView({ realms, artifacts, scroll, lists, stitching }: ArchiveViewProps): VNode {
+export function archiveView({ realms, artifacts, scroll, lists, stitching, copies }: ArchiveViewProps): VNode {
   const { recorded, met, entered } = lists;
   const enteredCount = realms.filter((r) => entered.has(r.slug)).length;
   return (
@@ -193,6 +198,8 @@ export function archiveView({ realms, artifacts, scroll, lists, stitching }: Arc
             : null,
           () => <ul class="sv-archive-trays">{artifacts.map((a) => tray(a, scroll))}</ul>,
         )}
+
+        {copies}
       </div>
     </main>
   );
