@@ -1,8 +1,9 @@
 // Slow senders against the loopback server: SLOW connections each send one byte of a request head every
 // INTERVAL seconds while a prompt client asks for "/" four times a second. Prints how the prompt requests
-// fared and when the server let go of the slow ones.
-//   node host/bench/slow-clients.mjs [BINARY] [SLOW] [SECONDS] [INTERVAL]
-//   (defaults build/native/host/ostmere, 70, 20, 5)
+// fared and when the server let go of the slow ones. With CHURN, the same process also opens idle
+// connections as fast as it can the whole time, keeping the newest CHURN of them open.
+//   node host/bench/slow-clients.mjs [BINARY] [SLOW] [SECONDS] [INTERVAL] [CHURN]
+//   (defaults build/native/host/ostmere, 70, 20, 5, 0)
 import { spawn } from 'node:child_process';
 import net from 'node:net';
 import os from 'node:os';
@@ -11,6 +12,7 @@ const binary = process.argv[2] ?? 'build/native/host/ostmere';
 const slowCount = Number(process.argv[3] ?? 70);
 const seconds = Number(process.argv[4] ?? 20);
 const interval = Number(process.argv[5] ?? 5);
+const churnKeep = Number(process.argv[6] ?? 0);
 
 const server = spawn(binary, ['--serve', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
 const port = await new Promise((resolve, reject) => {
@@ -24,7 +26,8 @@ const port = await new Promise((resolve, reject) => {
 });
 
 const started = Date.now();
-const head = 'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ' + 'a'.repeat(4000) + '\r\n\r\n';
+const host = `127.0.0.1:${port}`;
+const head = `GET / HTTP/1.1\r\nHost: ${host}\r\nX-Slow: ${'a'.repeat(4000)}\r\n\r\n`;
 const slow = [];
 for (let i = 0; i < slowCount; i += 1) {
   const s = { opened: Date.now(), closedAt: null, answer: '' };
@@ -50,6 +53,23 @@ for (let i = 0; i < slowCount; i += 1) {
 }
 await new Promise((r) => setTimeout(r, 300));
 
+// Idle connections opened back to back, up to 64 connecting at once; the oldest beyond CHURN are closed.
+let churnOpened = 0;
+let churning = churnKeep > 0;
+const churnOpen = [];
+const churnLoop = async () => {
+  while (churning) {
+    await new Promise((resolve) => {
+      const socket = net.connect(port, '127.0.0.1');
+      socket.on('connect', () => { churnOpened += 1; resolve(); });
+      socket.on('error', () => resolve());
+      churnOpen.push(socket);
+      while (churnOpen.length > churnKeep) churnOpen.shift().destroy();
+    });
+  }
+};
+const churners = churning ? Array.from({ length: 64 }, churnLoop) : [];
+
 function request() {
   return new Promise((resolve) => {
     const t0 = performance.now();
@@ -61,7 +81,7 @@ function request() {
       socket.destroy();
       resolve({ outcome, ms: performance.now() - t0 });
     };
-    const socket = net.connect(port, '127.0.0.1', () => socket.write('GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n'));
+    const socket = net.connect(port, '127.0.0.1', () => socket.write(`GET / HTTP/1.1\r\nHost: ${host}\r\nConnection: close\r\n\r\n`));
     socket.setTimeout(5000, () => finish('timeout'));
     socket.on('data', (d) => { text += d; });
     socket.on('error', (e) => finish(e.code === 'ECONNRESET' ? 'reset' : e.code || 'error'));
@@ -77,6 +97,9 @@ while (Date.now() < until) {
   await new Promise((r) => setTimeout(r, 250));
 }
 await Promise.all(pending);
+churning = false;
+await Promise.all(churners);
+for (const socket of churnOpen) socket.destroy();
 
 const counts = {};
 for (const r of results) counts[r.outcome] = (counts[r.outcome] ?? 0) + 1;
@@ -92,6 +115,7 @@ for (const s of closed) {
 
 console.log(`slow clients vs the loopback server (${new Date().toISOString()}, ${os.cpus().length} cores, load ${os.loadavg().map((v) => v.toFixed(2)).join(' ')})`);
 console.log(`  binary ${binary}; ${slowCount} slow connections, one byte every ${interval} s; ${seconds} s run`);
+if (churnKeep > 0) console.log(`  idle churn: ${churnOpened} connections opened (${(churnOpened / seconds).toFixed(0)} a second), newest ${churnKeep} kept open`);
 console.log(`  prompt requests: ${results.length} sent; outcomes ${JSON.stringify(counts)}`);
 console.log(`  prompt 200 latency: median ${pct(served, 0.5)} ms, p95 ${pct(served, 0.95)} ms, max ${pct(served, 1)} ms`);
 console.log(`  slow connections closed by the server: ${closed.length} of ${slowCount}; answers ${JSON.stringify(answered)}; ` +

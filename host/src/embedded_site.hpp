@@ -14,6 +14,9 @@ struct EmbeddedFile {
   std::size_t original_size;
   // 'sha256-…' sources of the file's inline scripts in document order (HTML files only).
   std::span<const std::string_view> script_hashes;
+  // Hex of the first 128 bits of the SHA-256 of the original bytes: the validator the loopback server
+  // sends. Empty in hand-built tables, which then carry none.
+  std::string_view content_hash;
 };
 
 // Sorted by path (byte order), so lookups are a binary search over a fixed table and never touch the

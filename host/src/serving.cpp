@@ -13,6 +13,38 @@ bool ends_with(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool same_token(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// A weight as the grammar writes it: "0" to "1" with at most three decimals. -1 when it is not one.
+int weight_of(std::string_view q) {
+  if (q.empty() || (q[0] != '0' && q[0] != '1')) return -1;
+  int thousandths = (q[0] - '0') * 1000;
+  if (q.size() == 1) return thousandths;
+  if (q[1] != '.' || q.size() > 5) return -1;
+  int scale = 100;
+  for (char c : q.substr(2)) {
+    if (c < '0' || c > '9') return -1;
+    thousandths += (c - '0') * scale;
+    scale /= 10;
+  }
+  return thousandths <= 1000 ? thousandths : -1;
+}
+
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -36,6 +68,7 @@ const EmbeddedFile* resolve(std::span<const EmbeddedFile> site, std::string_view
   for (const std::string& candidate : {path, path + ".html", path + "/index.html"}) {
     if (const EmbeddedFile* f = find(site, candidate)) return f;
   }
+  if (path == "/downloads" || starts_with(path, "/downloads/")) return nullptr;
   return find(site, "/index.html");
 }
 
@@ -91,6 +124,56 @@ std::string decompress(const EmbeddedFile& file) {
   return out;
 }
 
+bool accepts_brotli(std::string_view value) {
+  int br = -1, any = -1;
+  while (!value.empty()) {
+    const std::size_t comma = value.find(',');
+    std::string_view item = value.substr(0, comma);
+    value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+    const std::size_t semi = item.find(';');
+    const std::string_view coding = trim(item.substr(0, semi));
+    int weight = 1000;
+    if (semi != std::string_view::npos) {
+      const std::string_view param = trim(item.substr(semi + 1));
+      // Only a weight is defined for codings; anything else makes the item unreadable.
+      if (param.size() < 2 || lower(param[0]) != 'q' || param[1] != '=') continue;
+      weight = weight_of(param.substr(2));
+      if (weight < 0) continue;
+    }
+    if (same_token(coding, "br")) br = weight;
+    else if (coding == "*") any = weight;
+  }
+  return br >= 0 ? br > 0 : any > 0;
+}
+
+std::string entity_tag(const EmbeddedFile& file, bool brotli) {
+  if (file.content_hash.empty()) return {};
+  std::string tag = "\"";
+  tag += file.content_hash;
+  if (brotli) tag += "-br";
+  return tag + "\"";
+}
+
+bool none_match_names(std::string_view value, std::string_view tag) {
+  if (tag.empty()) return false;
+  if (trim(value) == "*") return true;
+  for (;;) {
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.front() == ',')) value.remove_prefix(1);
+    if (value.empty()) return false;
+    if (starts_with(value, "W/")) value.remove_prefix(2);
+    if (value.empty() || value.front() != '"') return false;
+    const std::size_t close = value.find('"', 1);
+    if (close == std::string_view::npos) return false;
+    if (value.substr(0, close + 1) == tag) return true;
+    value.remove_prefix(close + 1);
+  }
+}
+
+std::string_view cache_control(std::string_view file_path) {
+  if (starts_with(file_path, "/static/")) return "public, max-age=31536000, immutable";
+  return "no-cache";
+}
+
 bool percent_decode(std::string_view in, std::string& out) {
   out.clear();
   out.reserve(in.size());
@@ -115,6 +198,7 @@ Response respond(std::span<const EmbeddedFile> site, std::string_view path) {
     r.status = 404;
     r.content_type = "text/plain";
     r.policy = content_security_policy({});
+    r.body = "404 Not Found\n";
     return r;
   }
   r.content_type = std::string(content_type(file->path));

@@ -29,7 +29,20 @@ struct Entry {
   std::string compressed;
   std::size_t original_size = 0;
   std::vector<std::string> hashes;
+  std::string content_hash;
 };
+
+// Half a SHA-256 in hex: ample to tell versions of one file apart, and short in every response.
+std::string content_hash(const std::string& data) {
+  const auto digest = sha256(data);
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < 16; ++i) {
+    out += digits[digest[i] >> 4];
+    out += digits[digest[i] & 15];
+  }
+  return out;
+}
 
 std::string read_all(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -100,9 +113,9 @@ void write_table(const fs::path& out_path, const std::vector<Entry>& entries) {
     std::string n = std::to_string(i);
     code += "  {" + cpp_string(e.path) + ", data" + n + ", " + std::to_string(e.compressed.size()) + ", " +
             std::to_string(e.original_size) + ", " +
-            (e.hashes.empty() ? std::string("{}") : "hashes" + n) + "},\n";
+            (e.hashes.empty() ? std::string("{}") : "hashes" + n) + ", " + cpp_string(e.content_hash) + "},\n";
   }
-  if (entries.empty()) code += "  {\"\", nullptr, 0, 0, {}},\n";
+  if (entries.empty()) code += "  {\"\", nullptr, 0, 0, {}, {}},\n";
   code += "};\n\n}  // namespace\n\n";
   code += "std::span<const EmbeddedFile> embedded_site() { return {files, " + std::to_string(entries.size()) + "}; }\n";
   code += "\n}  // namespace ostmere\n";
@@ -146,6 +159,7 @@ int main(int argc, char** argv) {
         e.path = prefix + rel;
         std::string data = read_all(item.path());
         e.original_size = data.size();
+        e.content_hash = content_hash(data);
         if (is_html(e.path)) {
           for (const auto& script : inline_scripts(data)) e.hashes.push_back(script_hash_source(script));
         }

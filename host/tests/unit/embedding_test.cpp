@@ -114,6 +114,8 @@ TEST(Embedding, EveryFixtureFileIsEmbeddedAndRoundTrips) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     EXPECT_EQ(ostmere::serving::decompress(*f), bytes.str()) << path;
+    // The validator is the content's own hash, so it changes exactly when the bytes do.
+    EXPECT_EQ(f->content_hash, hex(sha256(bytes.str())).substr(0, 32)) << path;
   }
   EXPECT_EQ(ostmere::embedded_site().size(), count);
   auto site = ostmere::embedded_site();

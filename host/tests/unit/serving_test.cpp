@@ -52,8 +52,25 @@ TEST(Serving, EmbeddedPathsWithNulAndHugePathsOnlySelectTableEntries) {
   EXPECT_EQ(serving::resolve(embedded_site(), dots)->path, "/index.html");
 }
 
+TEST(Serving, AMissingDownloadIsNotFound) {
+  // The fixture has no /downloads/ folder: nothing under it falls back to the world page.
+  for (const char* path : {"/downloads/Ostmere-Portable.zip", "/downloads/", "/downloads", "/downloads/a/b.deb"}) {
+    EXPECT_EQ(serving::resolve(embedded_site(), path), nullptr) << path;
+    auto r = serving::respond(embedded_site(), path);
+    EXPECT_EQ(r.status, 404) << path;
+    EXPECT_EQ(r.content_type, "text/plain") << path;
+  }
+  // Names that only begin alike still resolve as pages do.
+  EXPECT_EQ(serving::resolve(embedded_site(), "/downloadsx")->path, "/index.html");
+  EXPECT_EQ(serving::resolve(embedded_site(), "/download/x.zip")->path, "/index.html");
+  // A download that is there is served.
+  const EmbeddedFile with[] = {{"/downloads/a.zip", nullptr, 0, 0, {}, {}}, {"/index.html", nullptr, 0, 0, {}, {}}};
+  EXPECT_EQ(serving::resolve(with, "/downloads/a.zip")->path, "/downloads/a.zip");
+  EXPECT_EQ(serving::resolve(with, "/downloads/b.zip"), nullptr);
+}
+
 TEST(Serving, NothingWithoutAStartPage) {
-  const EmbeddedFile only[] = {{"/a.txt", nullptr, 0, 0, {}}};
+  const EmbeddedFile only[] = {{"/a.txt", nullptr, 0, 0, {}, {}}};
   EXPECT_EQ(serving::resolve(only, "/a.txt")->path, "/a.txt");
   EXPECT_EQ(serving::resolve(only, "/missing"), nullptr);
   EXPECT_EQ(serving::respond(only, "/missing").status, 404);

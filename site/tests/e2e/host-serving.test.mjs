@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { connect } from 'node:net';
+import { brotliDecompressSync } from 'node:zlib';
 import { hostBinary, useSite } from './harness.mjs';
 
 const site = useSite();
@@ -17,6 +18,7 @@ const get = async (path) => {
 /** One raw request, so that the path reaches the host exactly as written (fetch would normalise it). */
 function rawRequest(text) {
   const { hostname, port } = new URL(site.server.url);
+  text = text.replaceAll('{host}', `${hostname}:${port}`);
   return new Promise((done, fail) => {
     const socket = connect(Number(port), hostname, () => socket.end(text));
     const chunks = [];
@@ -127,7 +129,7 @@ test('requests that try to leave the table only ever get an embedded file or an 
     `/${'a/'.repeat(1500)}`,
   ];
   for (const path of paths) {
-    const r = await rawRequest(`GET ${path} HTTP/1.1\r\nHost: x\r\n\r\n`);
+    const r = await rawRequest(`GET ${path} HTTP/1.1\r\nHost: {host}\r\n\r\n`);
     assert.equal(r.status, 200, path);
     assert.equal(r.body, world, `${path} serves the world page`);
     assert.doesNotMatch(r.body, /root:x:0:0/);
@@ -143,12 +145,57 @@ test('requests that try to leave the table only ever get an embedded file or an 
   for (const [request, status] of refusals) {
     assert.equal((await rawRequest(request)).status, status, request.slice(0, 40));
   }
-  const head = await rawRequest('HEAD /archive HTTP/1.1\r\n\r\n');
+  const head = await rawRequest('HEAD /archive HTTP/1.1\r\nHost: {host}\r\n\r\n');
   assert.equal(head.status, 200);
   assert.equal(head.body, '');
   assert.match(head.head, /\r\nContent-Security-Policy: default-src 'self'/);
   // Still serving after all of that.
   assert.equal((await get('/')).status, 200);
+});
+
+test('files go out as stored, Brotli when asked for, with validators and the caching each kind needs', async () => {
+  const index = (await get('/')).body.toString();
+  const script = /src="(\/static\/[^"]+\.js)"/.exec(index)?.[1];
+  assert.ok(script, 'the world page loads a hashed script from /static/');
+  for (const [path, cache] of [['/', 'no-cache'], ['/archive/', 'no-cache'], [script, 'public, max-age=31536000, immutable']]) {
+    const br = await rawRequest(`GET ${path} HTTP/1.1\r\nHost: {host}\r\nAccept-Encoding: gzip, deflate, br\r\nConnection: close\r\n\r\n`);
+    assert.equal(br.status, 200, path);
+    assert.match(br.head, /\r\nContent-Encoding: br\r\n/, path);
+    assert.match(br.head, /\r\nVary: Accept-Encoding\r\n/, path);
+    assert.match(br.head, new RegExp(`\r\nCache-Control: ${cache.replaceAll(/[.*+?^${}()|[\]\\]/g, '\\$&')}\r\n`), path);
+    const plain = (await get(path)).body;
+    assert.ok(brotliDecompressSync(Buffer.from(br.body, 'latin1')).equals(plain), `${path}: the Brotli bytes are the file`);
+    const identity = await rawRequest(`GET ${path} HTTP/1.1\r\nHost: {host}\r\nAccept-Encoding: gzip\r\nConnection: close\r\n\r\n`);
+    assert.doesNotMatch(identity.head, /Content-Encoding/, path);
+    assert.ok(Buffer.from(identity.body, 'latin1').equals(plain), `${path}: decompressed for a client without Brotli`);
+    const tag = /\r\nETag: ("[^"]+")\r\n/.exec(br.head)?.[1];
+    assert.ok(tag, `${path}: a strong validator`);
+    const again = await rawRequest(`GET ${path} HTTP/1.1\r\nHost: {host}\r\nAccept-Encoding: br\r\nIf-None-Match: ${tag}\r\nConnection: close\r\n\r\n`);
+    assert.equal(again.status, 304, path);
+    assert.equal(again.body, '', path);
+  }
+  // A browser that saw a page once revalidates it on a reload.
+  const context = await site.browser.newContext();
+  try {
+    const page = await context.newPage();
+    const first = await page.goto(new URL('/archive/', site.server.url).href);
+    const tag = first.headers().etag;
+    const second = await page.reload();
+    // The browser asks with the tag it was given (and, answered 304, shows its cached copy).
+    assert.ok(tag);
+    assert.equal((await second.request().allHeaders())['if-none-match'], tag, 'the reload revalidates');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a missing download is a 404 and a request for another name is refused', async () => {
+  const missing = await get('/downloads/Ostmere-Portable.zip');
+  assert.equal(missing.status, 404);
+  assert.equal(missing.headers.get('content-type'), 'text/plain');
+  const rebound = await rawRequest('GET / HTTP/1.1\r\nHost: rebound.example:80\r\n\r\n');
+  assert.equal(rebound.status, 421);
+  assert.doesNotMatch(rebound.body, /<html|<!doctype/i);
 });
 
 test('the serve mode prints one line, binds to loopback by default and ends on SIGTERM', async () => {
