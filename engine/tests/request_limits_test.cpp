@@ -56,9 +56,20 @@ TEST(RequestLimits, WrongTypesReadAsDefaultsAndAbsurdSizesAreClampedOrRefused) {
       {"builder", R"({"op":"hatchFill","options":{"spacing":1e-9},)" + square + "}", answers},
       {"builder", R"({"op":"hatchFill","options":{"spacing":1e-300,"maxLength":-1e9},)" + square + "}", refuses},
       {"builder", R"({"op":"resample","step":1,)" + huge + "}", refuses},
-      {"builder", R"({"op":"sketchStroke",)" + huge + "}", refuses},
-      {"builder", R"({"op":"hatchFill",)" + huge + "}", refuses},
+      // Held within the coordinate bound, a square a million units across still passes the budget
+      // when walked a unit at a time.
+      {"builder", R"({"op":"sketchStroke","options":{"step":1},)" + huge + "}", refuses},
+      {"builder", R"({"op":"hatchFill","options":{"spacing":0.5},)" + huge + "}", refuses},
       {"builder", R"({"op":"resample","step":0.05,"points":[[0,0],[1e6,0]]})", refuses},
+      // A step as long as the line: the budget and the walk measure alike, so neither overflows.
+      {"builder", R"({"op":"resample","step":1e200,"points":[[0,0],[1e200,0]]})", answers},
+      {"builder", R"({"op":"resample","step":1e308,"points":[[-1e308,-1e308],[1e308,1e308]]})", answers},
+      {"builder", R"({"op":"sketchStroke","options":{"step":1e200,"overshoot":1e300},"points":[[0,0],[1e200,0]]})", answers},
+      {"builder", R"({"op":"taperedStroke","startWidth":1e308,"points":[[0,0],[1e200,0]]})", answers},
+      {"builder", R"({"op":"taperedStroke","points":[[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0]]})", refuses},
+      {"builder", R"({"op":"scribbleCircle","centre":[1e308,-1e308],"radius":1e308})", answers},
+      {"builder", R"({"op":"blobPath","centre":[1e308,1e308],"radius":-1e308,"options":{"squash":1e308,"roughness":1e308}})", answers},
+      {"builder", R"({"op":"hatchFill","options":{"spacing":1e200,"jitter":1e300},"points":[[0,0],[1e200,0],[1e200,1e200],[0,1e200]]})", answers},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.entry) + " " + c.request.substr(0, 90));
@@ -90,6 +101,17 @@ TEST(RequestLimits, ClampedValuesDrawWhatTheirLimitDraws) {
             pointsOf(R"({"op":"resample","step":0.05,)" + square + "}"));
   EXPECT_EQ(strings(R"({"op":"scribbleCircle","passes":1e20})").size(), 64u);
   EXPECT_EQ(pointsOf(R"({"op":"blobOutline","options":{"points":1e20}})"), 10'000u);
+  // A coordinate past the bound draws what the bound draws.
+  EXPECT_EQ(pointsOf(R"({"op":"resample","step":1e5,"points":[[0,0],[1e200,0]]})"),
+            pointsOf(R"({"op":"resample","step":1e5,"points":[[0,0],[1e6,0]]})"));
+  {
+    ResultReader r(handleRequest("builder", R"({"op":"resample","step":1e200,"points":[[0,0],[1e200,-1e200]]})"));
+    ASSERT_TRUE(r.ok());
+    const auto pts = r.points();
+    ASSERT_EQ(pts.size(), 2u);
+    EXPECT_EQ(pts[1].x, 1e6);
+    EXPECT_EQ(pts[1].y, -1e6);
+  }
   // The usual values are untouched.
   EXPECT_EQ(strings(R"({"op":"scribbleCircle","passes":3})").size(), 3u);
   EXPECT_EQ(pointsOf(R"({"op":"resample","step":0,)" + square + "}"), 4u);

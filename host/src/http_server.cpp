@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <list>
 #include <vector>
@@ -111,6 +112,7 @@ struct Connection {
   bool kept_alive = false;  // has answered a request and waits for the next
   bool keep_after = false;  // the answer being written leaves the connection open
   int answered = 0;
+  std::uint64_t cycle = 0;  // the loop's turn when it was admitted or last became idle
   Clock::time_point since;  // accepted, or the last answer finished
   Clock::time_point deadline;
   std::string received;
@@ -149,6 +151,7 @@ class Server {
     std::vector<pollfd> fds;
     std::vector<Connection*> owners;
     for (;;) {
+      ++cycle_;
       const auto now = Clock::now();
       expire(now);
       fds.clear();
@@ -207,6 +210,7 @@ class Server {
     try {
       Connection& c = fresh.emplace_back();
       c.fd = fd;
+      c.cycle = cycle_;
       c.since = now;
       c.deadline = now + std::chrono::milliseconds(limits_.head_deadline_ms);
     } catch (const std::bad_alloc&) {
@@ -251,11 +255,12 @@ class Server {
   }
 
   // Closes the idle connection of `list` that has waited longest, a kept-alive one before one that has
-  // never sent a request; false when none is idle.
+  // never sent a request; false when none is idle. One admitted in this turn of the loop has not been
+  // polled yet, so its request may be waiting unread: a burst of accepts never pushes it out.
   bool drop_idle(std::list<Connection>& list, Clock::time_point now) {
     Connection* pick = nullptr;
     for (Connection& c : list) {
-      if (c.fd < 0 || !c.idle()) continue;
+      if (c.fd < 0 || !c.idle() || c.cycle == cycle_) continue;
       if (!pick || (c.kept_alive && !pick->kept_alive) ||
           (c.kept_alive == pick->kept_alive && c.since < pick->since))
         pick = &c;
@@ -408,6 +413,7 @@ class Server {
       // Ready for the next request; one already sent behind this one is answered at once.
       ++c.answered;
       c.kept_alive = true;
+      c.cycle = cycle_;
       c.state = Connection::reading;
       c.since = now;
       c.scanned = 0;
@@ -464,6 +470,7 @@ class Server {
   Authority served_;
   Limits limits_;
   int waiting_limit_ = 0;
+  std::uint64_t cycle_ = 0;
   int idle_drops_ = 0;
   Clock::time_point idle_drop_window_{};
   Clock::time_point accept_paused_until_{};

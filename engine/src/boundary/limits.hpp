@@ -38,10 +38,8 @@ inline int countField(const json& j, const char* key, int fallback, int lo, int 
   return clampCount(num(j, key, fallback), fallback, lo, hi);
 }
 
-// Drawings live within a few plate widths of the origin and are a few hundred units across. Far beyond
-// either, a step of a few units no longer changes a coordinate (at 1e308 `x += 3` is `x`), so loops that
-// walk a size in steps would never end; positions and sizes are held to these bounds.
-inline constexpr double kMaxCoordinate = 1e6;
+// Drawings are a few hundred units across; sizes are held to this bound as positions are held to
+// kMaxCoordinate, for the same reason.
 inline constexpr double kMaxExtent = 1e4;
 
 // A finite number within [-limit, limit]; what is not a finite number is `fallback`.
@@ -52,8 +50,8 @@ inline double boundedField(const json& j, const char* key, double fallback, doub
 
 inline std::vector<Point> boundedPoints(std::vector<Point> pts) {
   for (Point& p : pts) {
-    p.x = std::isfinite(p.x) ? std::clamp(p.x, -kMaxCoordinate, kMaxCoordinate) : 0;
-    p.y = std::isfinite(p.y) ? std::clamp(p.y, -kMaxCoordinate, kMaxCoordinate) : 0;
+    p.x = boundedCoordinate(p.x);
+    p.y = boundedCoordinate(p.y);
   }
   return pts;
 }
@@ -78,11 +76,21 @@ inline constexpr double kMaxWork = 3e8;
 
 inline bool withinWork(double steps) { return std::isfinite(steps) && steps <= kMaxWork; }
 
+// A distance measured as the builders measure it (not std::hypot, which stays finite where their
+// squares overflow): a budget that measured otherwise could pass a walk that the builder then finds
+// infinitely long.
+inline double segmentLength(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 // Length of a polyline; infinite when the coordinates are too large to measure.
 inline double polylineLength(const std::vector<Point>& pts) {
   double total = 0;
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) total += std::hypot(pts[i + 1].x - pts[i].x, pts[i + 1].y - pts[i].y);
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) total += segmentLength(pts[i + 1].x - pts[i].x, pts[i + 1].y - pts[i].y);
   return total;
+}
+
+// Points resample(pts, step) returns: one a step along each segment, and the ends.
+inline double resampledPoints(const std::vector<Point>& pts, double step) {
+  return (step > 0 ? polylineLength(pts) / step : 0) + static_cast<double>(pts.size()) + 2;
 }
 
 // The diagonal of the points' bounding box; infinite or NaN for points that cannot be measured.
@@ -95,7 +103,7 @@ inline double extentOf(const std::vector<Point>& pts) {
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  return std::hypot(maxX - minX, maxY - minY);
+  return segmentLength(maxX - minX, maxY - minY);
 }
 
 // Whether an estimated output size fits the budget; NaN and infinity never do.

@@ -2,6 +2,7 @@
 // missing or malformed field reads as its default. Shared by every entry point's request code.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -30,10 +31,21 @@ inline std::string str(const json& j, const char* key, const std::string& fallba
   return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-// A point written as [x, y] or {x, y}; anything else is the origin.
+// Drawings live within a few plate widths of the origin. Far beyond, a step of a few units no longer
+// changes a coordinate (at 1e308 `x += 3` is `x`) and squared distances overflow, so loops that walk a
+// line in steps would never end: every coordinate a request passes is held within this bound.
+inline constexpr double kMaxCoordinate = 1e6;
+
+// A coordinate within [-kMaxCoordinate, kMaxCoordinate]; what is not a finite number is 0.
+inline double boundedCoordinate(double v) {
+  return std::isfinite(v) ? std::clamp(v, -kMaxCoordinate, kMaxCoordinate) : 0;
+}
+
+// A point written as [x, y] or {x, y}, its coordinates bounded; anything else is the origin.
 inline Point pointOf(const json& v) {
-  if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number()) return {v[0].get<double>(), v[1].get<double>()};
-  if (v.is_object()) return {num(v, "x", 0), num(v, "y", 0)};
+  if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number())
+    return {boundedCoordinate(v[0].get<double>()), boundedCoordinate(v[1].get<double>())};
+  if (v.is_object()) return {boundedCoordinate(num(v, "x", 0)), boundedCoordinate(num(v, "y", 0))};
   return {0, 0};
 }
 

@@ -70,7 +70,7 @@ HatchOptions hatchOptions(const json& o) {
   HatchOptions h;
   h.angle = detail::finiteField(o, "angle", h.angle);
   h.spacing = detail::stepField(o, "spacing", h.spacing);
-  h.jitter = num(o, "jitter", h.jitter);
+  h.jitter = detail::boundedField(o, "jitter", h.jitter, detail::kMaxExtent);
   h.skip = num(o, "skip", h.skip);
   // A run length that is not positive would walk backwards along its line for ever.
   if (o.contains("maxLength") && o["maxLength"].is_number())
@@ -89,26 +89,32 @@ bool hatchFits(const std::vector<Point>& polygon, const HatchOptions& h) {
   return detail::withinBudget(rows * (n / 2 + 1) * runs * 2) && detail::withinWork(rows * n);
 }
 
+// A length the page passes (a radius, a width, a jitter): finite and within a drawing's extent.
+double lengthField(const json& j, const char* key, double fallback) {
+  return detail::boundedField(j, key, fallback, detail::kMaxExtent);
+}
+
 ResultBytes builder(const json& j) {
   const std::string op = str(j, "op");
   Random g = generatorOf(j);
-  const std::vector<Point> pts = pointList(j, "points");
+  // Every coordinate and length is held to the bounds a drawing lives in before any builder walks it.
+  const std::vector<Point> pts = detail::boundedPoints(pointList(j, "points"));
   const json options = j.contains("options") && j["options"].is_object() ? j["options"] : json::object();
   const bool closed = boolean(j, "closed", false);
   double cx = 0, cy = 0;
   if (const auto c = j.find("centre"); c != j.end() && c->is_array() && c->size() >= 2) {
-    cx = valueOf((*c)[0]);
-    cy = valueOf((*c)[1]);
+    const Point centre = detail::boundedPoints({{valueOf((*c)[0]), valueOf((*c)[1])}}).front();
+    cx = centre.x;
+    cy = centre.y;
   }
   ResultWriter w;
   const std::string over = detail::overBudget("builder " + op);
   if (op == "resample") {
     const double step = detail::stepField(j, "step", 1);
-    if (step > 0 && !detail::withinBudget(detail::polylineLength(pts) / step + static_cast<double>(pts.size())))
-      return errorResult(over);
+    if (!detail::withinBudget(detail::resampledPoints(pts, step))) return errorResult(over);
     w.points(resample(pts, step));
   } else if (op == "jitterPoints") {
-    w.points(jitterPoints(pts, g, num(j, "jitter", 0)));
+    w.points(jitterPoints(pts, g, lengthField(j, "jitter", 0)));
   } else if (op == "scatterInPolygon") {
     const int count = detail::countField(j, "count", 0, 0, detail::kMaxCount);
     // Up to fourteen tries a point, each tested against every edge.
@@ -117,9 +123,9 @@ ResultBytes builder(const json& j) {
   } else if (op == "blobOutline" || op == "blobPath") {
     BlobOptions b;
     b.points = detail::countField(options, "points", b.points, 0, detail::kMaxOutlinePoints);
-    b.roughness = num(options, "roughness", b.roughness);
-    b.squash = num(options, "squash", b.squash);
-    const auto ring = blobOutline(cx, cy, num(j, "radius", 10), g, b);
+    b.roughness = detail::boundedField(options, "roughness", b.roughness, 100);
+    b.squash = detail::boundedField(options, "squash", b.squash, 100);
+    const auto ring = blobOutline(cx, cy, lengthField(j, "radius", 10), g, b);
     if (op == "blobOutline")
       w.points(ring);
     else
@@ -127,31 +133,32 @@ ResultBytes builder(const json& j) {
   } else if (op == "smoothPath") {
     w.texts({smoothPath(pts, closed)});
   } else if (op == "polylinePath") {
-    w.texts({polylinePath(pts, g, num(j, "jitter", 0), closed)});
+    w.texts({polylinePath(pts, g, lengthField(j, "jitter", 0), closed)});
   } else if (op == "curveStroke" || op == "lineStroke") {
-    const double width = num(j, "width", 1), opacity = num(j, "opacity", 1), amount = num(j, "jitter", 0);
+    const double width = lengthField(j, "width", 1), opacity = num(j, "opacity", 1), amount = lengthField(j, "jitter", 0);
     const Stroke s = op == "curveStroke" ? curveStroke(pts, g, width, opacity, amount, closed)
                                          : lineStroke(pts, g, width, opacity, amount, closed);
     w.texts({s.d});
   } else if (op == "sketchStroke") {
     SketchOptions s;
-    s.jitter = num(options, "jitter", s.jitter);
+    s.jitter = lengthField(options, "jitter", s.jitter);
     s.step = detail::stepField(options, "step", s.step);
     s.passes = detail::countField(options, "passes", s.passes, 1, detail::kMaxPasses);
-    s.passSpread = num(options, "passSpread", s.passSpread);
-    s.overshoot = num(options, "overshoot", s.overshoot);
+    s.passSpread = lengthField(options, "passSpread", s.passSpread);
+    s.overshoot = lengthField(options, "overshoot", s.overshoot);
     s.closed = boolean(options, "closed", s.closed);
-    const double resampled = s.step > 0 ? detail::polylineLength(pts) / s.step : 0;
-    if (!detail::withinBudget((resampled + static_cast<double>(pts.size()) + 2) * s.passes)) return errorResult(over);
+    if (!detail::withinBudget(detail::resampledPoints(pts, s.step) * s.passes)) return errorResult(over);
     w.texts(sketchStroke(pts, g, s));
   } else if (op == "taperedStroke") {
-    w.texts({taperedStroke(pts, g, num(j, "startWidth", 1), num(j, "endWidth", 1), num(j, "jitter", 0.6))});
+    // Resampled every 7 units before it is drawn.
+    if (!detail::withinBudget(detail::resampledPoints(pts, 7))) return errorResult(over);
+    w.texts({taperedStroke(pts, g, lengthField(j, "startWidth", 1), lengthField(j, "endWidth", 1), lengthField(j, "jitter", 0.6))});
   } else if (op == "hatchFill") {
     const HatchOptions h = hatchOptions(options);
     if (!hatchFits(pts, h)) return errorResult(over);
     w.texts(hatchFill(pts, g, h));
   } else if (op == "scribbleCircle") {
-    w.texts(scribbleCircle(cx, cy, num(j, "radius", 10), g, detail::countField(j, "passes", 2, 0, detail::kMaxPasses)));
+    w.texts(scribbleCircle(cx, cy, lengthField(j, "radius", 10), g, detail::countField(j, "passes", 2, 0, detail::kMaxPasses)));
   } else {
     return errorResult("builder: unknown op \"" + op + "\"");
   }
