@@ -13,8 +13,10 @@ if [ -z "${OSTMERE_WINDOW_INNER:-}" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cc -O1 -o "$work/x_input" "$here/x_input.c" $(pkg-config --cflags --libs xtst x11) || exit 2
-  OSTMERE_WINDOW_INNER=1 OSTMERE_WORK=$work xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$build"
-  exit $?
+  OSTMERE_WINDOW_INNER=1 OSTMERE_WORK=$work xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$build"; rc=$?
+  # A screen smaller than the window's default size (1440 x 900).
+  OSTMERE_WINDOW_INNER=small OSTMERE_WORK=$work xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$build" || rc=1
+  exit $rc
 fi
 
 source "$here/../desktop/verdicts.sh"  # its own scratch folder in $work
@@ -51,6 +53,18 @@ until_state() {
   return 1
 }
 
+if [ "$OSTMERE_WINDOW_INNER" = small ]; then
+  start
+  w=${geometry%x*} h=${geometry#*x}
+  [ -n "$wid" ] && [ "$w" -le 1280 ] && [ "$h" -le 720 ] && pass "on a 1280 x 720 screen the first window opens at $geometry" ||
+    fail "on a 1280 x 720 screen the first window opened at '$geometry'"
+  stop
+  kill "$manager" 2>/dev/null; wait "$manager" 2>/dev/null
+  echo "window (small screen): $failures failure(s)"
+  [ "$failures" -eq 0 ]
+  exit
+fi
+
 # 1. A size remembered from a larger screen shrinks to this one.
 printf 'width=3000\nheight=2000\nmaximized=0\n' >"$state"
 start
@@ -78,7 +92,16 @@ stop
 grep -qx 'width=1200' "$state" && grep -qx 'height=760' "$state" &&
   pass "closed in full screen, it remembers 1200 x 760" || fail "remembered after full screen: $(tr '\n' ' ' <"$state")"
 
-# 3. Unreadable state is no state: the default size, and the next close writes a good one.
+# 3. A window closed maximised opens maximised, and remembers the size it had before.
+printf 'width=1000\nheight=700\nmaximized=1\n' >"$state"
+start
+if xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_MAXIMIZED; then pass "a window closed maximised opens maximised ($geometry)"
+else fail "remembered maximised: $(xprop -id "$wid" _NET_WM_STATE 2>&1)"; fi
+stop
+grep -qx 'width=1000' "$state" && grep -qx 'maximized=1' "$state" && pass "and still remembers 1000 x 700 beneath" ||
+  fail "remembered after maximised: $(tr '\n' ' ' <"$state")"
+
+# 4. Unreadable state is no state: the default size, and the next close writes a good one.
 printf 'width=wide\nheight=-3\n' >"$state"
 start
 [ "$geometry" = 1440x900 ] && pass "unreadable state opens at the default 1440 x 900" || fail "unreadable state opened at $geometry"
