@@ -7,6 +7,9 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 
+echo "test: static checks"
+scripts/check.sh
+
 echo "test: C++ (CTest)"
 ctest --test-dir build/native --output-on-failure -j "$(nproc)"
 

@@ -29,7 +29,12 @@ export default defineConfig({
   },
   // The fixed tables (world/data) and the engine module (build/wasm) live outside the site folder.
   server: { fs: { allow: [root, resolve(root, '../world'), resolve(root, '../build/wasm')] } },
-  worker: { format: 'es' },
+  worker: {
+    format: 'es',
+    // The catalogues only build frozen tables: a worker that imports the engine's door without using one
+    // of them leaves it out.
+    rolldownOptions: { treeshake: { moduleSideEffects: (id: string) => !id.includes('/site/content/') } },
+  },
   plugins: [
     {
       // The host and static servers look for both copies of the not-found page.

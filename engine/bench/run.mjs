@@ -85,7 +85,7 @@ if (!args.includes('--no-chromium')) {
     });
     res.end(readFileSync(path));
   });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  await new Promise((r) => server.listen(0, '127.0.0.1', () => r(null)));
   const playwright = await import(pathToFileURL(require.resolve('playwright-core')).href);
   const chromium = playwright.chromium ?? playwright.default.chromium;
   const profile = mkdtempSync(join(tmpdir(), 'ostmere-bench-chromium-'));
@@ -108,7 +108,7 @@ if (!args.includes('--no-chromium')) {
     page.on('console', (m) => {
       if (/Content Security Policy|Refused/.test(m.text())) violations.push(m.text());
     });
-    await page.goto(`http://127.0.0.1:${server.address().port}/index.html?count=${count}&runs=${runs}`);
+    await page.goto(`http://127.0.0.1:${/** @type {import('node:net').AddressInfo} */ (server.address()).port}/index.html?count=${count}&runs=${runs}`);
     await page.waitForFunction(() => window.__bench !== undefined, null, { timeout: 300000 });
     const result = await page.evaluate(() => window.__bench);
     if (result.error) throw new Error(result.error);

@@ -84,7 +84,7 @@ function request() {
     const socket = net.connect(port, '127.0.0.1', () => socket.write(`GET / HTTP/1.1\r\nHost: ${host}\r\nConnection: close\r\n\r\n`));
     socket.setTimeout(5000, () => finish('timeout'));
     socket.on('data', (d) => { text += d; });
-    socket.on('error', (e) => finish(e.code === 'ECONNRESET' ? 'reset' : e.code || 'error'));
+    socket.on('error', (/** @type {NodeJS.ErrnoException} */ e) => finish(e.code === 'ECONNRESET' ? 'reset' : e.code || 'error'));
     socket.on('end', () => finish(text.slice(9, 12) || 'empty'));
   });
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { innerRealms } from './inner';
 import { celestialBodies } from './sky';
-import { mayEnter, placeById, placeMoods, placeRegistry } from './places';
+import { mayEnter, placeById, placeMoods, placeRegistry, placeSceneRequest } from './places';
 
 describe('place registry', () => {
   it('lists the inner locations first, then the ship, the moon, the castle, their copies and the planets', () => {
@@ -45,7 +45,7 @@ describe('place registry', () => {
 describe('place drawings', () => {
   it('asks the engine for each place by data alone, the copies for the drawing they copy', () => {
     for (const place of placeRegistry) {
-      expect(typeof place.build).toBe('function');
+      expect(placeSceneRequest(place).drawing).toBe(place.drawing);
       expect(JSON.parse(JSON.stringify(place.drawing))).toEqual(place.drawing);
     }
     expect(placeById('sea-ghost-ship')?.drawing).toEqual({ kind: 'deck' });

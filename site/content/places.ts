@@ -1,8 +1,6 @@
 // The place registry: every scene the place view can show, with its colours, entry point, requirement and
 // collectibles, and the lookups the controller and the sky use. The drawings themselves are the engine's:
-// a place holds the request for its drawing and the call that asks for it, never geometry.
-import type { Engine } from '../engine/engine';
-import { placeScene, type PlaceDrawingRequest, type PlaceScene } from '../engine/place-scenes';
+// a place holds the request for its drawing (what to ask for, never geometry); engine/place-scenes.ts asks.
 import type { Point } from './content';
 import { collectiblesAt, type Collectible } from './collectibles';
 import { inhabitantsOf, innerRealms } from './inner';
@@ -11,6 +9,44 @@ import { ghostShipDescription, ghostShipPlaceId, ghostShipVesselId } from './sea
 import { celestialBodies } from './sky';
 
 export type PlaceWorld = 'inner' | 'space' | 'sea' | 'inner-space';
+
+/** Which drawing a place has; the reversed copies ask for the drawing of the place they copy. */
+export type PlaceDrawingRequest =
+  /** An inner location: its vignette at the origin and its inhabitants at their offsets. */
+  | { kind: 'inner'; id: string; inhabitants: readonly InnerPlaceFigure[] }
+  | { kind: 'deck' }
+  | { kind: 'moon' }
+  | { kind: 'castle' }
+  /** A planet's surface, seeded by its body id; a character that is not a mood draws the plain surface. */
+  | { kind: 'surface'; id: string; character: string }
+  | { kind: 'none' };
+
+/** An inhabitant of an inner location, standing at its offset from the location's point. */
+export interface InnerPlaceFigure {
+  id: string;
+  form: string;
+  height: number;
+  at: Point;
+}
+
+/** A resident as the engine draws it: feet at `at`, seeded by its id. */
+export interface PlaceFigure {
+  id: string;
+  at: Point;
+  height: number;
+  facing: number;
+  cape: boolean;
+}
+
+export type PlaceReaderForm = 'astronaut' | 'cat';
+
+/** Everything the engine needs to draw a place: its drawing, its residents and its reader's figure. */
+export interface PlaceSceneRequest {
+  drawing: PlaceDrawingRequest;
+  residents?: readonly PlaceFigure[];
+  /** The reader's figure when it is not the wanderer. */
+  reader?: PlaceReaderForm | null;
+}
 
 export interface Place {
   readonly id: string;
@@ -33,8 +69,6 @@ export interface Place {
   readonly readerForm?: 'cat';
   /** Which drawing the engine makes for it; the reversed copies ask for the drawing they copy. */
   readonly drawing: PlaceDrawingRequest;
-  /** Draws the place around the origin, with its residents and its reader (the engine's one call). */
-  readonly build: (engine: Engine) => PlaceScene;
 }
 
 const light = { paper: '#F6F3EC', ink: '#111111' } as const;
@@ -55,17 +89,15 @@ function notes(id: string): string {
   return celestialBodies.find((b) => b.id === id)?.note ?? '';
 }
 
-type PlaceRow = Omit<Place, 'build'>;
-
-/** The engine's answer for a place: its drawing, its residents standing in it and its reader's figure. */
-function buildPlace(place: PlaceRow, engine: Engine): PlaceScene {
+/** What the engine is asked for a place: its drawing, its residents standing in it and its reader's figure. */
+export function placeSceneRequest(place: Place): PlaceSceneRequest {
   const reader = place.readerForm === 'cat' ? 'cat' : place.world === 'space' || place.world === 'inner-space' ? 'astronaut' : null;
   const residents = residentsOf(place.id).map((r) => ({ id: r.id, at: r.at, height: r.height, facing: r.facing, cape: r.cape }));
-  return placeScene(engine, { drawing: place.drawing, residents, reader });
+  return { drawing: place.drawing, residents, reader };
 }
 
 function buildRegistry(): Place[] {
-  const list: PlaceRow[] = [];
+  const list: Place[] = [];
   for (const realm of innerRealms) {
     list.push({
       id: realm.id, world: 'inner', name: realm.name, note: realm.note, ...dark,
@@ -81,11 +113,11 @@ function buildRegistry(): Place[] {
     collectibles: collectiblesAt(ghostShipPlaceId), anchorId: ghostShipVesselId, enterAt: frozenPoint(-140, 58),
     showsReader: true, readerForm: 'cat', drawing: { kind: 'deck' },
   });
-  const moon: PlaceRow = {
+  const moon: Place = {
     id: 'lunar-lands', world: 'space', name: 'The Lunar Lands', note: notes('lunar-lands'), ...light,
     requires: null, collectibles: collectiblesAt('lunar-lands'), enterAt: frozenPoint(-60, 180), drawing: { kind: 'moon' },
   };
-  const castle: PlaceRow = {
+  const castle: Place = {
     id: 'whimsical-castle', world: 'space', name: 'The Whimsical Castle', note: notes('whimsical-castle'),
     ...light, requires: null, collectibles: collectiblesAt('whimsical-castle'), enterAt: frozenPoint(-150, 170),
     drawing: { kind: 'castle' },
@@ -109,13 +141,9 @@ function buildRegistry(): Place[] {
       drawing: { kind: 'surface', id: body.id, character: body.character },
     });
   }
-  return list.map((row) => {
-    const place: Place = {
-      ...row, collectibles: Object.freeze([...row.collectibles]), drawing: Object.freeze({ ...row.drawing }) as PlaceDrawingRequest,
-      build: (engine) => buildPlace(place, engine),
-    };
-    return Object.freeze(place);
-  });
+  return list.map((row) => Object.freeze({
+    ...row, collectibles: Object.freeze([...row.collectibles]), drawing: Object.freeze({ ...row.drawing }) as PlaceDrawingRequest,
+  }));
 }
 
 /** Every place in insertion order: inner locations, the ship, the moon and castle, their copies, the planets. */

@@ -40,7 +40,7 @@ export class Engine {
     const bytes = encoder.encode(JSON.stringify(request));
     const input = m._malloc(Math.max(1, bytes.length));
     if (!input) throw new EngineError('out of memory for the request');
-    let output = 0;
+    let output: number;
     try {
       m.HEAPU8.set(bytes, input);
       output = m[`_ostmere_${entry}`](input, bytes.length);

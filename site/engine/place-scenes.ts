@@ -4,44 +4,9 @@ import type { DrawnPath } from './drawings';
 import type { Engine } from './engine';
 import { innerFigure, innerVignette } from './inner-scenes';
 import type { ResultReader } from './result';
-import type { Point } from './types';
+import type { PlaceSceneRequest } from '../content/places';
 
-/** Which drawing a place has; the reversed copies ask for the drawing of the place they copy. */
-export type PlaceDrawingRequest =
-  /** An inner location: its vignette at the origin and its inhabitants at their offsets. */
-  | { kind: 'inner'; id: string; inhabitants: readonly InnerPlaceFigure[] }
-  | { kind: 'deck' }
-  | { kind: 'moon' }
-  | { kind: 'castle' }
-  /** A planet's surface, seeded by its body id; a character that is not a mood draws the plain surface. */
-  | { kind: 'surface'; id: string; character: string }
-  | { kind: 'none' };
-
-/** An inhabitant of an inner location, standing at its offset from the location's point. */
-export interface InnerPlaceFigure {
-  id: string;
-  form: string;
-  height: number;
-  at: Point;
-}
-
-/** A resident as the engine draws it: feet at `at`, seeded by its id. */
-export interface PlaceFigure {
-  id: string;
-  at: Point;
-  height: number;
-  facing: number;
-  cape: boolean;
-}
-
-export type PlaceReaderForm = 'astronaut' | 'cat';
-
-export interface PlaceSceneRequest {
-  drawing: PlaceDrawingRequest;
-  residents?: readonly PlaceFigure[];
-  /** The reader's figure when it is not the wanderer. */
-  reader?: PlaceReaderForm | null;
-}
+export type { InnerPlaceFigure, PlaceDrawingRequest, PlaceFigure, PlaceReaderForm, PlaceSceneRequest } from '../content/places';
 
 export interface PlaceScene {
   /** The place's drawing, bucketed, occluders first. */

@@ -1,6 +1,7 @@
 // The sky sheet through the engine: the sky table and the pass in, the far and mid layers bucketed and
 // the near and micro lists tiled out, with the named marks. Works wherever the engine loads.
 import skyData from '../../world/data/sky.json';
+import { memoOnce } from '../lib/memo';
 import { engine as sharedEngine, type Engine } from './engine';
 import { readBuckets, readTiles, type PathBucket, type PlateTile } from './plate';
 import type { ResultReader } from './result';
@@ -68,19 +69,20 @@ export function readSky(r: ResultReader): SkyScene {
   return { far, mid, nearTiles, microTiles, marks, cost, detail: detailed ? { mid, nearTiles, microTiles } : null, digest, ms };
 }
 
-// The fixed tables the drawing reads, sent with every request because the engine reads no site file.
-const table = {
+// The fixed tables the drawing reads, sent with every request because the engine reads no site file; made
+// on first use, so a bundle that only reads the sky's results leaves them out.
+const table = /* @__PURE__ */ memoOnce(() => ({
   mooring: skyData.mooring,
   silkyWay: { spine: skyData.silkyWay.spine },
   bodies: skyData.bodies.map((b) => ({ id: b.id, kind: b.kind, name: b.name ?? '', at: b.at, r: b.r, character: b.character })),
   links: skyData.links,
   curiosities: skyData.curiosities.map((c) => ({ id: c.id, at: c.at, form: c.form, layer: c.layer })),
-};
+}));
 
 /** The sky with a loaded engine, synchronously (workers and tests hold their engine). */
 export function skySceneWith(engine: Engine, options: SkyOptions = {}, extra: { digest?: boolean } = {}): SkyScene {
   return readSky(engine.call('sky', {
-    ...table,
+    ...table(),
     density: options.density ?? 1,
     detailPass: options.detailPass !== false,
     weight: options.weight ?? 1,

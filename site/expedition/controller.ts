@@ -297,7 +297,7 @@ export function createExpedition(deps: ExpeditionDeps): Expedition {
   }
 
   function applyAddress(): void {
-    let search = '';
+    let search: string;
     try {
       search = deps.location().search;
     } catch {

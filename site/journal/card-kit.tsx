@@ -6,7 +6,7 @@ import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { artifactById, type Artifact, type Piece } from '../content/artifacts';
 import type { Finding } from '../content/findings';
 import type { Engine } from '../engine';
-import { artifactDrawing, cardDrawings, type ArtifactDrawingRequest, type DrawnPath } from '../engine/drawings';
+import { artifactDrawing, cardDrawings, type ArtifactDrawingRequest, type DrawnPath } from '../engine';
 import { memoByKey } from '../lib/memo';
 import { drawBucket } from '../plate/bucket';
 import { provided } from '../scenes/tome/provided';

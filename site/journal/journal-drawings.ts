@@ -3,7 +3,7 @@
 import type { Artifact, Key, Piece } from '../content/artifacts';
 import { artifactById, pieceById } from '../content/artifacts';
 import { engine as loadEngine, type Engine } from '../engine';
-import { artifactDrawing, pairDrawing, type ArtifactDrawingRequest, type DrawnPath } from '../engine/drawings';
+import { artifactDrawing, pairDrawing, type ArtifactDrawingRequest, type DrawnPath } from '../engine';
 import { memoByKey } from '../lib/memo';
 import { provided } from '../scenes/tome/provided';
 

@@ -10,7 +10,7 @@ import { realmAccents } from '../content/realms';
 import { canBoard, inSightOfShip, shipAt } from '../content/sea';
 import { countRender } from '../expedition/performance/perf';
 import { readQualityTier } from '../expedition/performance/quality';
-import { setEyeRegion } from '../scenes/eye-region';
+import { setEyeRegion } from '../walkable/eye-region';
 import { clampScale, fitScale, placeLayer } from '../walkable/camera';
 import { noteWalking } from '../walkable/instruments';
 import { useReported } from '../walkable/reported';

@@ -3,7 +3,7 @@
 // The pen work comes from the engine; the lettering is set here in the label look. None of it answers the
 // pointer, and each piece is memoised so that zooming and tile mounting never redraw it.
 import { memo } from 'preact/compat';
-import type { DrawnPath } from '../engine/drawings';
+import type { DrawnPath } from '../engine';
 import { realmAccents } from '../content/realms';
 import { hashString } from '../content/seeded';
 import { memoByIdentity } from '../lib/memo';

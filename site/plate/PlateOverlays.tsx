@@ -11,7 +11,7 @@ import { findingById, findings, type Finding } from '../content/findings';
 import { portalLayer, portals } from '../content/portals';
 import { ladderFoot } from '../content/sky';
 import { engine, type Engine } from '../engine';
-import { plateOverlays, type DrawnPath, type OverlayRequest, type PlateOverlays as Drawn } from '../engine/drawings';
+import { plateOverlays, type DrawnPath, type OverlayRequest, type PlateOverlays as Drawn } from '../engine';
 import { memoByKey, memoLast, memoOnce } from '../lib/memo';
 import { drawBucket } from './bucket';
 import { plateStyle } from './style';

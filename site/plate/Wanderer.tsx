@@ -1,6 +1,6 @@
 // The walker's figure: the engine's shapes, drawn with a shadow that never mirrors and a body that steps,
 // breathes or climbs.
-import type { WandererShapes } from '../engine/plate';
+import type { WandererShapes } from '../engine';
 import { plateStyle } from './style';
 
 export interface WandererProps {

@@ -1,7 +1,7 @@
 // One merged path element per bucket: occluders in paper, fills and strokes in ink.
-import type { PathBucket } from '../engine/plate';
+import type { PathBucket } from '../engine';
 
-export type { PathBucket } from '../engine/plate';
+export type { PathBucket } from '../engine';
 
 export function drawBucket(bucket: PathBucket, ink: string, paper: string) {
   if (bucket.occlude) {

@@ -3,7 +3,7 @@
 import type { Ref } from 'preact';
 import { memo } from 'preact/compat';
 import { useLayoutEffect, useRef } from 'preact/hooks';
-import type { FurnitureDrawings } from '../engine/drawings';
+import type { FurnitureDrawings } from '../engine';
 import { memoByIdentity } from '../lib/memo';
 import { drawBucket, type PathBucket } from './bucket';
 import {

@@ -4,15 +4,16 @@ import type { ShipState } from '../content/sea';
 import type { Point } from '../content/content';
 import { setSceneStats, type SceneStats } from '../expedition/performance/perf';
 import { realmAccents } from '../content/realms';
-import type { EyeRegion } from '../scenes/eye-region';
+import type { EyeRegion } from '../walkable/eye-region';
 import { layerTransform, newPlacedLayer, placeLayer, toMap, type PlacedLayer, type Transform, type ViewSize } from '../walkable/camera';
 import { noteCameraWrite } from '../walkable/instruments';
 import { moveSurface, newSurfaceFrame, type SurfaceFrame } from '../walkable/surface';
-import type { PlateWalk } from './plate-walk';
+import type { LayerGroups } from './layers';
 import { showFullShip } from './PlateOverlays';
 import type { DrawnScene } from './scene';
 import {
-  groupSwitchesSince, newTileScratch, sceneStatsSince, switchGroups, updateTiles, type MountState, type SceneTiles, type TileScratch,
+  groupSwitchesSince, newTileScratch, sceneStatsSince, switchGroups, updateTiles, type GroupSwitches, type MountState, type NodeCounts,
+  type SceneTiles, type TileScratch,
 } from './tiles';
 import { regionAt } from './walk';
 
@@ -134,7 +135,7 @@ const NO_TILES: SceneTiles = { mid: [], near: [], micro: [] };
  * quantum or near the buffer's edge; tiles mounted a few at a time; the zoom-switched groups shown or hidden.
  */
 export function placePlate(
-  v: Pick<PlateWalk, 'counts' | 'groups' | 'switches'> & { plate: PlateScratch },
+  v: { counts: NodeCounts; groups: LayerGroups | null; switches: GroupSwitches | null; plate: PlateScratch },
   els: PlateElements,
   view: ViewSize,
   centre: Point,

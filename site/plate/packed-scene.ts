@@ -2,7 +2,7 @@
 // strings it is copied twice and rebuilt on the page thread in one long message. Here the path text of every
 // bucket goes into one UTF-8 buffer with a table of where each ends, both handed over (transferred, not
 // copied), and the rest of the scene (keys, widths, tile boxes) stays a small structured clone.
-import type { PathBucket, PlateScene } from '../engine/plate';
+import type { PathBucket, PlateScene } from '../engine';
 
 export interface PackedScene {
   /** The scene with every bucket's path text emptied. */

@@ -1,10 +1,10 @@
 // The page's side of the plate worker, and the scene cache: a quick plate first, the detailed one when the
 // page is idle, both kept per density and realm list for the life of the page.
-import { shareEngine } from '../engine/engine';
+import { shareEngine } from '../engine';
 import { arrived, memoByKey, memoByKeyOf } from '../lib/memo';
-import type { FurnitureDrawings, OverlayRequest, PlateOverlays } from '../engine/drawings';
-import type { Point } from '../engine/types';
-import type { PathBucket, PlateRealm, PlateScene, WandererShapes } from '../engine/plate';
+import type { FurnitureDrawings, OverlayRequest, PlateOverlays } from '../engine';
+import type { Point } from '../engine';
+import type { PathBucket, PlateRealm, PlateScene, WandererShapes } from '../engine';
 import { unpackScene, type PackedScene } from './packed-scene';
 
 export type WorkerRequest =

@@ -2,8 +2,8 @@
 // then the detail pass when the page is idle), the land hatch and authored marks, the furniture and the
 // walker's shapes, each asked of the worker once and delivered when it arrives.
 import { useEffect, useState } from 'preact/hooks';
-import type { FurnitureDrawings } from '../engine/drawings';
-import type { PlateScene, WandererShapes } from '../engine/plate';
+import type { FurnitureDrawings } from '../engine';
+import type { PlateScene, WandererShapes } from '../engine';
 import { furnitureKey, plateFurniture, plateMarks, plateWandererShapes, watchScene, type PlateMarks } from './plate-client';
 import { occludersFirst } from './layers';
 import { drawnScene, outerPlate, sceneKey, outerPortals, type DrawnScene, type SceneRealm } from './scene';

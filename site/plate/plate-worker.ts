@@ -1,8 +1,8 @@
 // The plate's generator off the page thread: the engine runs here, so no walking frame waits for a pass.
 /// <reference lib="webworker" />
-import { engine } from '../engine/engine';
-import { furnitureDrawings, plateOverlays } from '../engine/drawings';
-import { authoredMarksWith, generatePlateWith, plateHatchWith, wandererShapesWith } from '../engine/plate';
+import { engine } from '../engine';
+import { furnitureDrawings, plateOverlays } from '../engine';
+import { authoredMarksWith, generatePlateWith, plateHatchWith, wandererShapesWith } from '../engine';
 import { packScene } from './packed-scene';
 import type { WorkerReply, WorkerRequest } from './plate-client';
 import { plateStyle } from './style';

@@ -4,10 +4,10 @@ import type { Point } from '../content/content';
 import { portals } from '../content/portals';
 import { memoByIdentity } from '../lib/memo';
 import type { PathBucket } from './bucket';
-import type { PlateScene, PlateTerritory, PlateTile } from '../engine/plate';
+import type { PlateScene, PlateTerritory, PlateTile } from '../engine';
 import type { PlateSubject } from './plate-client';
 
-export type { PlateScene, PlateTerritory, PlateTile } from '../engine/plate';
+export type { PlateScene, PlateTerritory, PlateTile } from '../engine';
 
 /** What the layers draw: the detail pass's lists once it has run, the quick pass's before. */
 export interface DrawnScene {

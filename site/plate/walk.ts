@@ -13,7 +13,7 @@ import {
 } from '../walkable/walker';
 import { PLATE_HEIGHT, PLATE_WIDTH } from './tiles';
 import { insidePolygon } from './overlays';
-import type { EyeRegion } from '../scenes/eye-region';
+import type { EyeRegion } from '../walkable/eye-region';
 
 export type { Heading } from '../walkable/walker';
 

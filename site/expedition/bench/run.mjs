@@ -35,8 +35,8 @@ const server = createServer((req, res) => {
     res.end();
   }
 });
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const url = `http://127.0.0.1:${server.address().port}/`;
+await new Promise((done) => server.listen(0, '127.0.0.1', () => done(null)));
+const url = `http://127.0.0.1:${/** @type {import('node:net').AddressInfo} */ (server.address()).port}/`;
 
 const browser = await chromium.launch({
   executablePath: process.env.OSTMERE_CHROMIUM ?? '/usr/bin/chromium',

@@ -48,7 +48,7 @@ export function estimateTier(navigator: QualityEnv['navigator'], matchMedia: Qua
   if (!navigator) return 'high';
   const reported = navigator.hardwareConcurrency;
   const cores = typeof reported === 'number' && reported > 0 ? reported : 4;
-  let coarse = false;
+  let coarse: boolean;
   try {
     coarse = !!matchMedia?.('(pointer: coarse)').matches;
   } catch {

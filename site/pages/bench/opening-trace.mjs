@@ -40,7 +40,7 @@ const kindOf = new Map(Object.entries(KINDS).flatMap(([k, names]) => names.map((
 // The page's phase changes as user timing marks, so the trace itself says when the opening began and ended.
 function markPhases() {
   new MutationObserver((list) => {
-    for (const m of list) if (m.attributeName === 'data-sv-phase') performance.mark(`sv-bench-phase-${m.target.getAttribute('data-sv-phase')}`);
+    for (const m of list) if (m.attributeName === 'data-sv-phase') performance.mark(`sv-bench-phase-${/** @type {Element} */ (m.target).getAttribute('data-sv-phase')}`);
   }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-sv-phase'] });
 }
 
@@ -51,6 +51,7 @@ const clickAndWait = async (wait) => {
   await until(button, 30000);
   await sleep(wait);
   const frames = [];
+  /** @type {number | null} */
   let seen = null, at = null;
   // The frame that first shows the plate is presented when the next one begins.
   const loop = (t) => {
@@ -65,12 +66,12 @@ const clickAndWait = async (wait) => {
   requestAnimationFrame(loop);
   await sleep(50);
   const click = performance.now();
-  button().click();
+  /** @type {HTMLElement} */ (button()).click();
   await until(() => at !== null, 60000);
   let gap = 0;
   for (let i = 1; i < frames.length; i++) if (frames[i] > click) gap = Math.max(gap, frames[i] - Math.max(click, frames[i - 1]));
   const quick = performance.getEntriesByName('sv-plate-quick')[0];
-  return { toPlate: at - click, gap, quick: quick ? quick.startTime + quick.duration - click : null };
+  return { toPlate: /** @type {number} */ (at) - click, gap, quick: quick ? quick.startTime + quick.duration - click : null };
 };
 
 function readTrace(events) {

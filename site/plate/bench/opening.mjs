@@ -7,7 +7,7 @@
 //     --wait: how long the tome is shown before the click (default 1000 ms)
 //   OSTMERE_HOST may name another host executable.
 import { loadavg } from 'node:os';
-import { launchBrowser, openPage, startServer } from '../../tests/e2e/harness.mjs';
+import { launchBrowser, startServer } from '../../tests/e2e/harness.mjs';
 import { tapPlatePoint, WALKER_START } from '../../tests/e2e/walking.mjs';
 
 const args = process.argv.slice(2);
@@ -32,7 +32,7 @@ function instrument() {
     // No long-task entries in this browser: the list stays empty.
   }
   window.addEventListener('pointerdown', (event) => {
-    if (b.clickAt === null && event.target?.closest?.('.sv-tome, [aria-label="Open the tome and enter the Ostmere"]')) {
+    if (b.clickAt === null && /** @type {Element} */ (event.target)?.closest?.('.sv-tome, [aria-label="Open the tome and enter the Ostmere"]')) {
       b.clickAt = performance.now();
     }
   }, true);

@@ -16,7 +16,7 @@ try {
     await page.mouse.move(x, y);
     await page.mouse.wheel(0, -Math.log(f) / 0.0016);
   };
-  for (const [f, name] of [[1.6, 'mid'], [3, 'near'], [8, 'micro']]) {
+  for (const [f, name] of /** @type {[number, string][]} */ ([[1.6, 'mid'], [3, 'near'], [8, 'micro']])) {
     await wheel(f);
     // Let the camera settle and the tiles fill in.
     await page.waitForTimeout(3500);

@@ -10,7 +10,7 @@
 //     `npx vite build --minify false --outDir DIR` keeps the functions' own names in the profiles).
 import { writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
-import { serveOut } from '../../scenes/realm/bench/serve-out.mjs';
+import { serveOut } from '../../tests/support/serve-out.mjs';
 import { launchBrowser, startServer } from '../../tests/e2e/harness.mjs';
 
 const args = process.argv.slice(2);

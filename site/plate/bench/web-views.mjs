@@ -20,7 +20,7 @@
 //   WEBKIT_LOG=FILE JSC_logGC=Basic: WebKitGTK's own garbage collections written to FILE.
 // Needs: apt packages webkit2gtk-driver, xvfb, chromium; playwright-core in site/node_modules.
 import { mkdirSync } from 'node:fs';
-import { serveOut } from '../../scenes/realm/bench/serve-out.mjs';
+import { serveOut } from '../../tests/support/serve-out.mjs';
 import { startServer } from '../../tests/e2e/harness.mjs';
 import { formatFigures, frameHelpers, measureRound, needDisplay, openSessions, option, printRows } from '../../tests/support/web-views.mjs';
 

@@ -1,7 +1,7 @@
 // What every drawn cursor shares: the fine-pointer test, the engine's shapes, and the document's pointer
 // events (all passive: a cursor never delays scrolling or a gesture).
 import { useEffect, useState } from 'preact/hooks';
-import type { CursorDrawings } from '../../engine/drawings';
+import type { CursorDrawings } from '../../engine';
 import { provided } from '../tome/provided';
 
 export const finePointerQuery = '(pointer: fine)';

@@ -3,21 +3,21 @@
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { IdCollection } from '../../content/artifacts';
 import { innerRealmOpen, innerRealms, type Inhabitant, type InnerRealm } from '../../content/inner';
-import type { DrawnPath } from '../../engine/drawings';
+import type { DrawnPath } from '../../engine';
 import { countRender } from '../../expedition/performance/perf';
 import { readQualityTier } from '../../expedition/performance/quality';
 import type { SceneContext } from '../../expedition/scene-slots';
 import { scrollActions } from '../../expedition/store';
 import { plateWandererShapes } from '../../plate/plate-client';
 import { Wanderer } from '../../plate/Wanderer';
-import type { WandererShapes } from '../../engine/plate';
+import type { WandererShapes } from '../../engine';
 import { clampScale, fitScale, newPlacedLayer, placeLayer, type Transform } from '../../walkable/camera';
 import { useReported } from '../../walkable/reported';
 import { drawSurface, newSurfaceFrame, surfaceStyle } from '../../walkable/surface';
 import { useTouchScreen } from '../../walkable/touch';
 import { newFollowFrame, stepFollow, useWalkableView, walkState, type FollowRules } from '../../walkable/view';
 import { facingOf } from '../../walkable/walker';
-import { setEyeRegion } from '../eye-region';
+import { setEyeRegion } from '../../walkable/eye-region';
 import { innerLands, innerLayer, readyInnerLands, readyInnerLayer } from './inner-client';
 import type { InnerLandsDrawing, InnerLayerDrawing } from './drawing';
 import {

@@ -1,10 +1,10 @@
 // The Inner Lands map's drawings, composed by the engine: the static drawing once per page, the location
 // layer once per state of what is open and visited. Runs the same in the worker and on the page.
 import { mirrorToInner } from '../../content/inner';
-import type { Engine } from '../../engine/engine';
-import { innerLandsDrawing, innerLocationLayer, type InnerLandsDrawing, type InnerLocationEntry } from '../../engine/inner-scenes';
-import type { DrawnPath } from '../../engine/drawings';
-import { generatePlateWith } from '../../engine/plate';
+import type { Engine } from '../../engine';
+import { innerLandsDrawing, innerLocationLayer, type InnerLandsDrawing, type InnerLocationEntry } from '../../engine';
+import type { DrawnPath } from '../../engine';
+import { generatePlateWith } from '../../engine';
 import { INNER_LADDER } from './model';
 
 export type { InnerLandsDrawing };

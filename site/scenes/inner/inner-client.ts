@@ -1,10 +1,10 @@
 // The page's side of the Inner Lands worker: the static drawing is asked for once, as soon as the player
 // may be about to cross (a portal act, the wormhole, or a while after the plate is up), and each location
 // layer once per state of what is open and visited; all are kept for the life of the page.
-import { engine, shareEngine } from '../../engine/engine';
+import { engine, shareEngine } from '../../engine';
 import { arrived, memoByKeyOf, memoOnce } from '../../lib/memo';
 import { whenStill } from '../../walkable/instruments';
-import type { InnerLocationEntry } from '../../engine/inner-scenes';
+import type { InnerLocationEntry } from '../../engine';
 import type { IdCollection } from '../../content/artifacts';
 import { composeInnerLands, composeInnerLayer, type InnerLandsDrawing, type InnerLayerDrawing, type LayerPart } from './drawing';
 import { layerKey, locationEntries, sceneryKey } from './model';

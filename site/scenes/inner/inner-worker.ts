@@ -1,6 +1,6 @@
 // The Inner Lands drawn off the page thread, so arriving through a portal never waits for the engine.
 /// <reference lib="webworker" />
-import { engine } from '../../engine/engine';
+import { engine } from '../../engine';
 import { composeInnerLands, composeInnerLayer } from './drawing';
 import type { InnerReply, InnerRequest } from './inner-client';
 

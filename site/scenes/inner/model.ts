@@ -3,7 +3,7 @@
 import type { Point } from '../../content/content';
 import { inhabitantsOf, innerRealmById, innerRealmOpen, innerRealms, nearestInhabitant, type Inhabitant, type InnerRealm } from '../../content/inner';
 import type { IdCollection } from '../../content/artifacts';
-import type { InnerLocationEntry } from '../../engine/inner-scenes';
+import type { InnerLocationEntry } from '../../engine';
 
 export const MAP_W = 5888;
 export const MAP_H = 3840;

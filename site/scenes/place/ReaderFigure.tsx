@@ -1,7 +1,7 @@
 // The reader in a place: the cat aboard the ship, the astronaut on the sky's ground, the wanderer elsewhere,
 // each with its shadow and the walking classes, drawn about its feet in the place's ink.
-import type { DrawnPath } from '../../engine/drawings';
-import type { WandererShapes } from '../../engine/plate';
+import type { DrawnPath } from '../../engine';
+import type { WandererShapes } from '../../engine';
 import { Wanderer } from '../../plate/Wanderer';
 
 export type ReaderKind = 'cat' | 'astronaut' | 'wanderer';

@@ -6,7 +6,7 @@ import { memo } from 'preact/compat';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { artifactById, type Piece } from '../../content/artifacts';
 import { sortLinks, type PageRealm } from '../../content/realms';
-import type { DrawnPath } from '../../engine/drawings';
+import type { DrawnPath } from '../../engine';
 import type { SceneContext } from '../../expedition/scene-slots';
 import { loopStarted, loopStopped, recordFrame, setActivity } from '../../expedition/performance/perf';
 import { scrollActions } from '../../expedition/store';

@@ -5,9 +5,9 @@
 import { artifactById, pieceCarriedBy, realmPieces, type Piece } from '../../content/artifacts';
 import { charactersOf, type Character } from '../../content/characters';
 import { canonicalSlug, environmentFor } from '../../content/realms';
-import { artifactDrawing, type DrawnPath } from '../../engine/drawings';
-import type { Engine } from '../../engine/engine';
-import { realmFigureDrawing, realmSceneDrawing } from '../../engine/realm-scene';
+import { artifactDrawing, type DrawnPath } from '../../engine';
+import type { Engine } from '../../engine';
+import { realmFigureDrawing, realmSceneDrawing } from '../../engine';
 import type { LayerName } from './model';
 
 export interface FigureDrawn {

@@ -1,6 +1,6 @@
 // The page's side of the realm worker: each realm's drawing is asked for once, as soon as the player may
 // be about to enter it (near its seat on the plate, or entering it), and kept for the life of the page.
-import { engine, shareEngine } from '../../engine/engine';
+import { engine, shareEngine } from '../../engine';
 import { arrived, memoByKey } from '../../lib/memo';
 import { composeRealm, type RealmDrawing } from './drawing';
 import { whenStill } from '../../walkable/instruments';

@@ -1,6 +1,6 @@
 // Realm interiors composed off the page thread, so entering a realm never waits for the engine.
 /// <reference lib="webworker" />
-import { engine } from '../../engine/engine';
+import { engine } from '../../engine';
 import { composeRealm } from './drawing';
 import type { RealmReply, RealmRequest } from './realm-client';
 

@@ -1,7 +1,7 @@
 // The walker at the climb's height in the climb's own paper, in its three poses: walking (stepping),
 // climbing (arms swapping, no staff, no eye) and idle. The plate's figure paints its cloak in the plate's
 // paper; the climb runs on the sky's paper and on the Inner Lands' dark one, so it takes the paper here.
-import type { WandererShapes } from '../../engine/plate';
+import type { WandererShapes } from '../../engine';
 
 export type ClimberPose = 'walking' | 'climbing' | 'idle';
 

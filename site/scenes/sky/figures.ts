@@ -1,7 +1,7 @@
 // The climb's and the sky's figures from the engine: the ladder, the tall vessel and its wake, the small
 // vessel flown in the sky, and the walker's shapes at the climb's height. Each is drawn once per page.
-import { engine, type Engine } from '../../engine/engine';
-import { readBuckets, wandererShapesWith, type PathBucket, type WandererShapes } from '../../engine/plate';
+import { engine, type Engine } from '../../engine';
+import { readBuckets, wandererShapesWith, type PathBucket, type WandererShapes } from '../../engine';
 import { memoOnce } from '../../lib/memo';
 
 export interface AscentFigures {

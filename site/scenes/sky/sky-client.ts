@@ -1,8 +1,8 @@
 // The page's side of the sky worker: the quick sheet is started ahead of need (when the climb begins) and
 // kept, the detailed one asked for once the page is idle; both live for the life of the page.
-import { shareEngine } from '../../engine/engine';
+import { shareEngine } from '../../engine';
 import { memoOnce } from '../../lib/memo';
-import type { SkyScene } from '../../engine/sky';
+import type { SkyScene } from '../../engine';
 
 export type SkyWorkerRequest = { id: number; detailPass: boolean };
 export type SkyWorkerReply =

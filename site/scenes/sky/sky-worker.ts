@@ -1,8 +1,8 @@
 // The sky sheet off the page thread: the engine runs here, so no frame of the climb or the flight waits
 // for a pass.
 /// <reference lib="webworker" />
-import { engine } from '../../engine/engine';
-import { skySceneWith } from '../../engine/sky';
+import { engine } from '../../engine';
+import { skySceneWith } from '../../engine';
 import type { SkyWorkerReply, SkyWorkerRequest } from './sky-client';
 
 const scope = self as unknown as DedicatedWorkerGlobalScope;

@@ -1,7 +1,7 @@
 // The closed tome floating on the dark: page block, spine and a hinged cover with its inked drawing. A click
 // opens it; while opening, the cover swings back and the book rushes past the viewer.
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
-import type { TomeDrawing } from '../../engine/drawings';
+import type { TomeDrawing } from '../../engine';
 import { provided } from './provided';
 
 export const coverInk = '#C9B98F';

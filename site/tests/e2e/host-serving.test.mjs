@@ -134,14 +134,14 @@ test('requests that try to leave the table only ever get an embedded file or an 
     assert.equal(r.body, world, `${path} serves the world page`);
     assert.doesNotMatch(r.body, /root:x:0:0/);
   }
-  const refusals = [
+  const refusals = /** @type {[string, number][]} */ ([
     [`GET /${'a'.repeat(5000)} HTTP/1.1\r\n\r\n`, 414],
     [`GET / HTTP/1.1\r\nX-Filler: ${'b'.repeat(20000)}\r\n\r\n`, 431],
     ['GET /%zz HTTP/1.1\r\n\r\n', 400],
     ['POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n', 405],
     ['BREW /pot HTTP/1.1\r\n\r\n', 405],
     ['GET / SPDY/9\r\n\r\n', 400],
-  ];
+  ]);
   for (const [request, status] of refusals) {
     assert.equal((await rawRequest(request)).status, status, request.slice(0, 40));
   }

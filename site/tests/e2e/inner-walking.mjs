@@ -10,7 +10,7 @@ export async function innerWalker(page) {
     const [, x, y, s] = /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0px?\) scale\(([-\d.]+)\)/.exec(t).map(Number);
     const map = document.querySelector('.sv-inner-map');
     const root = document.querySelector('.sv-inner').getBoundingClientRect();
-    const at = new DOMPoint(root.left + x, root.top + y).matrixTransform(map.getScreenCTM().inverse());
+    const at = new DOMPoint(root.left + x, root.top + y).matrixTransform(/** @type {SVGGraphicsElement} */ (map).getScreenCTM().inverse());
     return { x: at.x, y: at.y, sx: x, sy: y, s };
   });
 }

@@ -2,7 +2,7 @@
 // handle at the window's edge or by an address.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { openPage, useSite } from './harness.mjs';
+import { useSite } from './harness.mjs';
 
 const webKey = 'ostmere.scroll.v1';
 const site = useSite();

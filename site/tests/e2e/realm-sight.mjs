@@ -140,7 +140,14 @@ export async function inkShare(page, selector) {
   return { share: ink.length ? shown / ink.length : 0, shown, ink: ink.length };
 }
 
-/** Opens a realm interior straight from the address, once its tableau is drawn. */
+/**
+ * Opens a realm interior straight from the address, once its tableau is drawn.
+ * @param {import('playwright-core').Browser} browser
+ * @param {string} url
+ * @param {string} slug
+ * @param {{ width: number, height: number }} viewport
+ * @param {{ reducedMotion?: 'reduce' | 'no-preference', before?: () => void }} [options] `before` runs in the page ahead of its scripts
+ */
 export async function openRealm(browser, url, slug, viewport, { reducedMotion = 'reduce', before } = {}) {
   const page = await browser.newPage({ viewport, reducedMotion });
   const errors = [];

@@ -62,7 +62,7 @@ for (const size of SIZES) {
           const hit = root.querySelector(':scope > .sv-npc-hit').getBoundingClientRect();
           const x = hit.left + hit.width / 2, y = hit.top + hit.height / 2;
           const at = document.elementFromPoint(x, y);
-          return { id: root.getAttribute('data-npc'), got: at?.closest('.sv-npc-root')?.getAttribute('data-npc') ?? at?.getAttribute('data-npc-hit') ?? at?.className?.baseVal ?? at?.tagName };
+          return { id: root.getAttribute('data-npc'), got: at?.closest('.sv-npc-root')?.getAttribute('data-npc') ?? at?.getAttribute('data-npc-hit') ?? /** @type {SVGElement | null} */ (at)?.className?.baseVal ?? at?.tagName };
         }));
         for (const h of hits) assert.equal(h.got, h.id, `${where}: the click on ${h.id} went to ${h.got}`);
         // The pieces that show only once something is held or recorded.

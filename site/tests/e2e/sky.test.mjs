@@ -100,7 +100,7 @@ test('plate → the ladder → the climb → the sky → sight, pick up, land, b
     // Space does nothing in the sky; back to The Blank and set down on it.
     await page.keyboard.press(' ');
     assert.equal(await phase(page), 'space');
-    at = await flyTo(page, at, BLANK);
+    await flyTo(page, at, BLANK);
     await page.keyboard.press('e');
     await page.waitForFunction(() => document.querySelector('[data-sv-phase]')?.getAttribute('data-sv-phase') === 'place');
 

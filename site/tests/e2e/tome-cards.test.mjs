@@ -93,7 +93,7 @@ for (const reducedMotion of ['no-preference', 'reduce']) {
         const watch = new MutationObserver(() => {
           if (!tome.classList.contains('sv-tome-opening')) return;
           watch.disconnect();
-          const move = body.getAnimations().find((a) => a.transitionProperty === 'transform');
+          const move = body.getAnimations().find((a) => /** @type {CSSTransition} */ (a).transitionProperty === 'transform');
           if (!move) { window.__svTomeFlight = null; return; }
           const was = move.currentTime;
           move.pause();

@@ -23,7 +23,7 @@ test('open the tome, record a finding, and find it in the stored scroll', async 
     // the tome is read it is not painted either; the opening paints it, still covered.
     const reach = () => page.evaluate(() => {
       const atlas = document.querySelector('.sv-atlas');
-      return atlas && { hidden: atlas.getAttribute('aria-hidden'), tab: atlas.tabIndex, pointer: getComputedStyle(atlas).pointerEvents,
+      return atlas && { hidden: atlas.getAttribute('aria-hidden'), tab: /** @type {HTMLElement} */ (atlas).tabIndex, pointer: getComputedStyle(atlas).pointerEvents,
         focused: document.activeElement === atlas, painted: getComputedStyle(atlas).visibility === 'visible' };
     });
     await page.waitForSelector('.sv-atlas', { state: 'attached' });

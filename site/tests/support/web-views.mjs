@@ -133,7 +133,6 @@ export async function chromiumSession({ width, height }) {
           });
         }
         await page.goto(url);
-        // eslint-disable-next-line no-new-func
         return JSON.parse(await page.evaluate((b) => new Promise((done) => { new Function('done', b)(done); }), body));
       } finally { await context.close(); }
     },

@@ -49,7 +49,12 @@ function wobble(points, amount, rand) {
 
 const taper = (n, w) => (i) => w * (0.45 + 0.55 * Math.sin((Math.PI * i) / n));
 
-/** The eye and its star in unit coordinates scaled to `size`. */
+/**
+ * The eye and its star in unit coordinates scaled to `size`.
+ * @param {any} canvas
+ * @param {number} size
+ * @param {{ ink: string, starInk: string, starAlpha: number, weight: number, seed: number, background?: any }} look
+ */
 function drawEye(canvas, size, { ink, starInk, starAlpha, weight, seed, background }) {
   const S = (x, y) => [x * size, y * size];
   const rand = seeded(seed);

@@ -31,7 +31,7 @@
     else if (key === 'ostmere.scroll.v1') log('web-key-set ' + value);
   };
   ['pointerdown', 'click', 'keydown'].forEach(function (type) {
-    window.addEventListener(type, function (e) {
+    window.addEventListener(type, function (/** @type {any} */ e) {
       step(type + (e.key ? ' ' + e.key : ' at ' + e.clientX + ', ' + e.clientY) + (e.isTrusted ? '' : ' (untrusted)'));
     }, true);
   });
@@ -55,7 +55,7 @@
   function readTheFlight() {
     var body = document.querySelector('.sv-tome-body');
     if (!body || !body.closest('.sv-tome-opening')) return null;
-    var move = body.getAnimations().filter(function (a) { return a.transitionProperty === 'transform'; })[0];
+    var move = body.getAnimations().filter(function (a) { return /** @type {CSSTransition} */ (a).transitionProperty === 'transform'; })[0];
     if (!move) return { none: true };
     var was = move.currentTime;
     move.pause();
@@ -112,6 +112,7 @@
     check(true, 'a tap walks to the abandoned tower and the prompt reads "' + arg.prompt + '"');
     if (!arg.press) return finish();
 
+    /** @type {number | null} */
     var pressed = null;
     window.addEventListener('keydown', function (e) {
       if (e.key === 'e' && pressed === null) pressed = performance.timeOrigin + e.timeStamp;

@@ -4,7 +4,7 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { chromium } from 'playwright-core';
-import { serveOut } from '../../realm/bench/serve-out.mjs';
+import { serveOut } from '../../../tests/support/serve-out.mjs';
 
 const data = resolve(import.meta.dirname, '../../../../world/data');
 const rows = (file) => { const j = JSON.parse(readFileSync(resolve(data, file), 'utf8')); return Array.isArray(j) ? j : Object.values(j)[0]; };

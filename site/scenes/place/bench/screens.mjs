@@ -3,7 +3,7 @@
 //   node site/scenes/place/bench/screens.mjs [OUTDIR]     (default /tmp/place-screens)
 import { mkdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { launchBrowser, openPage, startServer } from '../../../tests/e2e/harness.mjs';
+import { launchBrowser, startServer } from '../../../tests/e2e/harness.mjs';
 
 const data = (name) => JSON.parse(readFileSync(resolve(import.meta.dirname, '../../../../world/data', name), 'utf8'));
 const moods = ['sleeping', 'watchful', 'empty', 'ringed', 'inverted', 'enormous', 'trembling', 'angry'];

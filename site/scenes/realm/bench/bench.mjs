@@ -7,7 +7,7 @@
 // Run from site/ after a build: node scenes/realm/bench/bench.mjs [slug ...]
 import { loadavg } from 'node:os';
 import { chromium } from 'playwright-core';
-import { serveOut } from './serve-out.mjs';
+import { serveOut } from '../../../tests/support/serve-out.mjs';
 
 const only = process.argv.slice(2);
 const slugs = only.length ? only : [

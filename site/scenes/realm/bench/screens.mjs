@@ -5,7 +5,7 @@
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { serveOut } from './serve-out.mjs';
+import { serveOut } from '../../../tests/support/serve-out.mjs';
 import { openRealm, REALMS, twoFrames } from '../../../tests/e2e/realm-sight.mjs';
 
 const outDir = process.argv[2] ?? '/tmp/realm-shots';

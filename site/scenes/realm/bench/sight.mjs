@@ -2,7 +2,7 @@
 // bubble stays in the window: prints one line per item and per bubble. Run from site/ after a build:
 // node scenes/realm/bench/sight.mjs [WIDTHxHEIGHT ...] [-- slug ...]
 import { chromium } from 'playwright-core';
-import { serveOut } from './serve-out.mjs';
+import { serveOut } from '../../../tests/support/serve-out.mjs';
 import { inkShare, openRealm, REALMS } from '../../../tests/e2e/realm-sight.mjs';
 
 const args = process.argv.slice(2);

@@ -39,7 +39,7 @@ try {
     await page.mouse.click(300 * s + W / 2 - PLATE_CENTRE.x * s, 1980 * s + H / 2 - PLATE_CENTRE.y * s);
     await page.waitForSelector('.sv-ascent', { timeout: 30_000 });
     const started = Date.now();
-    for (const [ms, name] of [[600, 'walk'], [4500, 'climb'], [8200, 'top'], [9800, 'board'], [11600, 'launch']]) {
+    for (const [ms, name] of /** @type {[number, string][]} */ ([[600, 'walk'], [4500, 'climb'], [8200, 'top'], [9800, 'board'], [11600, 'launch']])) {
       await page.waitForTimeout(Math.max(0, ms - (Date.now() - started)));
       await page.screenshot({ path: `${out}/sky-ascent-${name}.png` });
     }

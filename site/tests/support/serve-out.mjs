@@ -1,4 +1,4 @@
-// A plain static server over the built site (site/out), for the realm screenshots and benchmark: they need
+// A plain static server over the built site (site/out), for the screenshots and benchmarks that need
 // no host, only the page, its worker and the engine module.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
@@ -10,7 +10,7 @@ const types = {
   '.ico': 'image/x-icon', '.txt': 'text/plain',
 };
 
-export async function serveOut(root = resolve(import.meta.dirname, '../../../out')) {
+export async function serveOut(root = resolve(import.meta.dirname, '../../out')) {
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
     const candidates = path.endsWith('/') ? [join(path, 'index.html')] : [path, `${path}.html`, join(path, 'index.html')];
@@ -27,6 +27,11 @@ export async function serveOut(root = resolve(import.meta.dirname, '../../../out
     res.writeHead(404);
     res.end('not found');
   });
-  await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { url: `http://127.0.0.1:${server.address().port}/`, stop: () => new Promise((done) => server.close(done)) };
+  await new Promise((done) => server.listen(0, '127.0.0.1', () => done(null)));
+  return { url: `http://127.0.0.1:${/** @type {import('node:net').AddressInfo} */ (server.address()).port}/`, stop: () => new Promise((done) => {
+    // close() alone waits for the browser's kept-alive connections, which a script that has printed its
+    // figures then waits on for ever.
+    server.close(done);
+    server.closeAllConnections();
+  }) };
 }
