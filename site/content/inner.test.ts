@@ -122,8 +122,8 @@ describe('inhabitants', () => {
   });
 
   it('gives a tie to the earlier inhabitant', () => {
-    // Halfway between inn-cry-1 (1530, 1249) and inn-cry-2 (1850, 1219) along their joining line.
-    const mid = { x: 1690, y: 1234 };
+    // Halfway between inn-cry-1 (1530, 1340) and inn-cry-2 (1850, 1310) along their joining line.
+    const mid = { x: 1690, y: 1325 };
     expect(nearestInhabitant(mid, [realm('inner-crystal-caves')], 200)?.inhabitant.id).toBe('inn-cry-1');
   });
 });

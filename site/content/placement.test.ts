@@ -24,13 +24,22 @@ describe('placement against the realm seats', () => {
     expect(mirrorToInner({ x: 2944, y: 1920 })).toEqual({ x: 2944, y: 1920 });
   });
 
-  it('places each mirrored inner realm at its seat seen through the mirror, rounded', () => {
+  // Where the mirror point put a location under the title, on the inner ladder's foot, or on a neighbour's
+  // drawing, the map moves it a little way off (the map's layout checks say why each one must move).
+  const nudged: Record<string, number> = {
+    'inner-crystal-caves': 91, 'inner-the-throne': 215, 'inner-autumnal-realm': 494,
+    'inner-dead-flora-realm': 168, 'inner-rebirth': 34,
+  };
+
+  it('places each mirrored inner realm at its seat seen through the mirror, rounded, or nudged off it', () => {
     const mirrored = innerRealms.filter((r) => r.realmSlug !== null);
     expect(mirrored).toHaveLength(13);
     for (const realm of mirrored) {
       const [x, y] = seats[realm.realmSlug!];
       const m = mirrorToInner({ x, y });
-      expect(realm.at, realm.id).toEqual({ x: Math.round(m.x), y: Math.round(m.y) });
+      const mirror = { x: Math.round(m.x), y: Math.round(m.y) };
+      if (realm.id in nudged) expect(Math.round(Math.hypot(realm.at.x - mirror.x, realm.at.y - mirror.y)), realm.id).toBe(nudged[realm.id]);
+      else expect(realm.at, realm.id).toEqual(mirror);
       expect(realm.radius).toBe(150);
     }
   });

@@ -30,12 +30,28 @@ export function arrivalPoint(arriveAt: string | null | undefined): Point {
   return at ? { x: at.x, y: at.y } : { ...MAP_CENTRE };
 }
 
-/** The ladder zone: 200 either side of the base, from 280 above it to 240 below. */
-export function inLadderZone(p: Point): boolean {
-  const dx = p.x - INNER_LADDER.x;
-  const dy = p.y - INNER_LADDER.y;
-  return Math.abs(dx) <= 200 && dy >= -280 && dy <= 240;
+export interface Box {
+  x0: number;
+  y0: number;
+  x1: number;
+  y1: number;
 }
+
+/** The ladder zone: 200 either side of the base, from 280 above it to 240 below. */
+export const LADDER_ZONE: Readonly<Box> = Object.freeze({
+  x0: INNER_LADDER.x - 200, y0: INNER_LADDER.y - 280, x1: INNER_LADDER.x + 200, y1: INNER_LADDER.y + 240,
+});
+
+export function inLadderZone(p: Point): boolean {
+  return p.x >= LADDER_ZONE.x0 && p.x <= LADDER_ZONE.x1 && p.y >= LADDER_ZONE.y0 && p.y <= LADDER_ZONE.y1;
+}
+
+/**
+ * What the title covers over the map's top: from its upper rule (y 192) to the small ring under it
+ * (496 + 11), as wide as "THE INNER LANDS" at 116 units with its 0.3 em spacing (1714 in Chromium's serif),
+ * with a little room for a wider face. No location's drawing or label may reach into it.
+ */
+export const TITLE_BOX: Readonly<Box> = Object.freeze({ x0: MAP_W / 2 - 900, y0: 180, x1: MAP_W / 2 + 900, y1: 512 });
 
 export interface LadderState {
   /** The walker has been outside the zone since arrival. */

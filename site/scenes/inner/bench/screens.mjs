@@ -1,9 +1,9 @@
-// Screenshots of the Inner Lands at 1440 × 900: the whole map, three open vignettes up close, a closed
-// location, an inhabitant's line and the title. Written to /tmp/inner-shots (or the folder given).
-// Run from site/ after a build: node scenes/inner/bench/screens.mjs [OUT_DIR]
+// Screenshots of the Inner Lands at 1440 × 900 with every location open: the whole map, every location at
+// its arrival zoom, a closed location, an inhabitant's line and the title. Written to /tmp/inner-shots (or
+// the folder given). Run from site/ after a build: node scenes/inner/bench/screens.mjs [OUT_DIR]
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { innerWalker, openInner, settle, startSite, tapInner } from './open.mjs';
+import { arriveInner, innerRealms, innerWalker, openInner, prerequisites, settle, startSite, tapInner } from './open.mjs';
 
 const outDir = process.argv[2] ?? '/tmp/inner-shots';
 mkdirSync(outDir, { recursive: true });
@@ -13,46 +13,42 @@ const shot = async (page, name) => {
   await page.screenshot({ path: file });
   console.log(file);
 };
-const wheel = async (page, steps, delta) => {
-  await page.mouse.move(720, 450);
-  for (let i = 0; i < steps; i++) await page.mouse.wheel(0, delta);
-};
+const open = (id, options = {}) => openInner(site, id, { visited: prerequisites, ...options });
 
 try {
-  // The whole map: zoomed out to its limit, the walker at the Counted Grove near the middle.
+  // The whole map, zoomed out to its limit from the Counted Grove near the middle.
   {
-    const { page, errors } = await openInner(site, 'inner-dream-grove');
-    await settle(page);
-    await shot(page, 'arrival-dream-grove');
-    await wheel(page, 12, 400);
+    const { page, errors } = await open('inner-dream-grove');
+    await page.mouse.move(720, 450);
+    for (let i = 0; i < 12; i++) await page.mouse.wheel(0, 400);
     await settle(page);
     await shot(page, 'whole');
     if (errors.length) console.log('page errors:', errors);
     await page.close();
   }
-  // Three open vignettes up close, each at its arrival and zoomed in further.
-  for (const id of ['inner-crystal-caves', 'inner-the-throne', 'inner-magik-sector', 'inner-titan-age', 'inner-eudaimonia-city']) {
-    const { page } = await openInner(site, id);
+  // Every location as the player lands on it: the camera at 2.4 × fit on the walker, clamped to the map.
+  for (const { id } of innerRealms) {
+    const { page, errors } = await open(id);
     await settle(page);
-    await shot(page, `open-${id}`);
-    await wheel(page, 4, -300);
-    await settle(page);
-    await shot(page, `close-${id}`);
+    await shot(page, `arrive-${id.slice('inner-'.length)}`);
+    if (errors.length) console.log(id, 'page errors:', errors);
     await page.close();
   }
-  // A closed location: the Unfinished Room waits on three visits, seen from the Occupied Seat.
+  // A closed location: without the visits it waits on, the Unfinished Room is a broken ring.
   {
-    const { page } = await openInner(site, 'inner-the-throne');
-    await tapInner(page, { x: 2370, y: 470 });
-    await page.waitForTimeout(1500);
+    const { page } = await open('inner-the-shelf', { visited: [] });
+    const room = innerRealms.find((r) => r.id === 'inner-the-unfinished-room').at;
+    await tapInner(page, room);
+    await arriveInner(page, room, 60);
     await settle(page);
     await shot(page, 'closed-unfinished-room');
     await page.close();
   }
   // An inhabitant's line: the first voice of the Open Face.
   {
-    const { page } = await openInner(site, 'inner-crystal-caves');
-    await tapInner(page, { x: 1700 - 170, y: 1129 + 120 });
+    const { page } = await open('inner-crystal-caves');
+    const caves = innerRealms.find((r) => r.id === 'inner-crystal-caves').at;
+    await tapInner(page, { x: caves.x - 170, y: caves.y + 120 });
     await page.getByText('it says').waitFor({ timeout: 20_000 });
     await settle(page);
     await shot(page, 'line');
@@ -60,7 +56,7 @@ try {
   }
   // The title at the top of the map: a drag pans the camera there and holds it.
   {
-    const { page } = await openInner(site, 'inner-the-throne');
+    const { page } = await open('inner-the-throne');
     await settle(page);
     const w = await innerWalker(page);
     await page.mouse.move(720, 450);
