@@ -13,7 +13,7 @@ import { scrollActions } from '../../expedition/store';
 import { drawBucket } from '../../plate/bucket';
 import type { RealmDrawing } from './drawing';
 import {
-  amplitudes, bubbleLayout, characterHit, characterLabel, charactersOverPieces, clickCharacter, depthLayer, depthOpacity,
+  amplitudes, bubbleLayout, bubbleSize, sceneScale, characterHit, characterLabel, charactersOverPieces, clickCharacter, depthLayer, depthOpacity,
   depths, fixed1, groundPiecesOf, INK, inhabitantsOf, layerNames, PAPER, phaseDelay, pieceHit, pieceLabel, pressEscape,
   quietState, readingOrder, SCENE_H, SCENE_W, swayOf,
   type Depth, type Holding, type Inhabitant, type LayerName, type SceneItem, type TalkState,
@@ -41,11 +41,12 @@ const PaperEdge = memo(function PaperEdge({ paths }: { paths: readonly DrawnPath
 });
 
 /** The remark bubble of a speaker standing at `at` (scene units), drawn in its own units. */
-export function RemarkBubble({ remark, height, accent, at = { x: SCENE_W / 2, y: SCENE_H }, margin }: {
-  remark: string; height: number; accent: string; at?: { x: number; y: number }; margin?: number;
+export function RemarkBubble({ remark, height, accent, at = { x: SCENE_W / 2, y: SCENE_H }, margin, size = 1 }: {
+  remark: string; height: number; accent: string; at?: { x: number; y: number }; margin?: number; size?: number;
 }) {
-  const b = bubbleLayout(remark, at, height, margin);
+  const b = bubbleLayout(remark, at, height, margin, size);
   const n = b.lines.length;
+  const style = size === 1 ? { '--sv-halo': '4.5px' } : { '--sv-halo': `${fixed1(4.5 * size)}px`, fontSize: `${fixed1(14 * size)}px` };
   return (
     <g class="sv-prompt-in sv-npc-bubble" pointer-events="none" data-flipped={b.flipped ? '1' : '0'}>
       {b.leader ? (
@@ -55,9 +56,9 @@ export function RemarkBubble({ remark, height, accent, at = { x: SCENE_W / 2, y:
         <text
           class="sv-label sv-npc-line"
           x={fixed1(b.x)}
-          y={fixed1(b.baseline - (n - 1 - i) * 17)}
+          y={fixed1(b.baseline - (n - 1 - i) * 17 * size)}
           text-anchor={b.flipped ? 'end' : undefined}
-          style={{ '--sv-halo': '4.5px' }}
+          style={style}
         >{line}</text>
       ))}
       <path d={`M ${fixed1(b.underline.x0)} ${fixed1(b.underline.y)} L ${fixed1(b.underline.x1)} ${fixed1(b.underline.y)}`} stroke={accent} stroke-width={0.7} stroke-opacity={0.5} fill="none" />
@@ -75,6 +76,8 @@ export interface StageProps {
   onPiece: (piece: Piece) => void;
   /** The character or piece whose key has the focus: it wears the focus ring. */
   focused?: string | null;
+  /** How much the bubbles' letters are enlarged, for a scene shown small. */
+  bubbleScale?: number;
   /** Receives each moving picture, bottom to top, with its parallax amplitude. */
   layerRef?: (index: number, el: HTMLDivElement | null, amplitude: number) => void;
 }
@@ -199,7 +202,7 @@ const bandLayer: Readonly<Record<Depth, LayerName>> = depthLayer;
  * with its own depth's layer; then the open bubbles over everything. Each picture is composited apart: the
  * parallax then only moves finished pictures, and a figure's idle motion repaints its band alone.
  */
-export function RealmStage({ drawing, inhabitants, ground, talk, accent, onCharacter, onPiece, focused = null, layerRef }: StageProps) {
+export function RealmStage({ drawing, inhabitants, ground, talk, accent, onCharacter, onPiece, focused = null, bubbleScale = 1, layerRef }: StageProps) {
   const viewBox = `0 0 ${SCENE_W} ${SCENE_H}`;
   let index = 0;
   const picture = (kind: string, name: string, amplitude: number, content: ComponentChildren, attrs: Record<string, string>) => {
@@ -261,7 +264,7 @@ export function RealmStage({ drawing, inhabitants, ground, talk, accent, onChara
     const content = c && at && who.remark !== undefined ? (
       <svg class="sv-realm-figures" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">
         <g class="sv-npc-talk" data-npc-talk={c.id} transform={`translate(${fixed1(at.x)} ${fixed1(at.y)})`}>
-          <RemarkBubble remark={who.remark} height={c.height} accent={accent} at={at} margin={8 + swayOf(amplitude).x} />
+          <RemarkBubble remark={who.remark} height={c.height} accent={accent} at={at} margin={8 + swayOf(amplitude).x} size={bubbleScale} />
         </g>
       </svg>
     ) : null;
@@ -370,12 +373,22 @@ function startsFolded(): boolean {
   }
 }
 
+function windowBubbleSize(): number {
+  return typeof window === 'undefined' ? 1 : bubbleSize(sceneScale(window.innerWidth, window.innerHeight));
+}
+
 export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece, onHear }: RealmInteriorProps) {
   const [drawn, setDrawn] = useState<RealmDrawing | undefined>(() => readyRealmDrawing(realm.slug));
   const drawing = drawn?.slug === realm.slug ? drawn : readyRealmDrawing(realm.slug);
   const [talk, setTalk] = useState<TalkState>(quietState);
   const [focused, setFocused] = useState<string | null>(null);
   const [panelOpen, setPanelOpen] = useState(() => !startsFolded());
+  const [bubbleScale, setBubbleScale] = useState(windowBubbleSize);
+  useEffect(() => {
+    const onResize = () => setBubbleScale(windowBubbleSize());
+    window.addEventListener('resize', onResize, { passive: true });
+    return () => window.removeEventListener('resize', onResize);
+  }, []);
   const latest = useRef({ talk, onLeave });
   latest.current = { talk, onLeave };
   const layers = useRef<(HTMLDivElement | null)[]>([]);
@@ -461,6 +474,7 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
           talk={talk}
           accent={accent}
           focused={focused}
+          bubbleScale={bubbleScale}
           onCharacter={onCharacter}
           onPiece={onTakePiece}
           layerRef={(i, el, amplitude) => { layers.current[i] = el; layerAmps.current[i] = amplitude; }}

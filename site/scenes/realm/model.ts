@@ -170,14 +170,16 @@ export interface BubbleLayout {
 /**
  * A remark bubble that stays in the scene box wherever its speaker stands: to the right of the speaker as
  * usual, flipped to its left when it would leave the right edge, pushed down when it would leave the top,
- * with `margin` kept to every edge (the parallax sway of the speaker's layer included).
+ * with `margin` kept to every edge (the parallax sway of the speaker's layer included). `size` enlarges the
+ * letters (and everything measured by them) where the scene is shown so small that 14 units would not read.
  */
-export function bubbleLayout(remark: string, at: { x: number; y: number }, height: number, margin = 8): BubbleLayout {
+export function bubbleLayout(remark: string, at: { x: number; y: number }, height: number, margin = 8, size = 1): BubbleLayout {
+  const letter = BUBBLE_LETTER * size, leading = BUBBLE_LEADING * size, ascent = BUBBLE_ASCENT * size;
   let lines = fillLines(remark);
-  const maxLines = Math.max(1, Math.floor((SCENE_H - 2 * margin - BUBBLE_ASCENT - 6) / BUBBLE_LEADING) + 1);
+  const maxLines = Math.max(1, Math.floor((SCENE_H - 2 * margin - ascent - 6) / leading) + 1);
   if (lines.length > maxLines) lines = [...lines.slice(0, maxLines - 1), `${lines[maxLines - 1].slice(0, 33)}…`];
   const n = lines.length;
-  const width = BUBBLE_LETTER * Math.max(...lines.map((l) => l.length));
+  const width = letter * Math.max(...lines.map((l) => l.length));
   const last = lines[n - 1] ?? '';
   // Text start (or end, flipped) in scene units, then kept to the box.
   let flipped = false;
@@ -193,14 +195,14 @@ export function bubbleLayout(remark: string, at: { x: number; y: number }, heigh
   }
   left = Math.max(left, margin);
   const x = (flipped ? left + width : left) - at.x;
-  let baseline = -height - 40;
-  const top = at.y + baseline - (n - 1) * BUBBLE_LEADING - BUBBLE_ASCENT;
+  let baseline = -height - 40 - 14 * (size - 1);
+  const top = at.y + baseline - (n - 1) * leading - ascent;
   if (top < margin) baseline += margin - top;
   const bottom = at.y + baseline + 6;
   if (bottom > SCENE_H - margin) baseline -= bottom - (SCENE_H - margin);
   const leaderTo = baseline + 6;
   const leaderFrom = -height - 16;
-  const ux = Math.min(280, BUBBLE_LETTER * last.length);
+  const ux = Math.min(280 * size, letter * last.length);
   return {
     lines,
     x,
@@ -211,10 +213,19 @@ export function bubbleLayout(remark: string, at: { x: number; y: number }, heigh
     box: {
       left,
       right: left + width,
-      top: at.y + baseline - (n - 1) * BUBBLE_LEADING - BUBBLE_ASCENT,
+      top: at.y + baseline - (n - 1) * leading - ascent,
       bottom: at.y + baseline + 6,
     },
   };
+}
+
+/** Letters of a bubble come out at least this many pixels tall, up to three times their drawn size. */
+export const BUBBLE_MIN_PX = 11;
+
+/** How much a bubble's letters are enlarged in a scene shown at `scale` pixels a unit. */
+export function bubbleSize(scale: number): number {
+  if (!(scale > 0) || !Number.isFinite(scale)) return 1;
+  return Math.min(3, Math.max(1, BUBBLE_MIN_PX / (14 * scale)));
 }
 
 /** The most a layer of this amplitude sways from its rest, in scene units, across and down. */

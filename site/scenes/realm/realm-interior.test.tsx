@@ -7,7 +7,7 @@ import { characterById } from '../../content/characters';
 import type { DrawnPath } from '../../engine/drawings';
 import type { RealmDrawing } from './drawing';
 import {
-  bubbleLayout, characterLabel, charactersOverPieces, clickCharacter, fillLines, groundPiecesOf, inhabitantsOf, layerNames,
+  bubbleLayout, bubbleSize, characterLabel, charactersOverPieces, clickCharacter, fillLines, groundPiecesOf, inhabitantsOf, layerNames,
   pressEscape, quietState, readingOrder,
   type Holding, type Inhabitant, type TalkState,
 } from './model';
@@ -165,13 +165,19 @@ describe('the bubble stays in the scene box', () => {
     { name: 'a remark longer than the box is tall', x: 800, y: 880, h: 50, remark: 'word '.repeat(2000).trim(), flipped: false },
   ])('$name', ({ x, y, h, remark, flipped }) => {
     const margin = 8 + 26;
-    const b = bubbleLayout(remark, { x, y }, h, margin);
-    expect(b.flipped).toBe(flipped);
-    expect(b.box.left).toBeGreaterThanOrEqual(margin);
-    expect(b.box.right).toBeLessThanOrEqual(1600 - margin);
-    expect(b.box.top).toBeGreaterThanOrEqual(margin);
-    expect(b.box.bottom).toBeLessThanOrEqual(900 - margin);
-    for (const line of b.lines) expect(line.length).toBeLessThanOrEqual(34);
+    for (const size of [1, 2.5]) {
+      const b = bubbleLayout(remark, { x, y }, h, margin, size);
+      expect(b.flipped).toBe(flipped);
+      expect(b.box.left).toBeGreaterThanOrEqual(margin);
+      expect(b.box.right).toBeLessThanOrEqual(1600 - margin);
+      expect(b.box.top).toBeGreaterThanOrEqual(margin);
+      expect(b.box.bottom).toBeLessThanOrEqual(900 - margin);
+      for (const line of b.lines) expect(line.length).toBeLessThanOrEqual(34);
+    }
+  });
+
+  test('letters are enlarged only where the scene is shown small, and never past three times', () => {
+    expect([bubbleSize(0.9), bubbleSize(0.55), bubbleSize(0.1), bubbleSize(0)]).toEqual([1, 11 / (14 * 0.55), 3, 1]);
   });
 
   test('a flipped bubble ends its lines left of the speaker and underlines leftward', () => {
