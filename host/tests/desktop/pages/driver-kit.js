@@ -59,6 +59,47 @@ window.__ostmereDriverKit = function (options) {
       });
     },
     wait: function (ms) { return new Promise(function (resolve) { setTimeout(resolve, ms); }); },
+    // Resolves with the scroll once the host's file holds what `has` looks for, asked through the page's
+    // own bridge: the host answers a load only after every save sent before it, so this is the save on
+    // disk, not a guess at how long it takes.
+    untilStored: function (has, what, limitMs) {
+      var deadline = Date.now() + (limitMs || 30000);
+      return (async function () {
+        for (;;) {
+          var text = await window.__HOST__.core.invoke('load_scroll').catch(function () { return null; });
+          var scroll = null;
+          try { scroll = JSON.parse(text); } catch (e) { scroll = null; }
+          if (scroll && has(scroll)) return scroll;
+          if (Date.now() > deadline) throw new Error('timed out waiting for the scroll file to hold ' + what);
+          await new Promise(function (resolve) { setTimeout(resolve, 50); });
+        }
+      })();
+    },
+    // Resolves once what probe() gives (as JSON) has stayed the same for `frames` frames in a row.
+    untilStill: function (probe, what, frames, limitMs) {
+      var deadline = Date.now() + (limitMs || 30000);
+      return new Promise(function (resolve, reject) {
+        var last = null, same = 0;
+        (function look() {
+          var now = JSON.stringify(probe());
+          same = now === last ? same + 1 : 0;
+          last = now;
+          if (same >= frames) return resolve(JSON.parse(now));
+          if (Date.now() > deadline) return reject(new Error('timed out waiting for ' + what + ' to come to rest'));
+          requestAnimationFrame(look);
+        })();
+      });
+    },
+    // Resolves once no animation or transition that ends (a fade, an ink-in) runs in the element or below;
+    // endless ones (a sway, a pulse) are not waited for.
+    untilSettled: function (el, what, limitMs) {
+      return this.until(function () {
+        var running = el.getAnimations({ subtree: true }).filter(function (a) {
+          return a.playState === 'running' && a.effect && a.effect.getComputedTiming().iterations !== Infinity;
+        });
+        return running.length === 0;
+      }, what + ' settled', limitMs || 10000);
+    },
     centre: function (el) {
       var r = el.getBoundingClientRect();
       return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
@@ -80,9 +121,11 @@ window.__ostmereDriverKit = function (options) {
       }, 'the tome');
     },
     // Clicks the tome (again, up to three times, while it stays) until the plate shows its walker; fails if not.
+    // A click again is logged as a "retry" line, which the check scripts print whatever the verdict.
     openTome: async function (tome) {
       var walker = null;
       for (var attempt = 0; attempt < 3 && !walker; attempt++) {
+        if (attempt > 0) log('retry ' + (attempt + 1) + ' of 3: the plate did not show its walker after the tome was clicked');
         if (document.contains(tome)) { this.step('clicking the tome'); await this.click(this.centre(tome)); }
         try { walker = await this.until(this.walkerAt, 'the walker on the plate', 40000); } catch (e) { walker = null; }
       }

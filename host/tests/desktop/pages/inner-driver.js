@@ -65,8 +65,11 @@
     }
     check(true, 'E at the opened cave mouth crosses into the drawn Inner Lands');
     check(visited().indexOf('inner-crystal-caves') >= 0, 'the scroll has visited inner-crystal-caves');
-    // The store writes the file through the host; give the save its round trip before the report ends the run.
-    await wait(500);
+    try {
+      await kit.untilStored(function (s) { return (s.innerVisited || []).indexOf('inner-crystal-caves') >= 0; }, 'inner-crystal-caves');
+    } catch (e) {
+      fail('the scroll file has visited inner-crystal-caves');
+    }
     finish();
   }
 

@@ -66,8 +66,11 @@
       fail('pressing E takes ' + arg.take + ' (held: ' + JSON.stringify(held()) + ')');
     }
     check(true, 'pressing E takes ' + arg.take + ' and it no longer lies there');
-    // The file is written by the host; give the save a moment to arrive before the window closes.
-    await new Promise(function (r) { setTimeout(r, 1500); });
+    try {
+      await kit.untilStored(function (s) { return (s.heldPieceIds || []).indexOf(arg.take) >= 0; }, arg.take);
+    } catch (e) {
+      fail('the scroll file holds ' + arg.take);
+    }
     finish();
   }
 

@@ -61,7 +61,7 @@
     if (!arg.take) return finish();
     var hit = await until(function () { return realm.querySelector('[data-piece="' + arg.take + '"] .sv-piece-hit'); }, 'the piece', 10000);
     // Wait out the ink fade, so the click lands on the piece where it finally stands.
-    await new Promise(function (resolve) { setTimeout(resolve, 800); });
+    await kit.untilSettled(realm, 'the realm\'s ink');
     step('clicking ' + arg.take);
     await click(centre(hit));
     try {
@@ -71,8 +71,11 @@
     }
     check(held().indexOf(arg.take) >= 0, 'the scroll holds ' + arg.take);
     check(!realm.querySelector('[data-piece="' + arg.take + '"]'), arg.take + ' leaves the ground at once');
-    // The store writes the file through the host; give the save its round trip before the report ends the run.
-    await new Promise(function (resolve) { setTimeout(resolve, 500); });
+    try {
+      await kit.untilStored(function (s) { return (s.heldPieceIds || []).indexOf(arg.take) >= 0; }, arg.take);
+    } catch (e) {
+      fail('the scroll file holds ' + arg.take);
+    }
     finish();
   }
 

@@ -61,8 +61,11 @@
     var to = bodies[arg.sight];
     if (!to) return finish();
     // Let the camera come to rest, then tap the body.
-    await new Promise(function (resolve) { setTimeout(resolve, 1500); });
-    vessel = vesselAt();
+    try {
+      vessel = await kit.untilStill(vesselAt, 'the camera on the vessel', 12);
+    } catch (e) {
+      fail('the camera comes to rest on the vessel in the sky');
+    }
     step('tapping ' + arg.sight);
     await click({ x: Math.round(vessel.x + (to.x - mooring.x) * vessel.s), y: Math.round(vessel.y + (to.y - mooring.y) * vessel.s) });
     try {
@@ -71,8 +74,11 @@
       fail('flying to ' + arg.sight + ' sights it (seen: ' + JSON.stringify(seen()) + ')');
     }
     check(true, 'flying to ' + arg.sight + ' records it as sighted');
-    // The store writes the file through the host; give the save its round trip before the report ends the run.
-    await new Promise(function (resolve) { setTimeout(resolve, 500); });
+    try {
+      await kit.untilStored(function (s) { return (s.celestialSeen || []).indexOf(arg.sight) >= 0; }, arg.sight);
+    } catch (e) {
+      fail('the scroll file records ' + arg.sight + ' as sighted');
+    }
     finish();
   }
 

@@ -76,10 +76,12 @@
     }, 'the tome');
     check(true, 'the world page shows the tome');
     step('tome shown');
-    // A click that lands while the page is still settling may be lost; try a few times.
+    // A click that lands while the page is still settling may be lost; try a few times, each again logged
+    // as a "retry" line that world.sh prints whatever the verdict.
     var flight = null;
     var walker = null;
     for (var attempt = 0; attempt < 3 && !walker; attempt++) {
+      if (attempt > 0) log('retry ' + (attempt + 1) + ' of 3: the plate did not show its walker after the tome was clicked');
       if (document.contains(tome)) {
         step('clicking the tome');
         await click(centre(tome));
