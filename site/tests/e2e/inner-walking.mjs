@@ -38,11 +38,17 @@ export async function tapInner(page, to) {
 
 /** Waits until the walker stands within `reach` map units of `to` (a busy machine walks slowly). */
 export async function arrive(page, to, reach = 8) {
-  const deadline = Date.now() + 90_000;
-  for (;;) {
-    const w = await innerWalker(page);
-    if (Math.hypot(w.x - to.x, w.y - to.y) < reach) return w;
-    if (Date.now() > deadline) throw new Error(`the walker did not reach ${JSON.stringify(to)}: ${JSON.stringify(w)}`);
-    await page.waitForTimeout(150);
+  try {
+    await page.waitForFunction(({ to, reach }) => {
+      const m = /translate3d\(([-\d.]+)px, ([-\d.]+)px/.exec(document.querySelector('.sv-inner-walker')?.style.transform ?? '');
+      const map = /** @type {SVGGraphicsElement | null} */ (document.querySelector('.sv-inner-map'));
+      const root = document.querySelector('.sv-inner')?.getBoundingClientRect();
+      if (!m || !map || !root) return false;
+      const at = new DOMPoint(root.left + Number(m[1]), root.top + Number(m[2])).matrixTransform(map.getScreenCTM().inverse());
+      return Math.hypot(at.x - to.x, at.y - to.y) < reach;
+    }, { to, reach }, { timeout: 90_000, polling: 100 });
+  } catch (error) {
+    throw new Error(`the walker did not reach ${JSON.stringify(to)}: ${JSON.stringify(await innerWalker(page))}`, { cause: error });
   }
+  return innerWalker(page);
 }

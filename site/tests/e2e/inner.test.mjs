@@ -1,7 +1,11 @@
 // The Inner Lands through real input: open a portal on the plate with its key, arrive in the dark mirror
 // at the portal's location, walk to an inhabitant and read its line, walk to another open location, press
 // E, come back out of its place to a ring that has changed, and leave with Escape for the plate; the
-// Scroll lists the way through with its record. Then the bad address and the stray arrival of the rules.
+// Scroll lists the way through with its record. Then the bad address and the stray arrival of the rules,
+// and a walk to every location with all of them open: each is reached on foot, shows its name, has its
+// label inside the map and the window, and lets the player in.
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openPage, useSite } from './harness.mjs';
@@ -9,9 +13,13 @@ import { tapPlatePoint } from './walking.mjs';
 import { arrive, innerWalker, tapInner } from './inner-walking.mjs';
 
 const site = useSite();
+const data = (file) => JSON.parse(readFileSync(resolve(import.meta.dirname, '../../../world/data', file), 'utf8'));
+/** @type {{ id: string, name: string, at: { x: number, y: number }, radius: number, after?: string[] }[]} */
+const locations = data('inner-realms.json').innerRealms;
+const at = (id) => /** @type {{ x: number, y: number }} */ (locations.find((l) => l.id === id)?.at);
 const CAVE_MOUTH = { x: 300, y: 700 };
-const OPEN_FACE = { x: 1700, y: 1129 };
-const OCCUPIED_SEAT = { x: 3270, y: 775 };
+const OPEN_FACE = at('inner-crystal-caves');
+const OCCUPIED_SEAT = at('inner-the-throne');
 const FIRST_VOICE = { x: OPEN_FACE.x - 170, y: OPEN_FACE.y + 120 };
 
 const phaseIs = (page, phase) => page.locator(`[data-sv-phase="${phase}"]`).waitFor({ timeout: 30_000 });
@@ -116,6 +124,91 @@ test('E far from everything leaves; a stray arrival starts at the centre; no pag
     await arrive(page, { x: OPEN_FACE.x, y: OPEN_FACE.y + 400 });
     await page.keyboard.press('e');
     await phaseIs(page, 'world');
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+// The inner ladder's zone (base (4593, 1229): 200 either side, 280 above, 240 below), widened by the
+// walker's easing so that no leg of the walk climbs by the way.
+const LADDER = { x0: 4393 - 40, y0: 949 - 40, x1: 4793 + 40, y1: 1469 + 40 };
+function crossesLadder(a, b) {
+  for (let i = 0; i <= 200; i++) {
+    const x = a.x + ((b.x - a.x) * i) / 200, y = a.y + ((b.y - a.y) * i) / 200;
+    if (x >= LADDER.x0 && x <= LADDER.x1 && y >= LADDER.y0 && y <= LADDER.y1) return true;
+  }
+  return false;
+}
+
+test('with every location open, each is reached on foot, named, labelled inside the map and entered', async () => {
+  const page = await openPage(site.browser, `${site.server.url}?at=world`);
+  const errors = [];
+  page.on('pageerror', (err) => errors.push(String(err)));
+  try {
+    await phaseIs(page, 'world');
+    // Every outer artifact whole (so every location is granted) and the visits that the four later ones
+    // wait on, written as the stored scroll a returning player would have.
+    const pieces = data('pieces.json').filter((p) => p.artifactId.startsWith('art-')).map((p) => p.id);
+    const visited = [...new Set(locations.flatMap((l) => l.after ?? []))];
+    await page.evaluate(({ pieces, visited }) => {
+      const stored = { ...window.__svStore.current(), heldPieceIds: pieces, innerVisited: visited, updatedAt: Date.now() };
+      localStorage.setItem('ostmere.scroll.v1', JSON.stringify(stored));
+    }, { pieces, visited });
+    await page.goto(`${site.server.url}?inner=inner-dream-grove`);
+    await phaseIs(page, 'inner');
+    const map = page.locator('.sv-inner');
+    await page.locator('.sv-inner[data-drawn="1"]').waitFor({ timeout: 60_000 });
+    assert.equal(await map.locator('.sv-inner-label').count(), locations.length, 'every location is open and labelled');
+
+    // A round of the map from the Counted Grove and back; the First Light is come at from the north, from
+    // the south-west just under the ladder's foot, and from the south.
+    const route = [
+      'inner-the-under-range', 'inner-the-unfinished-room', 'inner-the-shelf', 'inner-crystal-caves', 'inner-magik-sector',
+      'inner-the-throne', 'inner-the-archives', 'inner-long-wood', 'inner-autumnal-realm', { x: 4830, y: 1560 },
+      'inner-autumnal-realm', 'inner-dead-flora-realm', 'inner-autumnal-realm', 'inner-dead-flora-realm',
+      'inner-the-turned-wood', 'inner-rebirth', 'inner-the-lit-street', 'inner-eudaimonia-city', 'inner-warped-woods',
+      'inner-titan-age', 'inner-the-hedge-court', 'inner-thalrose', 'inner-outer-drift', 'inner-the-still-water',
+      'inner-dream-grove',
+    ];
+    const reached = new Set();
+    let from = at('inner-dream-grove');
+    for (const stop of route) {
+      const to = typeof stop === 'string' ? at(stop) : stop;
+      assert.ok(!crossesLadder(from, to), `the leg to ${JSON.stringify(stop)} keeps off the ladder`);
+      await tapInner(page, to);
+      await arrive(page, to);
+      from = to;
+      if (typeof stop !== 'string') continue;
+      const location = locations.find((l) => l.id === stop);
+      // Still in the Inner Lands (nothing climbed on the way), with the location's name in the prompt.
+      assert.equal(await page.locator('[data-sv-phase="inner"]').count(), 1, `${stop}: still in the Inner Lands`);
+      await map.locator('.sv-inner-status .sv-inner-name', { hasText: location.name }).waitFor({ timeout: 10_000 });
+      // Its label: inside the map's box, and wholly on screen at the arrival zoom.
+      const label = await page.evaluate((name) => {
+        const text = [...document.querySelectorAll('.sv-inner-label')].find((t) => t.textContent === name);
+        if (!text) return null;
+        const b = /** @type {SVGTextElement} */ (text).getBBox();
+        const r = text.getBoundingClientRect();
+        const view = document.querySelector('.sv-inner').getBoundingClientRect();
+        return { map: [b.x, b.y, b.x + b.width, b.y + b.height], screen: [r.left - view.left, r.top - view.top, r.right - view.left, r.bottom - view.top], view: [view.width, view.height] };
+      }, location.name);
+      assert.ok(label, `${stop}: labelled`);
+      const [x0, y0, x1, y1] = label.map;
+      assert.ok(x0 >= 0 && y0 >= 0 && x1 <= 5888 && y1 <= 3840, `${stop}: label inside the map ${JSON.stringify(label.map)}`);
+      const [sx0, sy0, sx1, sy1] = label.screen;
+      assert.ok(sx0 >= 0 && sy0 >= 0 && sx1 <= label.view[0] && sy1 <= label.view[1], `${stop}: label on screen ${JSON.stringify(label)}`);
+      if (reached.has(stop)) continue;
+      reached.add(stop);
+      // E lets the player in; Escape brings them back to the same spot.
+      await page.keyboard.press('e');
+      await phaseIs(page, 'place');
+      await page.keyboard.press('Escape');
+      await phaseIs(page, 'inner');
+      const back = await innerWalker(page);
+      assert.ok(Math.hypot(back.x - to.x, back.y - to.y) < 2, `${stop}: back where it was entered`);
+    }
+    assert.deepEqual([...reached].sort(), locations.map((l) => l.id).sort());
     assert.deepEqual(errors, []);
   } finally {
     await page.close();

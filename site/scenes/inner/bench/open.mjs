@@ -49,7 +49,7 @@ export async function innerWalker(page) {
     const t = document.querySelector('.sv-inner-walker').style.transform;
     const [, x, y, s] = /translate3d\(([-\d.]+)px, ([-\d.]+)px, 0px?\) scale\(([-\d.]+)\)/.exec(t).map(Number);
     const root = document.querySelector('.sv-inner').getBoundingClientRect();
-    const at = new DOMPoint(root.left + x, root.top + y).matrixTransform(document.querySelector('.sv-inner-map').getScreenCTM().inverse());
+    const at = new DOMPoint(root.left + x, root.top + y).matrixTransform(/** @type {SVGGraphicsElement} */ (document.querySelector('.sv-inner-map')).getScreenCTM().inverse());
     return { x: at.x, y: at.y, sx: x, sy: y, s };
   });
 }
@@ -61,7 +61,7 @@ export async function arriveInner(page, to, reach = 8) {
     const m = /translate3d\(([-\d.]+)px, ([-\d.]+)px/.exec(t);
     if (!m) return false;
     const root = document.querySelector('.sv-inner').getBoundingClientRect();
-    const at = new DOMPoint(root.left + Number(m[1]), root.top + Number(m[2])).matrixTransform(document.querySelector('.sv-inner-map').getScreenCTM().inverse());
+    const at = new DOMPoint(root.left + Number(m[1]), root.top + Number(m[2])).matrixTransform(/** @type {SVGGraphicsElement} */ (document.querySelector('.sv-inner-map')).getScreenCTM().inverse());
     return Math.hypot(at.x - to.x, at.y - to.y) < reach;
   }, { to, reach }, { polling: 100, timeout: 90_000 });
 }
