@@ -33,6 +33,17 @@ void remember(const std::filesystem::path& file, const WindowState& state) {
   platform::replace_file(temporary, file);
 }
 
+// Before the application id, the web view's storage (and the page's mirror of the scroll in it) lived in
+// a folder named after the old program name beside the new one: moved over once, so the mirror survives.
+void adopt_earlier_web_data(const std::filesystem::path& web_data) {
+  constexpr const char* earlier_name = "com.ostmere.quillon";
+  if (web_data.empty() || web_data.filename() != identifier) return;
+  const std::filesystem::path earlier = web_data.parent_path() / earlier_name;
+  std::error_code ec;
+  if (std::filesystem::exists(web_data, ec) || ec || !std::filesystem::is_directory(earlier, ec)) return;
+  std::filesystem::rename(earlier, web_data, ec);
+}
+
 }  // namespace
 
 int run(const Extras& extras) {
@@ -61,6 +72,7 @@ int run(const Extras& extras) {
         profile = profile_for(where.value(), exe.value().parent_path(), environment.variable);
       }
     }
+    adopt_earlier_web_data(profile.web_data);
     shell.set_web_storage({profile.web_data, profile.web_cache});
 
     // The web view first: its helper processes take longest to start, and start meanwhile.

@@ -108,6 +108,15 @@ start
 stop
 grep -qx 'width=1440' "$state" && pass "and is replaced on close" || fail "state after close: $(tr '\n' ' ' <"$state")"
 
+# 5. Web storage kept under the earlier program name (the page's mirror of the scroll) moves to the id's folder.
+rm -rf "$data"
+mkdir -p "$data/com.ostmere.quillon/localstorage"
+echo kept >"$data/com.ostmere.quillon/localstorage/marker"
+start
+stop
+[ "$(cat "$data/org.ostmere.Ostmere/localstorage/marker" 2>/dev/null)" = kept ] && [ ! -e "$data/com.ostmere.quillon" ] &&
+  pass "web storage under the earlier name moves to org.ostmere.Ostmere" || fail "earlier web storage: $(ls "$data")"
+
 kill "$manager" 2>/dev/null; wait "$manager" 2>/dev/null
 echo "window: $failures failure(s)"
 [ "$failures" -eq 0 ]
