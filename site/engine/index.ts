@@ -9,3 +9,4 @@ export * from './place-scenes';
 export * from './inner-scenes';
 export * from './realm-scene';
 export * from './sky';
+export * from './channel';

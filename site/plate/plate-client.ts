@@ -1,26 +1,20 @@
 // The page's side of the plate worker, and the scene cache: a quick plate first, the detailed one when the
 // page is idle, both kept per density and realm list for the life of the page.
-import { shareEngine } from '../engine';
+import { workerChannel } from '../engine';
 import { arrived, memoByKey, memoByKeyOf } from '../lib/memo';
 import type { FurnitureDrawings, OverlayRequest, PlateOverlays } from '../engine';
 import type { Point } from '../engine';
 import type { PathBucket, PlateRealm, PlateScene, WandererShapes } from '../engine';
 import { unpackScene, type PackedScene } from './packed-scene';
 
-export type WorkerRequest =
-  | { id: number; kind: 'plate'; realms: PlateRealm[]; portals: Point[]; density: number; detailPass: boolean }
-  | { id: number; kind: 'marks'; landHatch?: number }
-  | { id: number; kind: 'wanderer'; height: number }
-  | { id: number; kind: 'overlays'; requests: OverlayRequest[] }
-  | { id: number; kind: 'furniture'; anchors: Point[] };
-
-export type WorkerReply =
-  | { id: number; ok: true; kind: 'plate'; packed: PackedScene; ms: number; sentAt: number }
-  | { id: number; ok: true; kind: 'wanderer'; shapes: WandererShapes; ms: number; sentAt: number }
-  | { id: number; ok: true; kind: 'overlays'; drawn: PlateOverlays[]; ms: number; sentAt: number }
-  | { id: number; ok: true; kind: 'furniture'; drawn: FurnitureDrawings; ms: number; sentAt: number }
-  | { id: number; ok: true; kind: 'marks'; drawn: PlateMarks; ms: number; sentAt: number }
-  | { id: number; ok: false; error: string };
+/** What the plate worker answers: the plate in either pass, and the drawings asked for apart from it. */
+export type PlateProtocol = {
+  plate: { body: { realms: PlateRealm[]; portals: Point[]; density: number; detailPass: boolean }; reply: { packed: PackedScene } };
+  marks: { body: { landHatch?: number }; reply: { drawn: PlateMarks } };
+  wanderer: { body: { height: number }; reply: { shapes: WandererShapes } };
+  overlays: { body: { requests: OverlayRequest[] }; reply: { drawn: PlateOverlays[] } };
+  furniture: { body: { anchors: Point[] }; reply: { drawn: FurnitureDrawings } };
+};
 
 /** The plate's two fixed drawings asked for apart from the scene, bucketed in the plate style. */
 export interface PlateMarks {
@@ -80,50 +74,15 @@ function noteScene(timing: PassTiming, scene: PlateScene) {
   }
 }
 
-let worker: Worker | null = null;
-let nextId = 1;
-const waiting = new Map<number, { resolve: (r: WorkerReply) => void; reject: (e: Error) => void }>();
-
-function theWorker(): Worker {
-  if (!worker) {
-    worker = shareEngine(new Worker(new URL('./plate-worker.ts', import.meta.url), { type: 'module' }));
-    worker.onmessage = (event: MessageEvent<WorkerReply>) => {
-      const reply = event.data;
-      const w = waiting.get(reply.id);
-      if (!w) return;
-      waiting.delete(reply.id);
-      if (reply.ok) w.resolve(reply);
-      else w.reject(new Error(reply.error));
-    };
-    worker.onerror = (event) => {
-      // A worker that cannot start fails every request, so no view waits forever.
-      for (const w of waiting.values()) w.reject(new Error(event.message || 'plate worker failed'));
-      waiting.clear();
-      worker = null;
-    };
-  }
-  return worker;
-}
-
-type Body = WorkerRequest extends infer R ? (R extends WorkerRequest ? Omit<R, 'id'> : never) : never;
-
-function ask(body: Body): Promise<WorkerReply> {
-  const id = nextId++;
-  return new Promise((resolve, reject) => {
-    waiting.set(id, { resolve, reject });
-    theWorker().postMessage({ ...body, id } as WorkerRequest);
-  });
-}
+const channel = workerChannel<PlateProtocol>('plate', () => new Worker(new URL('./plate-worker.ts', import.meta.url), { type: 'module' }));
 
 async function buildPlate(plate: PlateSubject, density: number, detailPass: boolean): Promise<PlateScene> {
-  const reply = await ask({
-    kind: 'plate',
+  const reply = await channel.ask('plate', {
     realms: plate.realms.map((r) => ({ slug: r.slug, name: r.name, artist: r.artist })),
     portals: (plate.portals ?? []).map((p) => ({ x: p.x, y: p.y })),
     density,
     detailPass,
   });
-  if (!reply.ok || reply.kind !== 'plate') throw new Error('unexpected reply');
   const scene = unpackScene(reply.packed);
   const timing: PassTiming = {
     pass: detailPass ? 'detail' : 'quick',
@@ -220,16 +179,11 @@ export function watchScene(
 
 /** The walker's shapes at the plate's height, built by the engine in the worker once per height for the page. */
 export const plateWandererShapes: (height: number) => Promise<WandererShapes> = memoByKey((height: number) =>
-  ask({ kind: 'wanderer', height }).then((r) => {
-    if (!r.ok || r.kind !== 'wanderer') throw new Error('unexpected reply');
-    return r.shapes;
-  }));
+  channel.ask('wanderer', { height }).then((r) => r.shapes));
 
 /** Overlay sections drawn by the engine in the worker, one answer per request in order. */
 export async function workerOverlays(requests: OverlayRequest[]): Promise<PlateOverlays[]> {
-  const r = await ask({ kind: 'overlays', requests });
-  if (!r.ok || r.kind !== 'overlays') throw new Error('unexpected reply');
-  return r.drawn;
+  return (await channel.ask('overlays', { requests })).drawn;
 }
 
 /** The anchors the workings are drawn round; equal lists give equal furniture. */
@@ -243,10 +197,7 @@ export function furnitureKey(territories: readonly { anchor: Point }[]): string 
  */
 export const plateFurniture: (territories: readonly { anchor: Point }[]) => Promise<FurnitureDrawings> = memoByKeyOf(
   furnitureKey,
-  (territories) => ask({ kind: 'furniture', anchors: territories.map((t) => ({ x: t.anchor.x, y: t.anchor.y })) }).then((r) => {
-    if (!r.ok || r.kind !== 'furniture') throw new Error('unexpected reply');
-    return r.drawn;
-  }),
+  (territories) => channel.ask('furniture', { anchors: territories.map((t) => ({ x: t.anchor.x, y: t.anchor.y })) }).then((r) => r.drawn),
 );
 
 /**
@@ -254,7 +205,4 @@ export const plateFurniture: (territories: readonly { anchor: Point }[]) => Prom
  * depends on the realms or the density) and kept by the spacing.
  */
 export const plateMarks: (landHatch: number | undefined) => Promise<PlateMarks> = memoByKey((landHatch: number | undefined) =>
-  ask({ kind: 'marks', landHatch }).then((r) => {
-    if (!r.ok || r.kind !== 'marks') throw new Error('unexpected reply');
-    return r.drawn;
-  }));
+  channel.ask('marks', { landHatch }).then((r) => r.drawn));

@@ -1,7 +1,7 @@
 // The page's side of the Inner Lands worker: the static drawing is asked for once, as soon as the player
 // may be about to cross (a portal act, the wormhole, or a while after the plate is up), and each location
 // layer once per state of what is open and visited; all are kept for the life of the page.
-import { engine, shareEngine } from '../../engine';
+import { engine, workerChannel } from '../../engine';
 import { arrived, memoByKeyOf, memoOnce } from '../../lib/memo';
 import { whenStill } from '../../walkable/instruments';
 import type { InnerLocationEntry } from '../../engine';
@@ -9,59 +9,21 @@ import type { IdCollection } from '../../content/artifacts';
 import { composeInnerLands, composeInnerLayer, type InnerLandsDrawing, type InnerLayerDrawing, type LayerPart } from './drawing';
 import { layerKey, locationEntries, sceneryKey } from './model';
 
-export type InnerRequest =
-  | { id: number; kind: 'lands' }
-  | { id: number; kind: 'layer'; key: string; part: LayerPart; entries: InnerLocationEntry[] };
-export type InnerReply =
-  | { id: number; ok: true; kind: 'lands'; lands: InnerLandsDrawing }
-  | { id: number; ok: true; kind: 'layer'; layer: InnerLayerDrawing }
-  | { id: number; ok: false; error: string };
+/** What the Inner Lands worker answers: the static drawing, and a location layer for one state. */
+export type InnerProtocol = {
+  lands: { body: object; reply: { lands: InnerLandsDrawing } };
+  layer: { body: { key: string; part: LayerPart; entries: InnerLocationEntry[] }; reply: { layer: InnerLayerDrawing } };
+};
 
-type Body = { kind: 'lands' } | { kind: 'layer'; key: string; part: LayerPart; entries: InnerLocationEntry[] };
-
-let worker: Worker | null | undefined;
-let nextId = 1;
-const waiting = new Map<number, { resolve: (r: InnerReply) => void; reject: (e: Error) => void }>();
-
-function theWorker(): Worker | null {
-  if (worker !== undefined) return worker;
-  try {
-    worker = typeof Worker === 'function' ? shareEngine(new Worker(new URL('./inner-worker.ts', import.meta.url), { type: 'module' })) : null;
-  } catch {
-    worker = null;
-  }
-  if (!worker) return null;
-  worker.onmessage = (event: MessageEvent<InnerReply>) => {
-    const reply = event.data;
-    const w = waiting.get(reply.id);
-    if (!w) return;
-    waiting.delete(reply.id);
-    if (reply.ok) w.resolve(reply);
-    else w.reject(new Error(reply.error));
-  };
-  worker.onerror = (event) => {
-    // A worker that cannot start: whatever waits is composed on the page instead.
-    worker = null;
-    for (const w of waiting.values()) w.reject(new Error(event.message || 'inner worker failed'));
-    waiting.clear();
-  };
-  return worker;
-}
-
-function ask(body: Body): Promise<InnerReply> {
-  const w = theWorker();
-  if (!w) return Promise.reject(new Error('no inner worker'));
-  const id = nextId++;
-  return new Promise((resolve, reject) => {
-    waiting.set(id, { resolve, reject });
-    w.postMessage({ ...body, id } as InnerRequest);
-  });
-}
+// A worker that cannot start leaves whatever waits to be composed on the page.
+const channel = workerChannel<InnerProtocol>(
+  'inner', () => new Worker(new URL('./inner-worker.ts', import.meta.url), { type: 'module' }), { afterFailure: 'stay-down' },
+);
 
 /** The static drawing, composed once and kept for the life of the page (in the worker when there is one). */
 export const innerLands = memoOnce((): Promise<InnerLandsDrawing> => {
   const onPage = () => engine().then(composeInnerLands);
-  return ask({ kind: 'lands' }).then((r) => (r.ok && r.kind === 'lands' ? r.lands : onPage()), onPage);
+  return channel.ask('lands', {}).then((r) => r.lands, onPage);
 });
 
 /** The static drawing if it is already here, for the view's first draw. */
@@ -85,7 +47,7 @@ function layerBuild(part: LayerPart, granted: IdCollection, visited: IdCollectio
 // is visited, so there are few.
 const layers = memoByKeyOf((b: LayerBuild) => b.key, ({ key, part, entries }): Promise<InnerLayerDrawing> => {
   const onPage = () => engine().then((eng) => composeInnerLayer(eng, key, entries, part));
-  return ask({ kind: 'layer', key, part, entries }).then((r) => (r.ok && r.kind === 'layer' ? r.layer : onPage()), onPage);
+  return channel.ask('layer', { key, part, entries }).then((r) => r.layer, onPage);
 });
 
 /**

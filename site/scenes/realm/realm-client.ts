@@ -1,58 +1,24 @@
 // The page's side of the realm worker: each realm's drawing is asked for once, as soon as the player may
 // be about to enter it (near its seat on the plate, or entering it), and kept for the life of the page.
-import { engine, shareEngine } from '../../engine';
+import { engine, workerChannel } from '../../engine';
 import { arrived, memoByKey } from '../../lib/memo';
 import { composeRealm, type RealmDrawing } from './drawing';
 import { whenStill } from '../../walkable/instruments';
 
-export interface RealmRequest { id: number; slug: string | null }
-export type RealmReply = { id: number; ok: true; drawing: RealmDrawing | null } | { id: number; ok: false; error: string };
+/** What the realm worker answers: a realm's drawing, or (for no slug) only a loaded engine. */
+export type RealmProtocol = { realm: { body: { slug: string | null }; reply: { drawing: RealmDrawing | null } } };
 
-let worker: Worker | null | undefined;
-let nextId = 1;
-const waiting = new Map<number, { resolve: (d: RealmDrawing | null) => void; reject: (e: Error) => void }>();
-
-function failAll(message: string) {
-  for (const w of waiting.values()) w.reject(new Error(message));
-  waiting.clear();
-}
-
-function theWorker(): Worker | null {
-  if (worker !== undefined) return worker;
-  try {
-    worker = shareEngine(new Worker(new URL('./realm-worker.ts', import.meta.url), { type: 'module' }));
-  } catch {
-    worker = null;
-    return worker;
-  }
-  worker.onmessage = (event: MessageEvent<RealmReply>) => {
-    const reply = event.data;
-    const w = waiting.get(reply.id);
-    if (!w) return;
-    waiting.delete(reply.id);
-    if (reply.ok) w.resolve(reply.drawing);
-    else w.reject(new Error(reply.error));
-  };
-  worker.onerror = (event) => {
-    // A worker that cannot start: every waiting realm is composed on the page instead.
-    worker = null;
-    failAll(event.message || 'realm worker failed');
-  };
-  return worker;
-}
+// A worker that cannot start leaves every realm to be composed on the page.
+const channel = workerChannel<RealmProtocol>(
+  'realm', () => new Worker(new URL('./realm-worker.ts', import.meta.url), { type: 'module' }), { afterFailure: 'stay-down' },
+);
 
 function onPage(slug: string): Promise<RealmDrawing> {
   return engine().then((eng) => composeRealm(eng, slug));
 }
 
 function ask(slug: string | null): Promise<RealmDrawing | null> {
-  const w = theWorker();
-  if (!w) return Promise.reject(new Error('no realm worker'));
-  const id = nextId++;
-  return new Promise<RealmDrawing | null>((resolve, reject) => {
-    waiting.set(id, { resolve, reject });
-    w.postMessage({ id, slug } satisfies RealmRequest);
-  });
+  return channel.ask('realm', { slug }).then((r) => r.drawing);
 }
 
 function inWorker(slug: string): Promise<RealmDrawing> {

@@ -1,13 +1,11 @@
 // The page's side of the sky worker: the quick sheet is started ahead of need (when the climb begins) and
 // kept, the detailed one asked for once the page is idle; both live for the life of the page.
-import { shareEngine } from '../../engine';
+import { workerChannel } from '../../engine';
 import { memoOnce } from '../../lib/memo';
 import type { SkyScene } from '../../engine';
 
-export type SkyWorkerRequest = { id: number; detailPass: boolean };
-export type SkyWorkerReply =
-  | { id: number; ok: true; scene: SkyScene; ms: number; sentAt: number }
-  | { id: number; ok: false; error: string };
+/** What the sky worker answers: the sheet, with its detail pass or without. */
+export type SkyProtocol = { sky: { body: { detailPass: boolean }; reply: { scene: SkyScene } } };
 
 /** Timings of the passes, for the benchmark: generation in the worker and the hop back. */
 export interface SkyPassTiming {
@@ -17,37 +15,10 @@ export interface SkyPassTiming {
 }
 export const skyPassTimings: SkyPassTiming[] = [];
 
-let worker: Worker | null = null;
-let nextId = 1;
-const waiting = new Map<number, { resolve: (r: SkyWorkerReply) => void; reject: (e: Error) => void }>();
-
-function theWorker(): Worker {
-  if (!worker) {
-    worker = shareEngine(new Worker(new URL('./sky-worker.ts', import.meta.url), { type: 'module' }));
-    worker.onmessage = (event: MessageEvent<SkyWorkerReply>) => {
-      const w = waiting.get(event.data.id);
-      if (!w) return;
-      waiting.delete(event.data.id);
-      if (event.data.ok) w.resolve(event.data);
-      else w.reject(new Error(event.data.error));
-    };
-    worker.onerror = (event) => {
-      // A worker that cannot start fails every request, so no view waits forever.
-      for (const w of waiting.values()) w.reject(new Error(event.message || 'sky worker failed'));
-      waiting.clear();
-      worker = null;
-    };
-  }
-  return worker;
-}
+const channel = workerChannel<SkyProtocol>('sky', () => new Worker(new URL('./sky-worker.ts', import.meta.url), { type: 'module' }));
 
 async function build(detailPass: boolean): Promise<SkyScene> {
-  const id = nextId++;
-  const reply = await new Promise<SkyWorkerReply>((resolve, reject) => {
-    waiting.set(id, { resolve, reject });
-    theWorker().postMessage({ id, detailPass } satisfies SkyWorkerRequest);
-  });
-  if (!reply.ok) throw new Error(reply.error);
+  const reply = await channel.ask('sky', { detailPass });
   const timing: SkyPassTiming = {
     pass: detailPass ? 'detail' : 'quick',
     generateMs: reply.ms,
