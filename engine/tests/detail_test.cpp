@@ -8,30 +8,23 @@
 #include <set>
 #include <sstream>
 
-#include "../tools/world-files.hpp"
+#include "fixtures.hpp"
 #include "ostmere/plate.hpp"
 
 using namespace ostmere;
 
 namespace {
 
-const std::vector<RealmEnvironment>& environments() {
-  static const std::vector<RealmEnvironment> table = [] {
-    return realmEnvironmentsFromJson(world::readText(world::dataPath("realm-environments.json")));
-  }();
-  return table;
-}
-
 std::vector<PlateRealm> everyRealm() {
   std::vector<PlateRealm> out;
-  for (const auto& e : environments()) out.push_back({e.slug, "", ""});
+  for (const auto& e : worldEnvironments()) out.push_back({e.slug, "", ""});
   return out;
 }
 
 PlateOptions optionsOf(double density) {
   PlateOptions o;
   o.density = density;
-  o.environments = environments();
+  o.environments = worldEnvironments();
   return o;
 }
 
@@ -244,7 +237,7 @@ TEST(PlateFineMarks, ApproachComesFromTheEnvironmentRecord) {
     for (std::size_t i = a.nearBegin; i < a.nearEnd; ++i) out.push_back(s.near[i].d);
     return out;
   };
-  std::vector<RealmEnvironment> table = environments();
+  std::vector<RealmEnvironment> table = worldEnvironments();
   RealmEnvironment* record = nullptr;
   for (RealmEnvironment& e : table)
     if (e.slug == "the-throne") record = &e;

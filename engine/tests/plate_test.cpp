@@ -14,13 +14,6 @@ using namespace ostmere;
 
 namespace {
 
-const std::vector<RealmEnvironment>& environments() {
-  static const std::vector<RealmEnvironment> table = [] {
-    return realmEnvironmentsFromJson(world::readText(world::dataPath("realm-environments.json")));
-  }();
-  return table;
-}
-
 std::vector<PlateRealm> realmsOf(const std::vector<std::string>& slugs) {
   std::vector<PlateRealm> out;
   for (const auto& s : slugs) out.push_back({s, "", ""});
@@ -29,11 +22,11 @@ std::vector<PlateRealm> realmsOf(const std::vector<std::string>& slugs) {
 
 std::vector<PlateRealm> everyRealm() {
   std::vector<PlateRealm> out;
-  for (const auto& e : environments()) out.push_back({e.slug, "", ""});
+  for (const auto& e : worldEnvironments()) out.push_back({e.slug, "", ""});
   return out;
 }
 
-PlateOptions optionsOf(double density, bool detail, std::vector<RealmEnvironment> table = environments()) {
+PlateOptions optionsOf(double density, bool detail, std::vector<RealmEnvironment> table = worldEnvironments()) {
   PlateOptions o;
   o.density = density;
   o.detailPass = detail;
@@ -80,12 +73,12 @@ bool startsWith(const std::string& s, const std::string& prefix) { return s.rfin
 }  // namespace
 
 TEST(Plate, TheEnvironmentTableIsRead) {
-  ASSERT_EQ(environments().size(), 13u);
-  EXPECT_EQ(environmentOf("the-throne", environments()).map, "citadel");
-  EXPECT_TRUE(environmentOf("outer-drift", environments()).unreachableByRoad);
+  ASSERT_EQ(worldEnvironments().size(), 13u);
+  EXPECT_EQ(environmentOf("the-throne", worldEnvironments()).map, "citadel");
+  EXPECT_TRUE(environmentOf("outer-drift", worldEnvironments()).unreachableByRoad);
   // A slug missing from the table reads the "warped-woods" record.
-  EXPECT_EQ(environmentOf("nowhere", environments()).map, "warped-trails");
-  EXPECT_EQ(environmentOf("glass-veil", environments()).slug, "warped-woods");
+  EXPECT_EQ(environmentOf("nowhere", worldEnvironments()).map, "warped-trails");
+  EXPECT_EQ(environmentOf("glass-veil", worldEnvironments()).slug, "warped-woods");
 }
 
 TEST(Plate, AnEmptyRealmListDrawsTheLandButNoRealm) {
@@ -122,7 +115,7 @@ TEST(Plate, EveryRealmDrawsItsRegionAndTerritoryInInputOrder) {
   ASSERT_EQ(s.territories.size(), 13u);
   for (std::size_t i = 0; i < s.territories.size(); ++i) {
     const Territory& t = s.territories[i];
-    EXPECT_EQ(t.slug, environments()[i].slug);
+    EXPECT_EQ(t.slug, worldEnvironments()[i].slug);
     const Point seat = seatOf(t.slug);
     EXPECT_EQ(t.anchor.x, seat.x);
     EXPECT_EQ(t.anchor.y, seat.y);
@@ -154,7 +147,7 @@ TEST(Plate, OuterDriftAndUnreachableRealmsHaveNoRoad) {
     EXPECT_NE(link.to, "outer-drift");
   }
   // Marking another realm unreachable takes exactly its roads away.
-  auto table = environments();
+  auto table = worldEnvironments();
   for (auto& e : table)
     if (e.slug == "thalrose") e.unreachableByRoad = true;
   const PlateScene s = generatePlate({}, optionsOf(0.4, true, table));

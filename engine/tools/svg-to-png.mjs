@@ -5,10 +5,8 @@
 // 8192-unit sheet would otherwise be a very large image). Keep the output under /tmp.
 import { mkdirSync, readFileSync } from 'node:fs';
 import { basename, join, resolve } from 'node:path';
-import { createRequire } from 'node:module';
 
-const require = createRequire(resolve(import.meta.dirname, '../../site/package.json'));
-const { chromium } = require('playwright-core');
+import { launchChromium } from '../../site/tests/support/chromium.mjs';
 
 const args = process.argv.slice(2);
 const option = (name) => {
@@ -34,11 +32,7 @@ function sized(svg, w) {
     .replace('<svg', `<svg width="${w}" height="${h}"`);
 }
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-});
+const browser = await launchChromium();
 try {
   if (sheet) {
     const page = await browser.newPage({ viewport: { width: 1600, height: 1200 } });

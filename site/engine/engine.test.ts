@@ -1,11 +1,11 @@
 // The engine through its WebAssembly module, in Node: the same golden fixtures as the C++ tests,
 // and the glue's freedom from dynamic code.
-import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
+import { strokeDigest } from '../tests/support/digest';
 import type { Engine } from './engine';
-import type { BuilderRequest, Stroke } from './types';
+import type { BuilderRequest } from './types';
 import { builtEngine, engineGlue } from '../tests/support/engine';
 
 const here = import.meta.dirname;
@@ -13,18 +13,6 @@ const fixtures = resolve(here, '../../world/fixtures');
 const fixture = <T>(name: string): T => JSON.parse(readFileSync(resolve(fixtures, name), 'utf8')) as T;
 
 const title = 'engine (WebAssembly)';
-
-// The serialisation the native tool and the fixture script hash: d, the IEEE bits of w and o, flags.
-function strokeDigest(strokes: Stroke[]): string {
-  const view = new DataView(new ArrayBuffer(8));
-  const bits = (v: number) => {
-    view.setFloat64(0, v, true);
-    return view.getBigUint64(0, true).toString(16).padStart(16, '0');
-  };
-  const hash = createHash('sha256');
-  for (const s of strokes) hash.update(`${s.d}\n${bits(s.w)} ${bits(s.o)} ${s.fill ? 1 : 0}${s.occlude ? 1 : 0}\n`);
-  return hash.digest('hex');
-}
 
 describe(title, () => {
   let engine: Engine;

@@ -1,29 +1,16 @@
 // The places' drawings through the WebAssembly module: the digests the native engine wrote, and the answer's
 // three parts.
-import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
+import { strokeDigest } from '../tests/support/digest';
 import { builtEngine } from '../tests/support/engine';
-import type { DrawnPath } from './drawings';
 import type { Engine } from './engine';
 import { placeScene, type PlaceSceneRequest } from './place-scenes';
 
 const fixture = JSON.parse(
   readFileSync(resolve(import.meta.dirname, '../../world/fixtures/places.json'), 'utf8'),
 ) as { cases: { id: string; request: Record<string, unknown>; sha256: string }[] };
-
-// The native tool's serialisation: d, the IEEE bits of w and o, the two flags.
-function digest(paths: DrawnPath[]): string {
-  const view = new DataView(new ArrayBuffer(8));
-  const bits = (v: number) => {
-    view.setFloat64(0, v, true);
-    return view.getBigUint64(0, true).toString(16).padStart(16, '0');
-  };
-  const hash = createHash('sha256');
-  for (const s of paths) hash.update(`${s.d}\n${bits(s.w)} ${bits(s.o)} ${s.fill ? 1 : 0}${s.occlude ? 1 : 0}\n`);
-  return hash.digest('hex');
-}
 
 describe('place drawings (WebAssembly)', () => {
   let engine: Engine;
@@ -42,7 +29,7 @@ describe('place drawings (WebAssembly)', () => {
       const drawing = (kind === 'surface' ? { kind, id, character } : { kind }) as PlaceSceneRequest['drawing'];
       const scene = placeScene(engine, { drawing, residents, reader });
       expect(scene.drawing.length, c.id).toBeGreaterThan(0);
-      expect(digest([...scene.drawing, ...scene.residents, ...scene.reader]), c.id).toBe(c.sha256);
+      expect(strokeDigest([...scene.drawing, ...scene.residents, ...scene.reader]), c.id).toBe(c.sha256);
     }
   });
 

@@ -1,9 +1,9 @@
 // The realm entries decoded through the WebAssembly module, in Node, against the digest the native
 // engine checks.
-import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
+import { strokeDigest } from '../tests/support/digest';
 import { builtEngine } from '../tests/support/engine';
 import environments from '../../world/data/realm-environments.json';
 import type { DrawnPath } from './drawings';
@@ -19,17 +19,6 @@ const fixture = JSON.parse(
   readFileSync(resolve(import.meta.dirname, '../../world/fixtures/realm.json'), 'utf8'),
 ) as RealmFixture;
 
-function digest(paths: DrawnPath[]): string {
-  const view = new DataView(new ArrayBuffer(8));
-  const bits = (v: number) => {
-    view.setFloat64(0, v, true);
-    return view.getBigUint64(0, true).toString(16).padStart(16, '0');
-  };
-  const hash = createHash('sha256');
-  for (const p of paths) hash.update(`${p.d}\n${bits(p.w)} ${bits(p.o)} ${p.fill ? 1 : 0}${p.occlude ? 1 : 0}\n`);
-  return hash.digest('hex');
-}
-
 const environmentOf = (slug: string) => environments.find((e) => e.slug === slug);
 
 describe('realm interiors (WebAssembly)', () => {
@@ -43,12 +32,12 @@ describe('realm interiors (WebAssembly)', () => {
     expect(fixture.scenes).toHaveLength(15);
     for (const { slug, sha256 } of fixture.scenes) {
       const s = realmSceneDrawing(engine, { slug, environment: environmentOf(slug) });
-      expect(digest([...s.back, ...s.far, ...s.floor, ...s.near, ...s.front]), slug).toBe(sha256);
+      expect(strokeDigest([...s.back, ...s.far, ...s.floor, ...s.near, ...s.front]), slug).toBe(sha256);
     }
     expect(fixture.figures).toHaveLength(13);
     for (const { request, sha256 } of fixture.figures) {
       const f = realmFigureDrawing(engine, request);
-      expect(digest([...f.body, ...f.limbs, ...f.head, ...f.detail]), request.form).toBe(sha256);
+      expect(strokeDigest([...f.body, ...f.limbs, ...f.head, ...f.detail]), request.form).toBe(sha256);
     }
   });
 

@@ -5,7 +5,7 @@ import { existsSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join, resolve } from 'node:path';
 import { after, before } from 'node:test';
-import { chromium } from 'playwright-core';
+import { launchChromium } from '../support/chromium.mjs';
 
 const repo = resolve(import.meta.dirname, '../../..');
 export const hostBinary = process.env.OSTMERE_HOST ?? join(repo, 'build/native/host/ostmere');
@@ -64,12 +64,7 @@ export function webkitEnv(env = process.env) {
 
 /** Launches headless Debian Chromium; Playwright gives every launch a fresh, temporary profile. */
 export async function launchBrowser() {
-  return chromium.launch({
-    executablePath: process.env.OSTMERE_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
+  return launchChromium();
 }
 
 /**

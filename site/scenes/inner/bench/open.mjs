@@ -3,7 +3,7 @@
 // granted) and, when asked, the visits that open the four that come after others.
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchChromium } from '../../../tests/support/chromium.mjs';
 import { serveOut } from '../../../tests/support/serve-out.mjs';
 
 const data = resolve(import.meta.dirname, '../../../../world/data');
@@ -16,12 +16,8 @@ export const prerequisites = [...new Set(innerRealms.flatMap((r) => r.after ?? [
 
 export async function startSite() {
   const server = await serveOut(process.env.OSTMERE_OUT);
-  const browser = await chromium.launch({
-    executablePath: process.env.OSTMERE_CHROMIUM ?? '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run'],
-  });
-  return { server, browser, async close() { await browser.close(); await server.close?.(); } };
+  const browser = await launchChromium();
+  return { server, browser, async close() { await browser.close(); await server.stop(); } };
 }
 
 /** A page holding `pieces` with `visited` in its scroll, opened at `?inner=ID` and waited on until its drawing is in. */

@@ -3,16 +3,18 @@
 //   node site/scenes/place/bench/place-bench.mjs [rounds]
 // Prints JSON lines; run `uptime` beside it, figures on a loaded machine are not the product's.
 import { launchBrowser, openPage, startServer } from '../../../tests/e2e/harness.mjs';
+import { boardTheShip } from '../../../tests/e2e/ship.mjs';
 
 const rounds = Number(process.argv[2] ?? 3);
-const W = 1440;
-const H = 900;
 
-// In the page: resolves with ms from now to the first animation frame that has the place's drawing.
+// In the page: resolves with ms from now to the first animation frame that has the place's drawing; a later
+// arming (E pressed again, the ship having sailed off) retires the earlier one.
 const armFirstFrame = () =>
   new Promise((resolve) => {
     const t0 = performance.now();
+    const token = (window.__armed = (window.__armed ?? 0) + 1);
     const check = (t) => {
+      if (window.__armed !== token) return;
       if (document.querySelector('.sv-place-drawing path')) resolve(t - t0);
       else requestAnimationFrame(check);
     };
@@ -45,28 +47,6 @@ async function walkFrames(page, key = 'd', ms = 5000) {
   );
 }
 
-async function nearShip(page) {
-  for (const until = Date.now() + 150_000; Date.now() < until; ) {
-    const s = await page.evaluate(() => {
-      const g = document.querySelector('g[data-layer="ship"]');
-      const w = document.querySelector('.sv-atlas-walker')?.getBoundingClientRect();
-      if (!g || !w || Number(g.getAttribute('opacity')) < 0.3) return null;
-      const r = g.getBoundingClientRect();
-      return { dx: r.x + r.width / 2 - (w.x + w.width / 2), dy: r.y + r.height / 2 - (w.y + w.height / 2), wx: w.x + w.width / 2, wy: w.y + w.height / 2 };
-    });
-    if (s) {
-      const d = Math.hypot(s.dx, s.dy);
-      if (d < 30) return;
-      const k = Math.min(1, 300 / d);
-      const x = k === 1 ? s.wx + s.dx : Math.min(W - 120, Math.max(120, s.wx + s.dx * k));
-      const y = k === 1 ? s.wy + s.dy : Math.min(H - 120, Math.max(120, s.wy + s.dy * k));
-      await page.mouse.click(x, y);
-    }
-    await page.waitForTimeout(250);
-  }
-  throw new Error('never reached the ship');
-}
-
 const server = await startServer();
 const browser = await launchBrowser();
 try {
@@ -87,14 +67,9 @@ try {
   const page = await openPage(browser, `${server.url}?at=world`);
   await page.waitForSelector('[role="application"].sv-atlas');
   for (let i = 0; i < rounds; i++) {
-    await nearShip(page);
-    const armed = page.evaluate(armFirstFrame);
-    await page.keyboard.press('e');
-    const ms = await Promise.race([armed, page.waitForTimeout(5000).then(() => null)]);
-    if (ms === null) {
-      console.log(JSON.stringify({ what: 'board the ghost ship', note: 'not boarded (ship moved off); retrying' }));
-      continue;
-    }
+    let armed = Promise.resolve(NaN);
+    await boardTheShip(page, { beforeE: () => { armed = page.evaluate(armFirstFrame); } });
+    const ms = await armed;
     const mark = await page.evaluate(() => window.__svPerf().events.filter((m) => m.name === 'board the ghost ship').at(-1));
     const walking = await walkFrames(page, i % 2 ? 'a' : 'd');
     console.log(JSON.stringify({ what: 'board the ghost ship', actToFirstPlaceFrameMs: +ms.toFixed(1), mark, walking }));

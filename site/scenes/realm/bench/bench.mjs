@@ -6,7 +6,7 @@
 //      every animation frame of the window).
 // Run from site/ after a build: node scenes/realm/bench/bench.mjs [slug ...]
 import { loadavg } from 'node:os';
-import { chromium } from 'playwright-core';
+import { launchChromium } from '../../../tests/support/chromium.mjs';
 import { serveOut } from '../../../tests/support/serve-out.mjs';
 
 const only = process.argv.slice(2);
@@ -19,11 +19,7 @@ const load = () => loadavg().map((v) => v.toFixed(2)).join(' ');
 const q = (sorted, f) => sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * f))];
 
 const server = await serveOut(process.env.OSTMERE_OUT);
-const browser = await chromium.launch({
-  executablePath: process.env.OSTMERE_CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run'],
-});
+const browser = await launchChromium();
 console.log(`load average at start: ${load()}`);
 
 async function newPage(url) {

@@ -4,7 +4,7 @@
 // SLUG-WxH-talk.png. Run from site/ after a build: node scenes/realm/bench/screens.mjs [OUT_DIR] [slug ...]
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { launchChromium } from '../../../tests/support/chromium.mjs';
 import { serveOut } from '../../../tests/support/serve-out.mjs';
 import { openRealm, REALMS, twoFrames } from '../../../tests/e2e/realm-sight.mjs';
 
@@ -15,11 +15,7 @@ const sizes = [[1440, 900], [880, 620], [390, 844]];
 mkdirSync(outDir, { recursive: true });
 
 const server = await serveOut();
-const browser = await chromium.launch({
-  executablePath: process.env.OSTMERE_CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run'],
-});
+const browser = await launchChromium();
 
 try {
   for (const [width, height] of sizes) {

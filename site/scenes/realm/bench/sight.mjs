@@ -1,7 +1,7 @@
 // How much of each piece and character of every realm interior a player sees, and whether each remark
 // bubble stays in the window: prints one line per item and per bubble. Run from site/ after a build:
 // node scenes/realm/bench/sight.mjs [WIDTHxHEIGHT ...] [-- slug ...]
-import { chromium } from 'playwright-core';
+import { launchChromium } from '../../../tests/support/chromium.mjs';
 import { serveOut } from '../../../tests/support/serve-out.mjs';
 import { inkShare, openRealm, REALMS } from '../../../tests/e2e/realm-sight.mjs';
 
@@ -12,10 +12,7 @@ const slugs = cut < 0 ? REALMS : args.slice(cut + 1);
 if (sizes.length === 0) sizes.push([1440, 900], [880, 620]);
 
 const server = await serveOut();
-const browser = await chromium.launch({
-  executablePath: process.env.OSTMERE_CHROMIUM ?? '/usr/bin/chromium', headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run'],
-});
+const browser = await launchChromium();
 let low = 0;
 try {
   for (const [width, height] of sizes) {
