@@ -44,6 +44,12 @@ export default tseslint.config(
       '@typescript-eslint/no-unused-vars': ['error', {
         argsIgnorePattern: '^_', varsIgnorePattern: '^_', caughtErrors: 'none', ignoreRestSiblings: true,
       }],
+      // The engine module lives in build/wasm: a suite that looks for it anywhere else finds nothing and
+      // would skip; tests/support/engine.ts loads it and fails loudly without a build.
+      'no-restricted-syntax': ['error', {
+        selector: 'Literal[value=/engine\\/build/]',
+        message: 'The engine module is built into build/wasm: load it through tests/support/engine.ts.',
+      }],
       'import-x/no-cycle': ['error', { ignoreExternal: true, includeTypes: true }],
       'import-x/no-restricted-paths': ['error', { basePath: import.meta.dirname, zones: [...upward, engineDoor] }],
     },

@@ -1,9 +1,8 @@
 // The Inner Lands map's rules: the arrival, the ladder's been-outside rule, what E does, what is near,
 // when a location opens, where a label stands above its vignette, and the map's layout: every label
 // inside the map, no zone over another or the ladder's, the title over nothing, no drawing on another.
-import { existsSync, readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
 import { beforeAll, describe, expect, test } from 'vitest';
+import { builtEngine } from '../../tests/support/engine';
 import { inhabitantsOf, innerRealmById, innerRealms, type InnerRealm } from '../../content/inner';
 import type { Engine } from '../../engine/engine';
 import { innerFigure, innerVignette } from '../../engine/inner-scenes';
@@ -110,9 +109,6 @@ describe('the location layer', () => {
   });
 });
 
-const buildDir = resolve(import.meta.dirname, '../../engine/build');
-const built = existsSync(resolve(buildDir, 'ostmere-engine.wasm')) && existsSync(resolve(buildDir, 'ostmere-engine.mjs'));
-
 // A label in serif italic at 34 units: its box from 34 above the baseline to 10 below (descenders), and
 // 0.62 em a letter (Chromium's serif measures 0.56 to 0.6 for these names; a little room for another face).
 const LABEL_SIZE = 34;
@@ -162,13 +158,12 @@ function grown(cells: Set<string>): Set<string> {
   return out;
 }
 
-describe.skipIf(!built)('the map\'s layout, with every location open', () => {
+describe('the map\'s layout, with every location open', () => {
   interface Drawn { l: InnerRealm; top: number; box: Box; ink: Set<string>; near: Set<string>; label: Box }
   let drawn: Drawn[];
 
   beforeAll(async () => {
-    const { loadEngine } = await import('../../engine/engine');
-    const engine: Engine = await loadEngine({ wasmBinary: readFileSync(resolve(buildDir, 'ostmere-engine.wasm')) });
+    const engine: Engine = await builtEngine();
     drawn = innerRealms.map((l) => {
       const v = innerVignette(engine, { id: l.id, at: l.at });
       const figures = inhabitantsOf(l.id).flatMap((i) => innerFigure(engine, {
