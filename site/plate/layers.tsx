@@ -2,16 +2,25 @@
 // groups. Each list is drawn by a memoised component, so a list is redrawn only when the list itself changes.
 import type { Ref } from 'preact';
 import { memo } from 'preact/compat';
-import { useLayoutEffect, useRef } from 'preact/hooks';
+import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { FurnitureDrawings } from '../engine';
 import { memoByIdentity } from '../lib/memo';
+import type { RasterBucket } from '../raster/draw';
+import { RasterLayer, rasterWanted, useRasterPath } from '../raster/RasterLayer';
+import type { RasterView } from '../raster/raster-view';
 import { drawBucket, type PathBucket } from './bucket';
 import {
   AtlasTitle, CompassRose, MarginNotes, PlateFrame, RealmLabels, ScaleBar, Workings, type LabelRealm,
 } from './Furniture';
 import type { DrawnScene, PlateTile } from './scene';
 import type { PlateStyle } from './style';
-import type { MountState } from './tiles';
+import { PLATE_HEIGHT, PLATE_WIDTH, type MountState, type NodeCounts } from './tiles';
+
+/**
+ * Whether the plate's pen work is drawn as bitmaps by the raster worker (where the web view can) rather
+ * than as SVG paths, when the page does not say (`?raster=1`, or "ostmere.raster" stored as "1" or "0").
+ */
+export const RASTER_BY_DEFAULT = false;
 
 /** Occluding buckets first, each group in its own order; kept as long as the list lives. */
 export const occludersFirst: (buckets: readonly PathBucket[]) => readonly PathBucket[] = memoByIdentity((buckets) =>
@@ -42,13 +51,22 @@ const TileGroup = memo(function TileGroup({ tile, attr, ink, paper }: TileProps)
   );
 });
 
+/** A group the zoom switches show and hide by its display alone. */
+export interface Switchable {
+  style: { display: string };
+}
+
 export interface LayerGroups {
-  hatch: SVGGElement;
+  hatch: Switchable;
   far: SVGGElement;
   mid: SVGGElement | null;
   labels: SVGGElement;
   tiles: ReadonlyMap<string, SVGGElement>;
   micro: ReadonlyMap<string, SVGGElement>;
+  /** The bitmaps of the raster path, moved every frame; absent on the SVG path. */
+  raster?: RasterView | null;
+  /** On the raster path, the path counts of what the bitmaps are drawn from (there are no path elements). */
+  counts?: NodeCounts;
 }
 
 export interface PlateLayersProps {
@@ -92,6 +110,14 @@ export function PlateLayers(props: PlateLayersProps) {
   const labelsRef = useRef<SVGGElement>(null);
   const nearRef = useRef<SVGGElement>(null);
   const microRef = useRef<SVGGElement>(null);
+  const raster = useRasterPath(rasterWanted(RASTER_BY_DEFAULT));
+  const rasterView = useRef<RasterView | null>(null);
+  const [hatchOn, setHatchOn] = useState(true);
+  // On the raster path the hatch is a list of the bitmaps: its switch draws them again with or without it.
+  const hatchSwitch = useMemo<Switchable>(() => {
+    let display = '';
+    return { style: { get display() { return display; }, set display(v: string) { display = v; setHatchOn(v !== 'none'); } } };
+  }, []);
 
   useLayoutEffect(() => {
     const groupsOf = (root: SVGGElement | null, attr: string) => {
@@ -100,16 +126,71 @@ export function PlateLayers(props: PlateLayersProps) {
       return map;
     };
     onLayers({
-      hatch: hatchRef.current!,
+      hatch: raster ? hatchSwitch : hatchRef.current!,
       far: farRef.current!,
       mid: midRef.current,
       labels: labelsRef.current!,
       tiles: groupsOf(nearRef.current, 'data-tile'),
       micro: groupsOf(microRef.current, 'data-micro'),
+      raster: raster ? rasterView.current : null,
+      counts: raster ? rasterCounts(props) : undefined,
     });
-  }, [scene, mount, onLayers]);
+  }, [scene, mount, onLayers, raster]);
 
-  return plateLayerTree(props, { hatch: hatchRef, far: farRef, mid: midRef, labels: labelsRef, near: nearRef, micro: microRef });
+  const refs = { hatch: hatchRef, far: farRef, mid: midRef, labels: labelsRef, near: nearRef, micro: microRef };
+  if (!raster) return plateLayerTree(props, refs);
+  return (
+    <>
+      <RasterLayer
+        lists={rasterLists(props, hatchOn)}
+        colours={props.style}
+        bounds={PLATE_BOUNDS}
+        // Under the plate's SVG, in the view: the bitmaps are placed in the view's own pixels.
+        before={() => labelsRef.current?.ownerSVGElement?.parentElement ?? null}
+        onView={(v) => { rasterView.current = v; }}
+      />
+      {plateLayerTree(props, refs, true)}
+    </>
+  );
+}
+
+const PLATE_BOUNDS = Object.freeze({ x: 0, y: 0, w: PLATE_WIDTH, h: PLATE_HEIGHT });
+
+// The land as a bucket: paper at half opacity, as its path element has it; one list per land and paper.
+const lands = new WeakMap<DrawnScene['land'], { paper: string; list: readonly RasterBucket[] }>();
+function landBucket(land: DrawnScene['land'], paper: string): readonly RasterBucket[] {
+  let got = lands.get(land);
+  if (!got || got.paper !== paper) lands.set(land, (got = { paper, list: [{ d: land.path, w: 0, o: 0.5, fill: true, occlude: false, colour: paper }] }));
+  return got.list;
+}
+
+/** The lists the bitmaps are drawn from, bottom first, in the layers' order. */
+export function rasterLists({ scene, hatch, authored, style, mount }: Omit<PlateLayersProps, 'onLayers'>, hatchOn: boolean): readonly (readonly RasterBucket[])[] {
+  const lists: (readonly RasterBucket[])[] = [];
+  if (style.sea) lists.push(scene.land.sea);
+  lists.push(landBucket(scene.land, style.paper));
+  if (hatchOn && hatch.length) lists.push(hatch);
+  lists.push(scene.land.shore, scene.far);
+  if (mount.mid) {
+    for (const t of pick(scene.midTiles, mount.midTiles)) lists.push(t.buckets);
+    if (authored?.length) lists.push(authored);
+  }
+  for (const t of pick(scene.nearTiles, mount.tiles)) lists.push(t.buckets);
+  for (const t of pick(scene.microTiles, mount.micro)) lists.push(t.buckets);
+  return lists.filter((l) => l.length > 0);
+}
+
+/** The statistics' path counts on the raster path: the buckets each mounted group is drawn from. */
+export function rasterCounts({ scene, authored, mount }: Omit<PlateLayersProps, 'onLayers'>): NodeCounts {
+  const tiles = new Map<string, number>();
+  for (const t of pick(scene.nearTiles, mount.tiles)) tiles.set(t.key, t.buckets.length);
+  for (const t of pick(scene.microTiles, mount.micro)) tiles.set(`m-${t.key}`, t.buckets.length);
+  let mid = 0;
+  if (mount.mid) {
+    for (const t of pick(scene.midTiles, mount.midTiles)) mid += t.buckets.length;
+    mid += authored?.length ?? 0;
+  }
+  return { far: scene.far.length, mid, tiles };
 }
 
 const NO_PATHS: readonly never[] = Object.freeze([]);
@@ -118,6 +199,8 @@ const NO_PATHS: readonly never[] = Object.freeze([]);
 export function plateLayerTree(
   { scene, hatch, authored, style, realms, furniture, mount }: Omit<PlateLayersProps, 'onLayers'>,
   refs: LayerRefs = {},
+  /** The pen work is drawn as bitmaps beneath: only the furniture and the lettering stay. */
+  rastered = false,
 ) {
   const { ink, paper } = style;
   const midTiles = pick(scene.midTiles, mount.midTiles);
@@ -128,27 +211,29 @@ export function plateLayerTree(
       {style.plate ? (
         <g data-layer="frame" pointer-events="none"><PlateFrame paths={furniture?.frame ?? NO_PATHS} style={style} /></g>
       ) : null}
-      {style.sea ? (
+      {rastered ? null : style.sea ? (
         <g data-layer="sea"><BucketList buckets={scene.land.sea} ink={ink} paper={paper} /></g>
       ) : null}
-      <path data-layer="land" d={scene.land.path} fill={paper} fill-opacity={0.5} stroke="none" />
-      <g data-layer="hatch" ref={refs.hatch}><BucketList buckets={hatch} ink={ink} paper={paper} /></g>
-      <g data-layer="shore"><BucketList buckets={scene.land.shore} ink={ink} paper={paper} /></g>
-      <g data-layer="far" ref={refs.far}><BucketList buckets={scene.far} ink={ink} paper={paper} /></g>
+      {rastered ? null : <path data-layer="land" d={scene.land.path} fill={paper} fill-opacity={0.5} stroke="none" />}
+      <g data-layer="hatch" ref={refs.hatch}>{rastered ? null : <BucketList buckets={hatch} ink={ink} paper={paper} />}</g>
+      {rastered ? null : <g data-layer="shore"><BucketList buckets={scene.land.shore} ink={ink} paper={paper} /></g>}
+      <g data-layer="far" ref={refs.far} data-raster={rastered ? 'true' : undefined}>
+        {rastered ? null : <BucketList buckets={scene.far} ink={ink} paper={paper} />}
+      </g>
       {mount.mid ? (
         <g data-layer="mid" ref={refs.mid}>
-          {midTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-mid" ink={ink} paper={paper} />)}
-          <g data-layer="authored"><BucketList buckets={authored ?? EMPTY} ink={ink} paper={paper} /></g>
+          {rastered ? null : midTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-mid" ink={ink} paper={paper} />)}
+          {rastered ? null : <g data-layer="authored"><BucketList buckets={authored ?? EMPTY} ink={ink} paper={paper} /></g>}
           {style.workings ? (
             <g data-layer="workings" pointer-events="none"><Workings paths={furniture?.workings ?? NO_PATHS} style={style} /></g>
           ) : null}
         </g>
       ) : null}
       <g data-layer="near" ref={refs.near}>
-        {nearTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-tile" ink={ink} paper={paper} />)}
+        {rastered ? null : nearTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-tile" ink={ink} paper={paper} />)}
       </g>
       <g data-layer="micro" ref={refs.micro}>
-        {microTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-micro" ink={ink} paper={paper} />)}
+        {rastered ? null : microTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-micro" ink={ink} paper={paper} />)}
       </g>
       <g data-layer="title" pointer-events="none">
         <AtlasTitle ink={ink} accent={style.accent} paper={paper} rules={furniture?.titleRules} ornament={furniture?.titleOrnament}
@@ -169,7 +254,8 @@ export function plateLayerTree(
 export const NO_HATCH = EMPTY;
 
 /** Path elements per mounted group, under the keys the statistics read. */
-export function countNodes(groups: LayerGroups) {
+export function countNodes(groups: LayerGroups): NodeCounts {
+  if (groups.counts) return groups.counts;
   const tiles = new Map<string, number>();
   groups.tiles.forEach((g, k) => tiles.set(k, g.getElementsByTagName('path').length));
   groups.micro.forEach((g, k) => tiles.set(`m-${k}`, g.getElementsByTagName('path').length));

@@ -153,6 +153,8 @@ export function placePlate(
     noteCameraWrite(placed.quantumChanged);
   }
   if (placed.transform !== null && els.surface) els.surface.style.transform = placed.transform;
+  // The raster path's bitmaps: each quantum's tiles moved by one transform; new tiles asked for.
+  v.groups?.raster?.place(t, view);
   if (k.scene !== scene) {
     k.scene = scene;
     k.sceneTiles = scene ? { mid: scene.midTiles, near: scene.nearTiles, micro: scene.microTiles } : NO_TILES;

@@ -13,6 +13,9 @@
 //     --css TEXT: an experiment; style rules added before measuring.
 //     --zooms 1,3,8: the zooms walked at, in times the whole-plate fit.
 //     --webkit-args 'A B': more MiniBrowser options (WebKitSettings properties, e.g. '--enable-webgl=false').
+//     --variants svg,raster: measures the walk, the zoom and the opening once per drawing path (the plate's
+//       pen work as SVG paths or as bitmaps from the raster worker), alternated within each round; prints the
+//       raster path's bitmap budget and what it held.
 //     --out DIR: serves a built site folder (e.g. site/out after `npx vite build`) instead of the host's.
 //   Runs itself under xvfb-run when there is no display. OSTMERE_HOST may name another host executable.
 //   WebKitGTK draws by the path the desktop host picks (shared memory where there is no GPU render node);
@@ -37,6 +40,8 @@ const hide = option('--hide', '');
 const css = option('--css', '');
 const siteOut = option('--out', null);
 const browserArgs = (option('--webkit-args', '') || '').split(' ').filter(Boolean);
+const variants = option('--variants', 'page').split(',');
+const variantQuery = (v) => (v === 'raster' ? 'raster=1&' : v === 'svg' ? 'raster=0&' : '');
 
 // In-page helpers for the plate's probes: the plate's scale over its fit from the page's own instruments,
 // and wheel steps as the view reads them.
@@ -47,7 +52,8 @@ const helpers = `
     clientX: innerWidth / 2, clientY: innerHeight / 2, bubbles: true, cancelable: true }));
   const zoom = () => { const s = window.__svPerf().scene; return s.scale / s.fit; };
   const activity = (name) => (window.__svPerf().frames.find((f) => f.activity === name) || null);
-  const plateReady = () => until(() => document.querySelector('svg[data-plate] [data-layer="far"] path') && window.__svPerf, 60000)
+  const drawn = () => document.querySelector('svg[data-plate] [data-layer="far"] path, .sv-raster canvas');
+  const plateReady = () => until(() => drawn() && window.__svPerf, 60000)
     .then(() => until(() => performance.getEntriesByName('sv-plate-detail').length > 0, 90000));
 `;
 
@@ -80,6 +86,7 @@ const walkProbe = `(async () => {
     }
     out.zoom = { ...figures(stop()), zooming: activity('zooming') };
   }
+  out.raster = window.__svRaster ? window.__svRaster() : null;
   done(JSON.stringify(out));
 })();`;
 
@@ -96,7 +103,7 @@ const openingProbe = `(async () => {
     // The frame that first shows the plate is presented when the next one begins. The plate is drawn
     // beneath the tome before it is shown, so it counts only once the world phase has come.
     if (plateSeen !== null && plateAt === null) plateAt = t;
-    if (plateSeen === null && document.querySelector('[data-sv-phase="world"] svg[data-plate] [data-layer="far"] path')) plateSeen = t;
+    if (plateSeen === null && document.querySelector('[data-sv-phase="world"] svg[data-plate] [data-layer="far"] path, [data-sv-phase="world"] .sv-raster canvas')) plateSeen = t;
     if (on) requestAnimationFrame(loop);
   };
   requestAnimationFrame(loop);
@@ -170,27 +177,45 @@ try {
         res.floor = await session.run('about:blank', boxFloor);
         res.pan = await session.run('about:blank', panFloor);
       }
-      if (only.has('walk') || only.has('zoom')) Object.assign(res, await session.run(`${server.url}?at=world`, walkBody, { storage }));
-      if (only.has('opening')) res.opening = await session.run(server.url, openingProbe, { storage });
+      // Variants alternate within the round (this round's order reversed every other round).
+      const order = round % 2 === 0 ? [...variants].reverse() : variants;
+      for (const v of order) {
+        const r = (res[v] = {});
+        if (only.has('walk') || only.has('zoom')) Object.assign(r, await session.run(`${server.url}?${variantQuery(v)}at=world`, walkBody, { storage }));
+        if (only.has('opening')) r.opening = await session.run(`${server.url}${variantQuery(v) ? `?${variantQuery(v).slice(0, -1)}` : ''}`, openingProbe, { storage });
+      }
       return res;
-    }, (res) => [res.floor, res.pan, ...Object.values(res.walk ?? {}), res.zoom, res.opening?.handover]);
+    }, (res) => [res.floor, res.pan, ...variants.flatMap((v) => [...Object.values(res[v].walk ?? {}), res[v].zoom, res[v].opening?.handover])]);
     const rows = [];
     if (only.has('floor')) {
       rows.push(['floor: a blank page, one small box moved every frame', (r) => r.floor]);
       rows.push(['pan floor: a blank page, a layer the size of the plate\'s buffer moved every frame', (r) => r.pan]);
     }
-    for (const z of only.has('walk') ? walkZooms : []) rows.push([`walking at ${z}x fit`, (r) => r.walk?.[`${z}x`]]);
-    if (only.has('zoom')) rows.push(['zooming in and out (wheel)', (r) => r.zoom]);
-    if (only.has('opening')) rows.push(['frames while the detail arrives', (r) => r.opening?.handover]);
+    for (const v of variants) {
+      const tag = v === 'page' ? '' : ` [${v}]`;
+      for (const z of only.has('walk') ? walkZooms : []) rows.push([`walking at ${z}x fit${tag}`, (r) => r[v].walk?.[`${z}x`]]);
+      if (only.has('zoom')) rows.push([`zooming in and out (wheel)${tag}`, (r) => r[v].zoom]);
+      if (only.has('opening')) rows.push([`frames while the detail arrives${tag}`, (r) => r[v].opening?.handover]);
+    }
     printRows(rows, results, engines);
-    if (only.has('opening')) {
-      console.log('  the opening');
+    for (const v of variants) {
       for (const e of engines) {
-        const o = results[e].opening;
-        console.log(`    ${e.padEnd(9)} click → first plate frame ${o.clickToPlate} ms; quick plate ready ${o.quickAfterClick} ms after the click; detail ready ${o.detailAfterPlate} ms after the plate; opening frames: ${formatFigures(o.opening)}`);
+        const st = results[e][v].raster;
+        if (!st) continue;
+        const mb = (b) => (b / 1048576).toFixed(1);
+        console.log(`  raster bitmaps${v === 'page' ? '' : ` [${v}]`} ${e}: budget ${mb(st.budgetBytes)} MB (3 view-sized buffers) + overview ${mb(st.overviewBytes)} MB; held ${st.tiles} tiles, ${mb(st.bytes)} MB; ${st.answered} drawn, ${(st.rasterMs / Math.max(1, st.answered)).toFixed(1)} ms each in the worker; ${st.standInFrames} frames with stand-ins, ${st.blankFrames} with a blank`);
       }
-      if (results.webkit && results.chromium) {
-        console.log(`    webkit / chromium: click → first plate frame ${(results.webkit.opening.clickToPlate / results.chromium.opening.clickToPlate).toFixed(2)}x`);
+    }
+    if (only.has('opening')) {
+      for (const v of variants) {
+        console.log(`  the opening${v === 'page' ? '' : ` [${v}]`}`);
+        for (const e of engines) {
+          const o = results[e][v].opening;
+          console.log(`    ${e.padEnd(9)} click → first plate frame ${o.clickToPlate} ms; quick plate ready ${o.quickAfterClick} ms after the click; detail ready ${o.detailAfterPlate} ms after the plate; opening frames: ${formatFigures(o.opening)}`);
+        }
+        if (results.webkit && results.chromium) {
+          console.log(`    webkit / chromium: click → first plate frame ${(results.webkit[v].opening.clickToPlate / results.chromium[v].opening.clickToPlate).toFixed(2)}x`);
+        }
       }
     }
     if (process.env.BENCH_JSON) console.log(JSON.stringify(results));

@@ -1,0 +1,77 @@
+// A rastered drawing as a layer of a walkable view: lists of path buckets drawn by the raster worker into
+// bitmaps, shown in an element of their own placed before a given sibling (under the view's SVG), and
+// moved by the view's frame loop through the `RasterView` handed to `onView`.
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import type { Colours, RasterBucket } from './draw';
+import { rasterClient, rasterSupported } from './raster-client';
+import { RasterView, type Bounds } from './raster-view';
+
+const HOST_STYLE = 'position:absolute;left:0;top:0;right:0;bottom:0;overflow:hidden;pointer-events:none';
+
+/** Whether the page asks for the raster path: `?raster=1` or `0` in the address, else the stored choice, else `fallback`. */
+export function rasterWanted(fallback: boolean): boolean {
+  try {
+    const q = new URLSearchParams(globalThis.location?.search ?? '').get('raster');
+    if (q === '1' || q === '0') return q === '1';
+    const stored = globalThis.localStorage?.getItem('ostmere.raster');
+    if (stored === '1' || stored === '0') return stored === '1';
+  } catch {
+    // No address or storage: the default stands.
+  }
+  return fallback;
+}
+
+/**
+ * Whether this view draws by the raster path: asked for and able to (false until the worker has said so,
+ * and for good where it cannot).
+ */
+export function useRasterPath(wanted: boolean): boolean {
+  const [on, setOn] = useState(false);
+  useEffect(() => {
+    if (!wanted) return;
+    let live = true;
+    rasterSupported().then((ok) => { if (live) setOn(ok); });
+    return () => { live = false; };
+  }, [wanted]);
+  return wanted && on;
+}
+
+export interface RasterLayerProps {
+  lists: readonly (readonly RasterBucket[])[];
+  colours: Colours;
+  bounds: Bounds;
+  /** Where the layer's element goes: before this element, under the same parent. */
+  before: () => Element | null;
+  onView: (view: RasterView | null) => void;
+}
+
+/** Renders nothing itself (a marker); the bitmaps live in a sibling element of `before`. */
+export function RasterLayer({ lists, colours, bounds, before, onView }: RasterLayerProps) {
+  const view = useRef<RasterView | null>(null);
+  useLayoutEffect(() => {
+    const client = rasterClient();
+    const anchor = before();
+    if (!client || !anchor?.parentElement) return;
+    const host = anchor.ownerDocument.createElement('div');
+    host.className = 'sv-raster';
+    host.style.cssText = HOST_STYLE;
+    anchor.parentElement.insertBefore(host, anchor);
+    const v = new RasterView(client, { bounds, colours, dpr: Math.min(2, globalThis.devicePixelRatio || 1), host });
+    view.current = v;
+    onView(v);
+    // For the benchmarks and the performance console: the bitmaps held, their budget and the worker's time.
+    const page = globalThis as { __svRaster?: () => object };
+    page.__svRaster = () => ({ ...v.stats });
+    return () => {
+      if (page.__svRaster) delete page.__svRaster;
+      onView(null);
+      v.destroy();
+      host.remove();
+      view.current = null;
+    };
+  }, [colours.ink, colours.paper, bounds.x, bounds.y, bounds.w, bounds.h]);
+  useLayoutEffect(() => {
+    view.current?.setLists(lists);
+  });
+  return null;
+}

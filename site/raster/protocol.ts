@@ -1,0 +1,15 @@
+// The messages between the page and the raster worker.
+import type { Colours, RasterBucket, TileSpec } from './draw';
+
+export type RasterRequest =
+  | { kind: 'probe' }
+  /** A list of buckets, sent once and drawn by id from then on. */
+  | { kind: 'source'; id: number; buckets: readonly RasterBucket[] }
+  | { kind: 'drop'; id: number }
+  | { kind: 'tile'; req: number; sources: readonly number[]; tile: TileSpec; colours: Colours; priority: number }
+  | { kind: 'cancel'; reqs: readonly number[] };
+
+export type RasterReply =
+  | { kind: 'probe'; offscreen: boolean }
+  | { kind: 'tile'; req: number; bitmap: ImageBitmap; drawn: number; ms: number }
+  | { kind: 'failed'; req: number; error: string };

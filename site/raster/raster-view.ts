@@ -1,0 +1,403 @@
+// One rastered layer on the page: which bitmap tiles the camera wants (per zoom quantum, on a fixed grid of
+// plate space), what is shown meanwhile (the nearest tiles already drawn, then a whole-drawing overview, so
+// no frame waits for the worker and none is blank), the bitmap budget, and the page elements that show
+// finished bitmaps moved by transforms only.
+import type { Transform, ViewSize } from '../walkable/camera';
+import { zoomQuantum } from '../walkable/surface';
+import type { Colours, RasterBucket, TileSpec } from './draw';
+import type { RasterChannel, TileAnswer } from './raster-client';
+
+/** A tile's side in device pixels. */
+export const TILE = 256;
+/** Settled tiles kept, in view-sized buffers (the view's device pixels at four bytes each). */
+export const BUDGET_VIEWS = 3;
+/** Tiles drawn at once: more would only queue in the worker and go stale while the camera moves. */
+const IN_FLIGHT = 6;
+
+export interface Bounds {
+  x: number;
+  y: number;
+  w: number;
+  h: number;
+}
+
+export interface RasterEntry {
+  key: string;
+  gen: number;
+  /** Device pixels per plate unit. */
+  k: number;
+  col: number;
+  row: number;
+  x0: number;
+  y0: number;
+  x1: number;
+  y1: number;
+  pixels: number;
+  req: number | null;
+  bitmap: ImageBitmap | null;
+  ready: boolean;
+  used: number;
+  el: HTMLCanvasElement | null;
+  shown: boolean;
+}
+
+export interface RasterStats {
+  /** Tiles with a bitmap, and their bytes. */
+  tiles: number;
+  bytes: number;
+  /** The most the settled tiles may hold, and the overview's bytes beside it. */
+  budgetBytes: number;
+  overviewBytes: number;
+  inFlight: number;
+  /** Tiles answered and the worker's drawing time over them. */
+  answered: number;
+  rasterMs: number;
+  /** Frames that showed a stand-in (another quantum or the overview) for a tile not yet drawn. */
+  standInFrames: number;
+  /** Frames where part of the view had nothing drawn at all. */
+  blankFrames: number;
+}
+
+export interface RasterViewOptions {
+  /** The drawing's extent in plate units; nothing is asked for outside it. */
+  bounds: Bounds;
+  colours: Colours;
+  /** Device pixels per CSS pixel. */
+  dpr?: number;
+  /** Where the layer's elements go (null for a layer that only plans, as in tests). */
+  host?: HTMLElement | null;
+}
+
+const overlap = (e: { x0: number; y0: number; x1: number; y1: number }, x0: number, y0: number, x1: number, y1: number) =>
+  e.x0 < x1 && e.x1 > x0 && e.y0 < y1 && e.y1 > y0;
+
+export class RasterView {
+  private entries = new Map<string, RasterEntry>();
+  private sources: number[] = [];
+  private lists: readonly (readonly RasterBucket[])[] = [];
+  private gen = 0;
+  private frameNo = 0;
+  private overview: RasterEntry | null = null;
+  private overviewNext: RasterEntry | null = null;
+  private groups = new Map<string, HTMLDivElement>();
+  private groupText = new Map<string, string>();
+  private order = '';
+  private readonly dpr: number;
+  private readonly host: HTMLElement | null;
+  readonly stats: RasterStats = {
+    tiles: 0, bytes: 0, budgetBytes: 0, overviewBytes: 0, inFlight: 0, answered: 0, rasterMs: 0, standInFrames: 0, blankFrames: 0,
+  };
+  /** The entries shown by the last frame, bottom first. */
+  shown: RasterEntry[] = [];
+  /** Whether the last frame's view was wholly covered by drawn bitmaps. */
+  covered = false;
+  private last: { t: Transform; view: ViewSize } | null = null;
+
+  constructor(private channel: RasterChannel, private options: RasterViewOptions) {
+    this.dpr = options.dpr ?? 1;
+    this.host = options.host ?? null;
+  }
+
+  /** The lists drawn, bottom first; a new list (by identity) or another order draws every tile again. */
+  setLists(lists: readonly (readonly RasterBucket[])[]): void {
+    if (lists.length === this.lists.length && lists.every((l, i) => l === this.lists[i])) return;
+    const before = this.sources;
+    this.lists = lists;
+    this.sources = lists.map((l) => this.channel.source(l));
+    for (const id of before) this.channel.release(id);
+    this.gen++;
+    // Tiles of older lists stay as stand-ins until their places are drawn again; none is asked for now.
+    const stale: number[] = [];
+    for (const e of this.entries.values()) {
+      if (!e.ready) {
+        if (e.req !== null) stale.push(e.req);
+        this.forget(e);
+      }
+    }
+    if (this.overviewNext && !this.overviewNext.ready) {
+      if (this.overviewNext.req !== null) stale.push(this.overviewNext.req);
+      this.overviewNext = null;
+    }
+    this.channel.cancel(stale);
+    if (this.last) this.place(this.last.t, this.last.view);
+  }
+
+  /** One frame: asks for the tiles this camera wants, shows what there is, keeps within the budget. */
+  place(t: Transform, view: ViewSize): void {
+    this.last = { t: { ...t }, view: { ...view } };
+    const frame = ++this.frameNo;
+    const s = t.scale;
+    if (this.sources.length === 0 || view.width <= 0 || view.height <= 0 || !(s > 0)) {
+      this.show([], t);
+      return;
+    }
+    const b = this.options.bounds;
+    const q = zoomQuantum(s);
+    const k = q * this.dpr;
+    const side = TILE / k;
+    const vx0 = Math.max(b.x, -t.tx / s);
+    const vy0 = Math.max(b.y, -t.ty / s);
+    const vx1 = Math.min(b.x + b.w, (view.width - t.tx) / s);
+    const vy1 = Math.min(b.y + b.h, (view.height - t.ty) / s);
+    const m = side / 2;
+    const c0 = Math.floor(Math.max(b.x, vx0 - m) / side);
+    const c1 = Math.floor((Math.min(b.x + b.w, vx1 + m) - 1e-9) / side);
+    const r0 = Math.floor(Math.max(b.y, vy0 - m) / side);
+    const r1 = Math.floor((Math.min(b.y + b.h, vy1 + m) - 1e-9) / side);
+    const cx = (vx0 + vx1) / 2;
+    const cy = (vy0 + vy1) / 2;
+
+    this.stats.budgetBytes = BUDGET_VIEWS * view.width * view.height * this.dpr * this.dpr * 4;
+    const wanted = new Set<RasterEntry>();
+    const missing: RasterEntry[] = [];
+    const current: RasterEntry[] = [];
+    const fresh: { e: RasterEntry; visible: boolean; d: number }[] = [];
+    for (let r = r0; r <= r1; r++) {
+      for (let c = c0; c <= c1; c++) {
+        const key = `${this.gen}:${k}:${c}:${r}`;
+        let e = this.entries.get(key);
+        const x0 = c * side, y0 = r * side;
+        const visible = x0 < vx1 && x0 + side > vx0 && y0 < vy1 && y0 + side > vy0;
+        if (!e) {
+          e = {
+            key, gen: this.gen, k, col: c, row: r, x0, y0, x1: x0 + side, y1: y0 + side, pixels: TILE * TILE,
+            req: null, bitmap: null, ready: false, used: frame, el: null, shown: false,
+          };
+          this.entries.set(key, e);
+        }
+        e.used = frame;
+        wanted.add(e);
+        if (e.ready) current.push(e);
+        else {
+          if (visible) missing.push(e);
+          if (e.req === null) fresh.push({ e, visible, d: Math.hypot(x0 + side / 2 - cx, y0 + side / 2 - cy) });
+        }
+      }
+    }
+    // What was asked for and is no longer wanted is not drawn.
+    const stale: number[] = [];
+    for (const e of this.entries.values()) {
+      if (!e.ready && !wanted.has(e)) {
+        if (e.req !== null) stale.push(e.req);
+        this.forget(e);
+      }
+    }
+    this.channel.cancel(stale);
+    let inFlight = 0;
+    for (const e of this.entries.values()) if (e.req !== null) inFlight++;
+    // The most urgent first: seen before margin, then nearest the middle of the view.
+    fresh.sort((a, b2) => (a.visible === b2.visible ? a.d - b2.d : a.visible ? -1 : 1));
+    for (const f of fresh) {
+      if (inFlight >= IN_FLIGHT) break;
+      this.request(f.e, (f.visible ? 0 : 1e6) + f.d);
+      inFlight++;
+    }
+
+    this.stats.inFlight = inFlight;
+    this.askOverview(view, missing.length === 0 && inFlight === 0);
+
+    // Stand-ins for the tiles not drawn yet: drawn tiles of another quantum or older lists over the same
+    // places, the nearest quantum on top, and the overview beneath them all.
+    let shown: RasterEntry[] = current;
+    let covered = missing.length === 0;
+    if (missing.length > 0) {
+      const stand: RasterEntry[] = [];
+      for (const e of this.entries.values()) {
+        if (!e.ready || wanted.has(e)) continue;
+        if (missing.some((mm) => overlap(e, mm.x0, mm.y0, mm.x1, mm.y1))) stand.push(e);
+      }
+      const far = (e: RasterEntry) => Math.abs(Math.log(e.k / k)) + (e.gen === this.gen ? 0 : 100);
+      stand.sort((a, b2) => far(b2) - far(a));
+      for (const e of stand) e.used = frame;
+      const ov = this.overview;
+      const under = ov ? [ov] : [];
+      shown = [...under, ...stand, ...current];
+      covered = ov !== null || missing.every((mm) => coveredBy(mm, stand));
+      this.stats.standInFrames++;
+    }
+    if (!covered && this.stats.answered > 0) this.stats.blankFrames++;
+    this.covered = covered;
+    this.evict(wanted, new Set(shown));
+    this.show(shown, t);
+  }
+
+  private request(e: RasterEntry, priority: number) {
+    const spec: TileSpec = { x: e.x0, y: e.y0, width: TILE, height: TILE, scale: e.k };
+    e.req = this.channel.tile(this.sources, spec, this.options.colours, priority, (a) => this.arrive(e, a));
+  }
+
+  private askOverview(view: ViewSize, idle: boolean) {
+    if (this.overviewNext || (this.overview && (this.overview.gen === this.gen || !idle))) return;
+    // The first is asked for at once, behind the view's tiles: after it, no part of the view is ever blank.
+    const b = this.options.bounds;
+    const k = Math.min(view.width / b.w, view.height / b.h) * this.dpr;
+    const width = Math.max(1, Math.ceil(b.w * k));
+    const height = Math.max(1, Math.ceil(b.h * k));
+    const e: RasterEntry = {
+      key: `overview:${this.gen}`, gen: this.gen, k, col: 0, row: 0, x0: b.x, y0: b.y, x1: b.x + b.w, y1: b.y + b.h,
+      pixels: width * height, req: null, bitmap: null, ready: false, used: this.frameNo, el: null, shown: false,
+    };
+    this.overviewNext = e;
+    // Behind every tile: it stands in only where nothing nearer is drawn.
+    e.req = this.channel.tile(this.sources, { x: b.x, y: b.y, width, height, scale: k }, this.options.colours, 2e6, (a) => {
+      if (this.overviewNext !== e || !a) {
+        a?.bitmap.close();
+        if (this.overviewNext === e) this.overviewNext = null;
+        return;
+      }
+      this.overviewNext = null;
+      const old = this.overview;
+      this.adopt(e, a);
+      this.overview = e;
+      this.stats.overviewBytes = e.pixels * 4;
+      if (old) this.drop(old);
+      if (this.last) this.place(this.last.t, this.last.view);
+    });
+  }
+
+  private arrive(e: RasterEntry, a: TileAnswer | null) {
+    if (this.entries.get(e.key) !== e) {
+      a?.bitmap.close();
+      return;
+    }
+    if (!a) {
+      // Asked again on a later frame.
+      e.req = null;
+      return;
+    }
+    this.adopt(e, a);
+    this.stats.tiles++;
+    this.stats.bytes += e.pixels * 4;
+    if (this.last) this.place(this.last.t, this.last.view);
+  }
+
+  private adopt(e: RasterEntry, a: TileAnswer) {
+    e.req = null;
+    e.ready = true;
+    e.bitmap = a.bitmap;
+    this.stats.answered++;
+    this.stats.rasterMs += a.ms;
+  }
+
+  /** Oldest unused tiles go first; what this frame wants or shows is never dropped. */
+  private evict(wanted: Set<RasterEntry>, shown: Set<RasterEntry>) {
+    if (this.stats.bytes <= this.stats.budgetBytes) return;
+    const spare = [...this.entries.values()].filter((e) => e.ready && !wanted.has(e) && !shown.has(e)).sort((a, b) => a.used - b.used);
+    for (const e of spare) {
+      if (this.stats.bytes <= this.stats.budgetBytes) break;
+      this.forget(e);
+    }
+  }
+
+  private forget(e: RasterEntry) {
+    this.entries.delete(e.key);
+    if (e.ready) {
+      this.stats.tiles--;
+      this.stats.bytes -= e.pixels * 4;
+    }
+    this.drop(e);
+  }
+
+  private drop(e: RasterEntry) {
+    e.bitmap?.close();
+    e.bitmap = null;
+    if (e.el) {
+      e.el.remove();
+      e.el.width = 0;
+      e.el.height = 0;
+      e.el = null;
+    }
+  }
+
+  // The page's part: one group per quantum (and list generation) moved by one transform, its tiles at
+  // fixed places inside; the overview alone in its own group.
+  private show(shown: RasterEntry[], t: Transform) {
+    for (const e of this.shown) e.shown = false;
+    for (const e of shown) e.shown = true;
+    for (const e of this.shown) if (!e.shown && e.el) e.el.style.display = 'none';
+    this.shown = shown;
+    const host = this.host;
+    if (!host) return;
+    const order: string[] = [];
+    for (const e of shown) {
+      const g = e === this.overview ? `o${e.gen}` : `${e.gen}:${e.k}`;
+      if (order[order.length - 1] !== g) order.push(g);
+      let group = this.groups.get(g);
+      if (!group) {
+        group = host.ownerDocument.createElement('div');
+        group.className = 'sv-raster-group';
+        group.style.cssText = 'position:absolute;left:0;top:0;transform-origin:0 0;will-change:transform';
+        this.groups.set(g, group);
+      }
+      if (!e.el) {
+        e.el = tileElement(host.ownerDocument, e, this.dpr, e === this.overview);
+        group.append(e.el);
+      }
+      if (e.el.style.display === 'none') e.el.style.display = '';
+      const ox = e === this.overview ? e.x0 : 0;
+      const oy = e === this.overview ? e.y0 : 0;
+      const text = `translate3d(${(t.tx + ox * t.scale).toFixed(1)}px, ${(t.ty + oy * t.scale).toFixed(1)}px, 0) scale(${(t.scale * this.dpr / e.k).toFixed(5)})`;
+      if (this.groupText.get(g) !== text) {
+        group.style.transform = text;
+        this.groupText.set(g, text);
+      }
+    }
+    const orderText = order.join('|');
+    if (orderText !== this.order) {
+      this.order = orderText;
+      const on = new Set(order);
+      for (const [g, el] of this.groups) {
+        if (!on.has(g)) {
+          el.remove();
+          // A group with no tiles left is gone for good.
+          if (!el.firstChild) {
+            this.groups.delete(g);
+            this.groupText.delete(g);
+          }
+        }
+      }
+      for (const g of order) host.append(this.groups.get(g)!);
+    }
+  }
+
+  /** Removes every element and bitmap; the view draws nothing more. */
+  destroy(): void {
+    const reqs: number[] = [];
+    for (const e of this.entries.values()) if (e.req !== null) reqs.push(e.req);
+    this.channel.cancel(reqs);
+    for (const e of [...this.entries.values()]) this.forget(e);
+    if (this.overview) this.drop(this.overview);
+    this.overview = null;
+    this.overviewNext = null;
+    for (const id of this.sources) this.channel.release(id);
+    this.sources = [];
+    for (const g of this.groups.values()) g.remove();
+    this.groups.clear();
+  }
+}
+
+function coveredBy(m: RasterEntry, stand: readonly RasterEntry[]): boolean {
+  // A stand-in covers a missing tile when one drawn tile holds it whole; tiles of one quantum meet at
+  // their edges, so a run of them is checked corner by corner.
+  const corners = [[m.x0, m.y0], [m.x1 - 1e-6, m.y0], [m.x0, m.y1 - 1e-6], [m.x1 - 1e-6, m.y1 - 1e-6], [(m.x0 + m.x1) / 2, (m.y0 + m.y1) / 2]];
+  return corners.every(([x, y]) => stand.some((e) => e.x0 <= x && e.x1 > x && e.y0 <= y && e.y1 > y));
+}
+
+function tileElement(doc: Document, e: RasterEntry, dpr: number, overview: boolean): HTMLCanvasElement {
+  const bitmap = e.bitmap!;
+  const c = doc.createElement('canvas');
+  c.width = bitmap.width;
+  c.height = bitmap.height;
+  c.className = 'sv-raster-tile';
+  const left = overview ? 0 : (e.col * TILE) / dpr;
+  const top = overview ? 0 : (e.row * TILE) / dpr;
+  c.style.cssText = `position:absolute;left:${left}px;top:${top}px;width:${bitmap.width / dpr}px;height:${bitmap.height / dpr}px`;
+  const shown = c.getContext('bitmaprenderer');
+  if (shown) shown.transferFromImageBitmap(bitmap);
+  else {
+    c.getContext('2d')?.drawImage(bitmap, 0, 0);
+    bitmap.close();
+  }
+  e.bitmap = null;
+  return c;
+}
