@@ -7,7 +7,7 @@ import tseslint from 'typescript-eslint';
 
 // Lowest first: a folder may import from the folders before it, never from one after it. `lib/` imports
 // nothing of the site; the views run plate → scenes (which take the plate's place) → journal → pages.
-const layers = ['lib', 'content', 'engine', 'expedition', 'walkable', 'plate', 'scenes', 'journal', 'pages'];
+const layers = ['lib', 'content', 'engine', 'expedition', 'walkable', 'raster', 'plate', 'scenes', 'journal', 'pages'];
 
 const upward = layers.slice(0, -1).map((layer, i) => ({
   target: `./${layer}`,

@@ -6,7 +6,7 @@ import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { FurnitureDrawings } from '../engine';
 import { memoByIdentity } from '../lib/memo';
 import type { RasterBucket } from '../raster/draw';
-import { RasterLayer, rasterWanted, useRasterPath } from '../raster/RasterLayer';
+import { askRasterEarly, RasterLayer, rasterWanted, useRasterPath } from '../raster/RasterLayer';
 import type { RasterView } from '../raster/raster-view';
 import { drawBucket, type PathBucket } from './bucket';
 import {
@@ -21,6 +21,7 @@ import { PLATE_HEIGHT, PLATE_WIDTH, type MountState, type NodeCounts } from './t
  * than as SVG paths, when the page does not say (`?raster=1`, or "ostmere.raster" stored as "1" or "0").
  */
 export const RASTER_BY_DEFAULT = false;
+askRasterEarly(typeof window !== 'undefined' && rasterWanted(RASTER_BY_DEFAULT));
 
 /** Occluding buckets first, each group in its own order; kept as long as the list lives. */
 export const occludersFirst: (buckets: readonly PathBucket[]) => readonly PathBucket[] = memoByIdentity((buckets) =>

@@ -3,7 +3,7 @@
 // moved by the view's frame loop through the `RasterView` handed to `onView`.
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { Colours, RasterBucket } from './draw';
-import { rasterClient, rasterSupported } from './raster-client';
+import { rasterClient, rasterKnown, rasterSupported } from './raster-client';
 import { RasterView, type Bounds } from './raster-view';
 
 const HOST_STYLE = 'position:absolute;left:0;top:0;right:0;bottom:0;overflow:hidden;pointer-events:none';
@@ -21,12 +21,17 @@ export function rasterWanted(fallback: boolean): boolean {
   return fallback;
 }
 
+/** Asks the worker early (after the first paint), so that the views drawn later know at once. */
+export function askRasterEarly(wanted: boolean): void {
+  if (wanted) setTimeout(() => void rasterSupported(), 0);
+}
+
 /**
  * Whether this view draws by the raster path: asked for and able to (false until the worker has said so,
  * and for good where it cannot).
  */
 export function useRasterPath(wanted: boolean): boolean {
-  const [on, setOn] = useState(false);
+  const [on, setOn] = useState(() => rasterKnown() === true);
   useEffect(() => {
     if (!wanted) return;
     let live = true;

@@ -120,9 +120,17 @@ export function rasterClient(): RasterClient | null {
   return shared;
 }
 
+let answer: boolean | null = null;
+
 /** Whether this web view rasters in a worker; false without workers or when the worker cannot. */
 export function rasterSupported(): Promise<boolean> {
   const client = rasterClient();
-  if (client) return client.supported;
-  return (unsupported ??= Promise.resolve(false));
+  const asked = client ? client.supported : (unsupported ??= Promise.resolve(false));
+  asked.then((ok) => { answer = ok; });
+  return asked;
+}
+
+/** The answer, once it has come (null before): a view drawn after it starts on the right path at once. */
+export function rasterKnown(): boolean | null {
+  return answer;
 }

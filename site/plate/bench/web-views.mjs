@@ -96,6 +96,7 @@ const openingProbe = `(async () => {
   ${helpers}
   const button = () => document.querySelector('[aria-label="Open the tome and enter the Ostmere"]');
   await until(button, 30000);
+  if (CSS) { const s = document.createElement('style'); s.textContent = CSS; document.head.append(s); }
   await sleep(1000);
   const frames = []; let plateSeen = null, plateAt = null, on = true;
   const loop = (t) => {
@@ -150,6 +151,7 @@ const panFloor = floorProbe(`position:fixed;left:-${Math.round(0.12 * W) + 600}p
   'margin:0;background:#f1ebdd');
 
 const walkZooms = option('--zooms', '1,3,8').split(',').map(Number);
+const openingBody = openingProbe.replaceAll('CSS', JSON.stringify(css));
 const walkBody = walkProbe
   .replaceAll('HIDE', JSON.stringify(hide)).replaceAll('CSS', JSON.stringify(css))
   .replace('WALK_ZOOMS', JSON.stringify(only.has('walk') ? walkZooms : []))
@@ -180,9 +182,9 @@ try {
       // Variants alternate within the round (this round's order reversed every other round).
       const order = round % 2 === 0 ? [...variants].reverse() : variants;
       for (const v of order) {
-        const r = (res[v] = {});
+        const r = (res[v] = /** @type {any} */ ({}));
         if (only.has('walk') || only.has('zoom')) Object.assign(r, await session.run(`${server.url}?${variantQuery(v)}at=world`, walkBody, { storage }));
-        if (only.has('opening')) r.opening = await session.run(`${server.url}${variantQuery(v) ? `?${variantQuery(v).slice(0, -1)}` : ''}`, openingProbe, { storage });
+        if (only.has('opening')) r.opening = await session.run(`${server.url}${variantQuery(v) ? `?${variantQuery(v).slice(0, -1)}` : ''}`, openingBody, { storage });
       }
       return res;
     }, (res) => [res.floor, res.pan, ...variants.flatMap((v) => [...Object.values(res[v].walk ?? {}), res[v].zoom, res[v].opening?.handover])]);

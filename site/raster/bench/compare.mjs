@@ -61,7 +61,7 @@ try {
     const name = e === 'webkit' ? 'webkitgtk' : e;
     for (const at of zooms) {
       const load = (tag) => `data:image/png;base64,${readFileSync(join(shots, `${name}-${tag}-${at}x.png`)).toString('base64')}`;
-      const r = await page.evaluate(async ([a, b, channel]) => {
+      const r = await page.evaluate(async (/** @type {[string, string, number]} */ [a, b, channel]) => {
         const img = async (src) => { const i = new Image(); i.src = src; await i.decode(); return i; };
         const [ia, ib] = await Promise.all([img(a), img(b)]);
         const px = (i) => { const c = new OffscreenCanvas(i.width, i.height); const x = c.getContext('2d'); x.drawImage(i, 0, 0); return x.getImageData(0, 0, i.width, i.height).data; };
@@ -74,7 +74,7 @@ try {
         }
         const n = da.length / 4;
         return { differ: differ / n, mean: sum / (3 * n) };
-      }, [load('svg'), load('raster'), CHANNEL]);
+      }, /** @type {[string, string, number]} */ ([load('svg'), load('raster'), CHANNEL]));
       console.log(`  ${e.padEnd(9)} ${String(at).padStart(2)}x fit: ${(r.differ * 100).toFixed(2)} % of pixels differ, mean channel difference ${r.mean.toFixed(2)} ${r.differ <= HELD ? '(within)' : '(OVER the tolerance)'}`);
     }
   }

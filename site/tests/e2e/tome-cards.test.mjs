@@ -74,6 +74,13 @@ function sampleTheBook(page) {
   });
 }
 
+/** Waits until the faces are in, no finite animation or transition runs, and two frames have been drawn since. */
+async function drawnAndStill(page) {
+  await page.waitForFunction(() => document.fonts.status === 'loaded' && document.getAnimations()
+    .every((a) => a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity), null, { timeout: 10_000 });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
 for (const reducedMotion of ['no-preference', 'reduce']) {
   test(`the book flies forward over its 1.5 s from where it rests (motion: ${reducedMotion})`, async () => {
     const page = await site.browser.newPage({ viewport: { width: 1440, height: 900 }, reducedMotion });
@@ -83,7 +90,8 @@ for (const reducedMotion of ['no-preference', 'reduce']) {
       await phaseIs(page, 'tome');
       await page.locator('.sv-tome-drawing path').first().waitFor();
       await sampleTheBook(page);
-      await page.waitForTimeout(400);
+      // A few resting frames first, whatever the machine's pace.
+      await page.waitForFunction(() => window.__svTomeSamples.length >= 8, null, { timeout: 10_000 });
       // The transition's own clock, not the page's frames (which a busy machine makes sparse): as the
       // opening begins, the fly-forward is paused for a moment, read at its start, half-way and end, then let
       // go where it was. The observer reads it in the same task as the opening, however slow the click.
@@ -146,11 +154,12 @@ test('keyboard: the tome shows a focus ring, Enter opens it and focus moves to t
     const tome = page.locator('.sv-tome');
     const box = await tome.boundingBox();
     const clip = { x: box.x - 60, y: box.y - 60, width: box.width + 120, height: box.height + 120 };
-    await page.waitForTimeout(300);
+    await drawnAndStill(page);
     const unfocused = await page.screenshot({ clip });
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('aria-label')), 'Open the tome and enter the Ostmere');
-    await page.waitForTimeout(300);
+    await page.waitForFunction(() => Number(getComputedStyle(document.querySelector('.sv-tome-cover'), '::after').opacity) > 0.5, null, { timeout: 10_000 });
+    await drawnAndStill(page);
     // Motion is reduced, so the book stands still: only the ring can change what is drawn.
     assert.notDeepEqual(await page.screenshot({ clip }), unfocused, 'the focused tome looks the same as before');
     // The ring is drawn in the cover ink, in the cover's plane.
