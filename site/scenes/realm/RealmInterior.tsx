@@ -13,7 +13,7 @@ import { scrollActions } from '../../expedition/store';
 import { drawBucket } from '../../plate/bucket';
 import type { RealmDrawing } from './drawing';
 import {
-  amplitudes, bubbleLayout, bubbleSize, sceneScale, characterHit, characterLabel, charactersOverPieces, clickCharacter, depthLayer, depthOpacity,
+  amplitudes, bubbleLayout, bubbleSize, handleReserve, sceneScale, characterHit, characterLabel, charactersOverPieces, clickCharacter, depthLayer, depthOpacity,
   depths, fixed1, groundPiecesOf, INK, inhabitantsOf, layerNames, PAPER, phaseDelay, pieceHit, pieceLabel, pressEscape,
   quietState, readingOrder, SCENE_H, SCENE_W, swayOf,
   type Depth, type Holding, type Inhabitant, type LayerName, type SceneItem, type TalkState,
@@ -41,10 +41,10 @@ const PaperEdge = memo(function PaperEdge({ paths }: { paths: readonly DrawnPath
 });
 
 /** The remark bubble of a speaker standing at `at` (scene units), drawn in its own units. */
-export function RemarkBubble({ remark, height, accent, at = { x: SCENE_W / 2, y: SCENE_H }, margin, size = 1 }: {
-  remark: string; height: number; accent: string; at?: { x: number; y: number }; margin?: number; size?: number;
+export function RemarkBubble({ remark, height, accent, at = { x: SCENE_W / 2, y: SCENE_H }, margin, size = 1, rightMargin }: {
+  remark: string; height: number; accent: string; at?: { x: number; y: number }; margin?: number; size?: number; rightMargin?: number;
 }) {
-  const b = bubbleLayout(remark, at, height, margin, size);
+  const b = bubbleLayout(remark, at, height, margin, size, rightMargin ?? margin);
   const n = b.lines.length;
   const style = size === 1 ? { '--sv-halo': '4.5px' } : { '--sv-halo': `${fixed1(4.5 * size)}px`, fontSize: `${fixed1(14 * size)}px` };
   return (
@@ -78,6 +78,8 @@ export interface StageProps {
   focused?: string | null;
   /** How much the bubbles' letters are enlarged, for a scene shown small. */
   bubbleScale?: number;
+  /** Scene units at the right edge kept clear for the Scroll's handle. */
+  rightReserve?: number;
   /** Receives each moving picture, bottom to top, with its parallax amplitude. */
   layerRef?: (index: number, el: HTMLDivElement | null, amplitude: number) => void;
 }
@@ -202,7 +204,7 @@ const bandLayer: Readonly<Record<Depth, LayerName>> = depthLayer;
  * with its own depth's layer; then the open bubbles over everything. Each picture is composited apart: the
  * parallax then only moves finished pictures, and a figure's idle motion repaints its band alone.
  */
-export function RealmStage({ drawing, inhabitants, ground, talk, accent, onCharacter, onPiece, focused = null, bubbleScale = 1, layerRef }: StageProps) {
+export function RealmStage({ drawing, inhabitants, ground, talk, accent, onCharacter, onPiece, focused = null, bubbleScale = 1, rightReserve = 0, layerRef }: StageProps) {
   const viewBox = `0 0 ${SCENE_W} ${SCENE_H}`;
   let index = 0;
   const picture = (kind: string, name: string, amplitude: number, content: ComponentChildren, attrs: Record<string, string>) => {
@@ -264,7 +266,7 @@ export function RealmStage({ drawing, inhabitants, ground, talk, accent, onChara
     const content = c && at && who.remark !== undefined ? (
       <svg class="sv-realm-figures" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">
         <g class="sv-npc-talk" data-npc-talk={c.id} transform={`translate(${fixed1(at.x)} ${fixed1(at.y)})`}>
-          <RemarkBubble remark={who.remark} height={c.height} accent={accent} at={at} margin={8 + swayOf(amplitude).x} size={bubbleScale} />
+          <RemarkBubble remark={who.remark} height={c.height} accent={accent} at={at} margin={8 + swayOf(amplitude).x} size={bubbleScale} rightMargin={8 + swayOf(amplitude).x + rightReserve} />
         </g>
       </svg>
     ) : null;
@@ -373,8 +375,11 @@ function startsFolded(): boolean {
   }
 }
 
-function windowBubbleSize(): number {
-  return typeof window === 'undefined' ? 1 : bubbleSize(sceneScale(window.innerWidth, window.innerHeight));
+/** How bubbles fit this window: their letters' enlargement and the handle's share of the right edge. */
+function windowFit(): { size: number; reserve: number } {
+  if (typeof window === 'undefined') return { size: 1, reserve: 0 };
+  const { innerWidth: w, innerHeight: h } = window;
+  return { size: bubbleSize(sceneScale(w, h)), reserve: handleReserve(w, h) };
 }
 
 export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece, onHear }: RealmInteriorProps) {
@@ -383,9 +388,9 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
   const [talk, setTalk] = useState<TalkState>(quietState);
   const [focused, setFocused] = useState<string | null>(null);
   const [panelOpen, setPanelOpen] = useState(() => !startsFolded());
-  const [bubbleScale, setBubbleScale] = useState(windowBubbleSize);
+  const [fit, setFit] = useState(windowFit);
   useEffect(() => {
-    const onResize = () => setBubbleScale(windowBubbleSize());
+    const onResize = () => setFit(windowFit());
     window.addEventListener('resize', onResize, { passive: true });
     return () => window.removeEventListener('resize', onResize);
   }, []);
@@ -474,7 +479,8 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
           talk={talk}
           accent={accent}
           focused={focused}
-          bubbleScale={bubbleScale}
+          bubbleScale={fit.size}
+          rightReserve={fit.reserve}
           onCharacter={onCharacter}
           onPiece={onTakePiece}
           layerRef={(i, el, amplitude) => { layers.current[i] = el; layerAmps.current[i] = amplitude; }}

@@ -171,9 +171,12 @@ export interface BubbleLayout {
  * A remark bubble that stays in the scene box wherever its speaker stands: to the right of the speaker as
  * usual, flipped to its left when it would leave the right edge, pushed down when it would leave the top,
  * with `margin` kept to every edge (the parallax sway of the speaker's layer included). `size` enlarges the
- * letters (and everything measured by them) where the scene is shown so small that 14 units would not read.
+ * letters (and everything measured by them) where the scene is shown so small that 14 units would not read;
+ * `rightMargin`, when given, is kept at the right edge instead of `margin`.
  */
-export function bubbleLayout(remark: string, at: { x: number; y: number }, height: number, margin = 8, size = 1): BubbleLayout {
+export function bubbleLayout(
+  remark: string, at: { x: number; y: number }, height: number, margin = 8, size = 1, rightMargin = margin,
+): BubbleLayout {
   const letter = BUBBLE_LETTER * size, leading = BUBBLE_LEADING * size, ascent = BUBBLE_ASCENT * size;
   let lines = fillLines(remark);
   const maxLines = Math.max(1, Math.floor((SCENE_H - 2 * margin - ascent - 6) / leading) + 1);
@@ -184,13 +187,13 @@ export function bubbleLayout(remark: string, at: { x: number; y: number }, heigh
   // Text start (or end, flipped) in scene units, then kept to the box.
   let flipped = false;
   let left = at.x + 10;
-  if (left + width > SCENE_W - margin) {
-    const right = Math.min(at.x - 10, SCENE_W - margin);
+  if (left + width > SCENE_W - rightMargin) {
+    const right = Math.min(at.x - 10, SCENE_W - rightMargin);
     if (right - width >= margin) {
       flipped = true;
       left = right - width;
     } else {
-      left = Math.max(margin, SCENE_W - margin - width);
+      left = Math.max(margin, SCENE_W - rightMargin - width);
     }
   }
   left = Math.max(left, margin);
@@ -226,6 +229,16 @@ export const BUBBLE_MIN_PX = 11;
 export function bubbleSize(scale: number): number {
   if (!(scale > 0) || !Number.isFinite(scale)) return 1;
   return Math.min(3, Math.max(1, BUBBLE_MIN_PX / (14 * scale)));
+}
+
+/** Window pixels at the right edge that the Scroll's handle stands in, over every scene. */
+export const HANDLE_RESERVE_PX = 44;
+
+/** Scene units at the box's right edge that the handle covers in a window of this size (none if it is clear). */
+export function handleReserve(width: number, height: number): number {
+  const k = sceneScale(width, height);
+  const band = Math.max(0, (width - SCENE_W * k) / 2);
+  return Math.max(0, (HANDLE_RESERVE_PX - band) / k);
 }
 
 /** The most a layer of this amplitude sways from its rest, in scene units, across and down. */

@@ -7,7 +7,7 @@ import { characterById } from '../../content/characters';
 import type { DrawnPath } from '../../engine/drawings';
 import type { RealmDrawing } from './drawing';
 import {
-  bubbleLayout, bubbleSize, characterLabel, charactersOverPieces, clickCharacter, fillLines, groundPiecesOf, inhabitantsOf, layerNames,
+  bubbleLayout, bubbleSize, characterLabel, handleReserve, charactersOverPieces, clickCharacter, fillLines, groundPiecesOf, inhabitantsOf, layerNames,
   pressEscape, quietState, readingOrder,
   type Holding, type Inhabitant, type TalkState,
 } from './model';
@@ -174,6 +174,14 @@ describe('the bubble stays in the scene box', () => {
       expect(b.box.bottom).toBeLessThanOrEqual(900 - margin);
       for (const line of b.lines) expect(line.length).toBeLessThanOrEqual(34);
     }
+  });
+
+  test("the Scroll's handle is kept clear only where it stands over the box", () => {
+    expect(handleReserve(1440, 900)).toBeCloseTo(44 / 0.9);
+    expect(handleReserve(1920, 900)).toBe(0);
+    const b = bubbleLayout('word '.repeat(12).trim(), { x: 1500, y: 800 }, 50, 34, 1, 34 + handleReserve(1440, 900));
+    expect(b.flipped).toBe(true);
+    expect(b.box.right).toBeLessThanOrEqual(1600 - 34 - 44 / 0.9);
   });
 
   test('letters are enlarged only where the scene is shown small, and never past three times', () => {

@@ -18,7 +18,8 @@ const layout = (page) => page.evaluate(() => {
   const box = (el) => { const r = el.getBoundingClientRect(); return { left: r.left, top: r.top, right: r.right, bottom: r.bottom }; };
   const scene = document.querySelector('.sv-realm-scene');
   const shown = (el) => el && getComputedStyle(el).display !== 'none' && el.getBoundingClientRect().width > 0;
-  const panels = ['.sv-realm-bar', '.sv-realm-panel', '.sv-realm-overheard'].flatMap((sel) => {
+  // The Scroll's handle stands over every scene at the right edge.
+  const panels = ['.sv-realm-bar', '.sv-realm-panel', '.sv-realm-overheard', '.sv-scroll-handle'].flatMap((sel) => {
     const el = document.querySelector(sel);
     return shown(el) ? [{ sel, ...box(el) }] : [];
   });
@@ -37,6 +38,17 @@ function assertClear(l, where) {
   }
 }
 
+/** The middle of each character's figure takes the click for that character, never for a piece. */
+async function assertOwnClicks(page, where) {
+  const hits = await page.evaluate(() => [...document.querySelectorAll('.sv-realm-band .sv-npc-root')].map((root) => {
+    const hit = root.querySelector(':scope > .sv-npc-hit').getBoundingClientRect();
+    const at = document.elementFromPoint(hit.left + hit.width / 2, hit.top + hit.height / 2);
+    const got = at?.closest('.sv-npc-root')?.getAttribute('data-npc') ?? at?.getAttribute('data-npc-hit');
+    return { id: root.getAttribute('data-npc'), got: got ?? at?.className?.baseVal ?? at?.className ?? at?.tagName };
+  }));
+  for (const h of hits) assert.equal(h.got, h.id, `${where}: the click on ${h.id} went to ${h.got}`);
+}
+
 async function assertSeen(page, where) {
   const ids = await page.evaluate(() => [
     ...[...document.querySelectorAll('.sv-realm-scene .sv-npc-root')].map((e) => `[data-npc="${e.getAttribute('data-npc')}"]`),
@@ -48,6 +60,20 @@ async function assertSeen(page, where) {
   }
   return ids.length;
 }
+
+test('on a phone (390 × 844) nothing to act on is covered, and a click on a character is its own', async () => {
+  for (const slug of REALMS) {
+    const where = `${slug} on a phone`;
+    const { page, errors } = await openRealm(site.browser, site.server.url, slug, { width: 390, height: 844 });
+    try {
+      assertClear(await layout(page), where);
+      await assertOwnClicks(page, where);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  }
+});
 
 for (const size of SIZES) {
   test(`${size.width} × ${size.height}: every piece and character of the thirteen realms is seen, and a click on a character is its own`, async () => {
