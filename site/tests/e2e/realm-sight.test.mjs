@@ -44,7 +44,7 @@ async function assertOwnClicks(page, where) {
     const hit = root.querySelector(':scope > .sv-npc-hit').getBoundingClientRect();
     const at = document.elementFromPoint(hit.left + hit.width / 2, hit.top + hit.height / 2);
     const got = at?.closest('.sv-npc-root')?.getAttribute('data-npc') ?? at?.getAttribute('data-npc-hit');
-    return { id: root.getAttribute('data-npc'), got: got ?? at?.className?.baseVal ?? at?.className ?? at?.tagName };
+    return { id: root.getAttribute('data-npc'), got: got ?? at?.getAttribute('class') ?? at?.tagName };
   }));
   for (const h of hits) assert.equal(h.got, h.id, `${where}: the click on ${h.id} went to ${h.got}`);
 }
