@@ -97,7 +97,9 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
   // The drawn cursor stands in for the system pointer everywhere on this page, and on a touch screen there
   // is no pointer to show at all.
   return (
-    <div class="sv-expedition sv-cursor-none" style={{ background: derived.background }} data-sv-phase={state.phase}>
+    // The page's main landmark, with its heading for assistive technology.
+    <main class="sv-expedition sv-cursor-none" style={{ background: derived.background }} data-sv-phase={state.phase}>
+      <h1 class="sv-visually-hidden">Ostmere</h1>
       <PerfPanel />
       {Cursor ? <Cursor ink={cursor.ink} accent={cursor.accent} state={cursor.kind === 'eye' ? cursor.state : undefined} /> : null}
       {Beneath ? (
@@ -140,6 +142,6 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
           onOpenChange={controller.setJournalOpen}
         />
       ) : null}
-    </div>
+    </main>
   );
 }

@@ -60,8 +60,11 @@ export interface AtlasMapProps {
 }
 
 const HOLD_AFTER_ZOOM = 2600;
+export const PLATE_DRAWING_LABEL = 'The plate of the Ostmere, drawn by hand';
 /** How often a resting plate looks for the ship (ms). */
 const SHIP_LOOK_MS = 250;
+/** A ship that moves less than this on screen between looks is drawn by the looks alone (px). */
+const SHIP_STEP_PX = 1.5;
 
 /** The line for a piece lying within reach: its name, and off a touch screen the key that takes it. */
 export function piecePrompt(name: string, touch: boolean): string {
@@ -193,13 +196,20 @@ export function AtlasMap(props: AtlasMapProps) {
       const s = v.cam.scale;
       const camMoving = v.to.scale !== s || Math.abs(v.to.x - v.cam.x) * s > 0.05 || Math.abs(v.to.y - v.cam.y) * s > 0.05
         || (now < v.holdUntil && Number.isFinite(v.holdUntil)) || !v.jumped;
-      // The ship sails on its own: frames run while it is in sight; otherwise a look now and then is
+      // The ship sails on its own: frames run while it crosses the screen quickly enough to be seen moving;
+      // a ship out of sight or creeping (the whole plate shown) is looked at now and then instead, often
       // enough to see it come into view or come near the walker.
       const shipInView = ship.opacity > 0 && sized
         && Math.abs(ship.at.x * s + t.tx - view.width / 2) < view.width / 2 + 160 * Math.max(1, s / f)
         && Math.abs(ship.at.y * s + t.ty - view.height / 2) < view.height / 2 + 160 * Math.max(1, s / f);
-      const busy = moved || camMoving || shipInView;
-      if (!busy) v.wakeAt = now + SHIP_LOOK_MS;
+      let shipSailing = false;
+      if (shipInView) {
+        const later = shipAt(since + SHIP_LOOK_MS);
+        shipSailing = Math.hypot(later.at.x - ship.at.x, later.at.y - ship.at.y) * s > SHIP_STEP_PX
+          || Math.abs(later.opacity - ship.opacity) > 0.02;
+      }
+      const busy = moved || camMoving ? true : shipSailing ? 'animating' as const : false;
+      if (busy === false) v.wakeAt = now + SHIP_LOOK_MS;
       if (p.covered) return busy;
 
       // Near reports, each only when its answer changes.
@@ -252,7 +262,16 @@ export function AtlasMap(props: AtlasMapProps) {
       {...shell.rootProps}
     >
       <div ref={surfaceRef} class="sv-atlas-surface">
-        <svg ref={svgRef} viewBox={`0 0 ${PLATE_WIDTH} ${PLATE_HEIGHT}`} preserveAspectRatio="xMinYMin meet" data-plate="true">
+        <svg
+          ref={svgRef}
+          viewBox={`0 0 ${PLATE_WIDTH} ${PLATE_HEIGHT}`}
+          preserveAspectRatio="xMinYMin meet"
+          data-plate="true"
+          // One short name for the whole drawing: its hundreds of labels read one after another say nothing;
+          // what the walker is near is told by the prompt lines.
+          role="img"
+          aria-label={PLATE_DRAWING_LABEL}
+        >
           {scene ? (
             <Layers
               scene={scene}

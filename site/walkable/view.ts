@@ -61,10 +61,11 @@ export interface WalkableSpec {
   /** Other keys of the view, by lower-cased name. */
   keys?: Readonly<Record<string, () => void>>;
   /**
-   * One frame of the view's rules and drawing. Returns true while something still moves (the walker, the
-   * camera, an animation the view runs); when it returns false twice and no input is held, frames rest.
+   * One frame of the view's rules and drawing. Returns true while the walker or the camera moves, and
+   * 'animating' while they stand but something of the view's own moves; when it returns false twice and no
+   * input is held, frames rest.
    */
-  frame(clock: FrameClock, measure: ViewMeasure): boolean;
+  frame(clock: FrameClock, measure: ViewMeasure): boolean | 'animating';
   /** False while the view is drawn beneath another (the plate under a realm): it takes no focus. */
   active?: boolean;
   /** Counts pointer moves among the instrumentation's figures (the plate does). */
@@ -85,7 +86,10 @@ export interface WalkableView {
   fit(): number;
 }
 
-/** Frames that report nothing moving before the loop rests (one more to draw the settled state). */
+/**
+ * Frames that report nothing moving before the loop rests (one more to draw the settled state). A resting
+ * view carries `data-sv-at-rest` on its root until its next frame: where the walker stands and the scale.
+ */
 export const REST_AFTER_FRAMES = 2;
 
 export function useWalkableView(spec: WalkableSpec): WalkableView {
@@ -176,16 +180,22 @@ export function useWalkableView(spec: WalkableSpec): WalkableView {
 
   const still = useRef(0);
   wakeRef.current = useFrameLoop((clock) => {
+    const el = root.current;
     const busy = latest.current.frame(clock, measure);
     noteIdle();
-    if (busy || v.keys.size > 0 || v.target !== null || v.panning) {
+    const walking = busy === true || v.keys.size > 0 || v.target !== null || v.panning;
+    if (walking) {
+      if (still.current < 0) el?.removeAttribute('data-sv-at-rest');
       still.current = 0;
       return;
     }
-    if (++still.current >= REST_AFTER_FRAMES) {
-      still.current = 0;
-      clock.rest();
+    if (still.current >= 0 && ++still.current >= REST_AFTER_FRAMES) {
+      // Marked on the root, so that a check can wait for the view to stand still instead of for a time.
+      still.current = -1;
+      el?.setAttribute('data-sv-at-rest', `${Math.round(v.walker.x)} ${Math.round(v.walker.y)} ${v.cam.scale.toFixed(4)}`);
     }
+    // Something of the view's own still moves (the plate's ship): frames go on, the walker stands.
+    if (still.current < 0 && busy !== 'animating') clock.rest();
   }, spec.deps ?? [], { record: true });
 
   useSceneFocus(root, spec.active ?? true);
