@@ -4,6 +4,7 @@ import innerData from '../../world/data/inner-realms.json';
 import inhabitantData from '../../world/data/inhabitants.json';
 import { artifacts, keysCatalogue, type IdCollection } from './artifacts';
 import type { Point } from './content';
+import { PLATE_HEIGHT, PLATE_WIDTH } from './sheets';
 import { nearestWithin } from './findings';
 import { hashString, seededRandom } from './seeded';
 
@@ -88,17 +89,15 @@ export function innerRealmOpen(realm: InnerRealm | undefined, granted: IdCollect
   return (realm.after ?? []).every((id) => contains(visited, id));
 }
 
-const PLATE_W = 5888;
-const PLATE_H = 3840;
-const CX = PLATE_W / 2;
-const CY = PLATE_H / 2;
+const CX = PLATE_WIDTH / 2;
+const CY = PLATE_HEIGHT / 2;
 
 /**
  * A plate point's place on the Inner Lands map: mirrored left to right, drawn in toward the
  * centre (by 0.94 near it, 0.72 at the rim) and slightly sheared.
  */
 export function mirrorToInner(point: Point): Point {
-  const dx = PLATE_W - point.x - CX;
+  const dx = PLATE_WIDTH - point.x - CX;
   const dy = point.y - CY;
   // A zero length would make the rim factor meaningless; the tiny floor keeps the centre fixed.
   const e = Math.hypot(dx / CX, dy / CY) || 0.000001;

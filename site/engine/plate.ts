@@ -5,6 +5,7 @@ import { WORLD_SEED } from '../content/seeded';
 import { engine as sharedEngine, type Engine } from './engine';
 import type { ResultReader } from './result';
 import type { Point } from './types';
+import { PLATE_HEIGHT, PLATE_WIDTH } from '../content/sheets';
 
 /** One merged path as the engine hands it over: strokes of one look in one 1472-unit cell. */
 export interface PathBucket {
@@ -120,8 +121,7 @@ export interface WandererShapes {
   arms: [string, string];
 }
 
-export const PLATE_WIDTH = 5888;
-export const PLATE_HEIGHT = 3840;
+export { PLATE_HEIGHT, PLATE_WIDTH };
 
 // The fields of the environment table the generator draws from; sent with every request because
 // the engine reads no site file.

@@ -6,9 +6,9 @@ import { engine as sharedEngine, type Engine } from './engine';
 import { readBuckets, readTiles, type PathBucket, type PlateTile } from './plate';
 import type { ResultReader } from './result';
 import type { Point } from './types';
+import { SKY_HEIGHT, SKY_WIDTH } from '../content/sheets';
 
-export const SKY_WIDTH = 8192;
-export const SKY_HEIGHT = 5120;
+export { SKY_HEIGHT, SKY_WIDTH };
 
 export interface SkyOptions {
   /** Scales the population along the band (1 unless given). */

@@ -3,8 +3,9 @@
 import type { ViewSize } from '../walkable/camera';
 import { fitScale } from '../walkable/camera';
 
-export const PLATE_WIDTH = 5888;
-export const PLATE_HEIGHT = 3840;
+import { PLATE_HEIGHT, PLATE_WIDTH } from '../content/sheets';
+
+export { PLATE_HEIGHT, PLATE_WIDTH };
 
 export const MID_FROM = 1.35;
 export const NEAR_FROM = 2.6;

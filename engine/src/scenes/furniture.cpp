@@ -12,12 +12,13 @@
 #include "glyphs/draw.hpp"
 #include "glyphs/ruled.hpp"
 #include "ostmere/bucket.hpp"
+#include "ostmere/terrain.hpp"
 
 namespace ostmere {
 namespace {
 using namespace detail;
 
-constexpr double kPlateWidth = 5888, kPlateHeight = 3840;
+constexpr double kPlateWidth = plateWidth, kPlateHeight = plateHeight;
 constexpr double kTitleX = 2944;
 
 Random keyed(std::string_view key) { return seededRandom(hashString(key)); }

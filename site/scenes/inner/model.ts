@@ -3,10 +3,11 @@
 import type { Point } from '../../content/content';
 import { inhabitantsOf, innerRealmById, innerRealmOpen, innerRealms, nearestInhabitant, type Inhabitant, type InnerRealm } from '../../content/inner';
 import type { IdCollection } from '../../content/artifacts';
+import { PLATE_HEIGHT, PLATE_WIDTH } from '../../content/sheets';
 import type { InnerLocationEntry } from '../../engine';
 
-export const MAP_W = 5888;
-export const MAP_H = 3840;
+export const MAP_W = PLATE_WIDTH;
+export const MAP_H = PLATE_HEIGHT;
 export const MAP_CENTRE: Readonly<Point> = Object.freeze({ x: MAP_W / 2, y: MAP_H / 2 });
 export const INNER_PAPER = '#0B0A09';
 export const INNER_INK = '#E8E0CE';

@@ -5,9 +5,10 @@ import type { Point } from '../../content/content';
 import { canTakeCollectible, fieldCollectibles, type Collectible } from '../../content/collectibles';
 import { celestialBodies, mooring, mooringRadius, silkyWay, type CelestialBody } from '../../content/sky';
 import { mayEnter, placeById } from '../../content/places';
+import { SKY_HEIGHT, SKY_WIDTH } from '../../content/sheets';
 
-export const SKY_W = 8192;
-export const SKY_H = 5120;
+export const SKY_W = SKY_WIDTH;
+export const SKY_H = SKY_HEIGHT;
 
 /** Paper and ink of the light sky and of the inner sky. */
 export const skyColours = Object.freeze({

@@ -7,12 +7,13 @@
 #include "scenes/drawers.hpp"
 #include "scenes/inner/drawers.hpp"
 #include "scenes/inner/kit.hpp"
+#include "ostmere/terrain.hpp"
 
 namespace ostmere {
 
 InnerLandsDrawing innerLandsDrawing(const std::vector<Point>& mirroredOutline, Point ladder) {
   using namespace inner;
-  constexpr double W = 5888, H = 3840;
+  constexpr double W = plateWidth, H = plateHeight;
   InnerLandsDrawing out;
   {
     Random g = seededRandom(hashString("inner-lands"));
