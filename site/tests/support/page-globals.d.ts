@@ -9,6 +9,8 @@ declare global {
     [name: `__${string}`]: any;
     /** WebKitGTK's message handlers, in the desktop drivers. */
     webkit?: any;
+    /** axe-core, once a browser test has injected it. */
+    axe?: typeof import('axe-core');
   }
   // Every element the scripts look up is one of the page's HTML or SVG elements, which carry both.
   interface Element {
