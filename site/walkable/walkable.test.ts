@@ -157,10 +157,11 @@ describe('proximity', () => {
 
 describe('walking now', () => {
   it('counts a walker as walking until it has been still for a moment', () => {
+    // Times are measured from just before the step is noted, so a slow machine never moves the step past them.
     const at = performance.now();
     noteWalking();
     expect(walkingNow(at)).toBe(true);
-    expect(walkingNow(performance.now() + STILL_AFTER_MS - 1)).toBe(true);
+    expect(walkingNow(at + STILL_AFTER_MS - 1)).toBe(true);
     expect(walkingNow(performance.now() + STILL_AFTER_MS + 1)).toBe(false);
   });
 
