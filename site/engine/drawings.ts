@@ -168,7 +168,8 @@ function call(engine: Engine, entry: SceneEntry, request: object): ResultReader 
   return engine.call(entry, request);
 }
 
-function readPaths(r: ResultReader): DrawnPath[] {
+/** A result's strokes as drawn paths, each with its colour when the engine gave one. */
+export function readPaths(r: ResultReader): DrawnPath[] {
   return r.strokes().map((s: Stroke) => {
     const p: DrawnPath = { d: s.d, w: s.w, o: s.o, fill: s.fill === true, occlude: s.occlude === true };
     if (s.colour !== undefined) p.colour = s.colour;

@@ -2,10 +2,9 @@
 // at the origin for its place) and an inhabitant's figure, both already merged into a few paths.
 // Synchronous over a loaded `Engine`, so the same calls run in the page, in a worker and in Node.
 import { innerStageById } from '../content/inner-stages';
-import type { DrawnPath, Look } from './drawings';
+import { readPaths, type DrawnPath, type Look } from './drawings';
 import type { Engine } from './engine';
-import type { ResultReader } from './result';
-import type { Point, Stroke } from './types';
+import type { Point } from './types';
 
 export interface InnerVignetteRequest extends Look {
   /** The inner location's id; an id without a drawing gives an empty vignette. */
@@ -28,10 +27,6 @@ export interface InnerFigureRequest extends Look {
   key: string;
   /** Where its feet stand; the origin unless given. */
   at?: Point;
-}
-
-function readPaths(r: ResultReader): DrawnPath[] {
-  return r.strokes().map((s: Stroke) => ({ d: s.d, w: s.w, o: s.o, fill: s.fill === true, occlude: s.occlude === true }));
 }
 
 /** The stage kinds as the engine reads them; the journal's record line stays on this side. */

@@ -1,9 +1,8 @@
 // The places' drawings through the engine: the drawing of a place around the origin, its residents and its
 // reader, answered in one call and decoded once.
-import type { DrawnPath } from './drawings';
+import { readPaths, type DrawnPath } from './drawings';
 import type { Engine } from './engine';
 import { innerFigure, innerVignette } from './inner-scenes';
-import type { ResultReader } from './result';
 import type { PlaceSceneRequest } from '../content/places';
 
 export type { InnerPlaceFigure, PlaceDrawingRequest, PlaceFigure, PlaceReaderForm, PlaceSceneRequest } from '../content/places';
@@ -15,10 +14,6 @@ export interface PlaceScene {
   residents: DrawnPath[];
   /** The reader's strokes about its feet, in drawing order. */
   reader: DrawnPath[];
-}
-
-function paths(r: ResultReader): DrawnPath[] {
-  return r.strokes().map((s) => ({ d: s.d, w: s.w, o: s.o, fill: s.fill === true, occlude: s.occlude === true }));
 }
 
 export function placeScene(engine: Engine, request: PlaceSceneRequest): PlaceScene {
@@ -38,5 +33,5 @@ export function placeScene(engine: Engine, request: PlaceSceneRequest): PlaceSce
     residents: (request.residents ?? []).map((f) => ({ id: f.id, at: [f.at.x, f.at.y], height: f.height, facing: f.facing, cape: f.cape })),
     reader: request.reader ?? null,
   });
-  return { drawing: paths(r), residents: paths(r), reader: paths(r) };
+  return { drawing: readPaths(r), residents: readPaths(r), reader: readPaths(r) };
 }

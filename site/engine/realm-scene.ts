@@ -1,10 +1,9 @@
 // The realm interiors' drawings: a realm's tableau in five layers and a character's figure in four
 // groups, each already merged by look. Synchronous over a loaded `Engine`, so it runs the same in the
 // page, in a worker and in Node.
-import type { DrawnPath } from './drawings';
+import { readPaths, type DrawnPath } from './drawings';
 import type { Engine } from './engine';
-import type { ResultReader } from './result';
-import type { Point, Stroke } from './types';
+import type { Point } from './types';
 
 /** The fields of a realm's environment record that its interior uses. */
 export interface RealmSceneEnvironment {
@@ -53,10 +52,6 @@ export interface RealmFigureDrawing {
   /** Where a carried piece sits: (0.3, −0.42) of the height. */
   hand?: Point;
   height?: number;
-}
-
-function readPaths(r: ResultReader): DrawnPath[] {
-  return r.strokes().map((s: Stroke) => ({ d: s.d, w: s.w, o: s.o, fill: s.fill === true, occlude: s.occlude === true }));
 }
 
 export function realmSceneDrawing(engine: Engine, request: RealmSceneRequest): RealmSceneDrawing {
