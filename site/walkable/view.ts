@@ -9,7 +9,7 @@ import {
 } from './camera';
 import { useFrameLoop, type FrameClock } from './frame-loop';
 import { useSceneFocus } from './focus';
-import { usePointerGestures, type GestureHandlers } from './gestures';
+import { usePointerGestures, type GestureHandlers, type PointerGestures } from './gestures';
 import { noteIdle, noteWalking, noteZoom } from './instruments';
 import { useWalkerKeys } from './keys';
 import { useViewSize, type ViewMeasure } from './view-size';
@@ -136,7 +136,56 @@ export function useWalkableView(spec: WalkableSpec): WalkableView {
     clamp: (s) => latest.current.clampScale(s, fit()),
     onZoom: zoomAt,
   });
-  const gestures = usePointerGestures(measure, {
+  const gestures = usePointerGestures(measure, walkableGestures(v, latest, fit, zoomAt, wake), {
+    pinch: true, instrument: spec.instrumentPointer,
+  });
+
+  const still = useRef(0);
+  wakeRef.current = useFrameLoop((clock) => {
+    const el = root.current;
+    const busy = latest.current.frame(clock, measure);
+    noteIdle();
+    const walking = busy === true || v.keys.size > 0 || v.target !== null || v.panning;
+    if (walking) {
+      if (still.current < 0) el?.removeAttribute('data-sv-at-rest');
+      still.current = 0;
+      return;
+    }
+    if (still.current >= 0 && ++still.current >= REST_AFTER_FRAMES) {
+      // Marked on the root, so that a check can wait for the view to stand still instead of for a time.
+      still.current = -1;
+      el?.setAttribute('data-sv-at-rest', `${Math.round(v.walker.x)} ${Math.round(v.walker.y)} ${v.cam.scale.toFixed(4)}`);
+    }
+    // Something of the view's own still moves (the plate's ship): frames go on, the walker stands.
+    if (still.current < 0 && busy !== 'animating') clock.rest();
+  }, spec.deps ?? [], { record: true });
+
+  useSceneFocus(root, spec.active ?? true);
+  // Whatever drew the view again (a drawing that arrived, new holdings) may have changed what a frame shows.
+  useLayoutEffect(() => wake());
+
+  return {
+    root,
+    measure,
+    rootProps: { ...gestures, tabIndex: spec.active === false ? -1 : 0, 'data-sv-scene': '' },
+    wake,
+    fit,
+  };
+}
+
+/**
+ * What each gesture does in every walkable view: a press remembers the camera, a drag drops the walk target
+ * and moves the camera (held as the view says), a tap sets the walk target and lets the camera go (a double
+ * tap acts), a pinch drops the walk target and zooms about its middle within the view's limits.
+ */
+export function walkableGestures(
+  v: WalkState,
+  latest: { readonly current: Pick<WalkableSpec, 'panHold' | 'clampScale' | 'act' | 'hover'> },
+  fit: () => number,
+  zoomAt: (next: number, px: number, py: number) => void,
+  wake: () => void,
+): PointerGestures {
+  return {
     press: () => {
       v.panFrom.x = v.cam.x;
       v.panFrom.y = v.cam.y;
@@ -176,38 +225,6 @@ export function useWalkableView(spec: WalkableSpec): WalkableView {
       v.panning = false;
       wake();
     },
-  }, { pinch: true, instrument: spec.instrumentPointer });
-
-  const still = useRef(0);
-  wakeRef.current = useFrameLoop((clock) => {
-    const el = root.current;
-    const busy = latest.current.frame(clock, measure);
-    noteIdle();
-    const walking = busy === true || v.keys.size > 0 || v.target !== null || v.panning;
-    if (walking) {
-      if (still.current < 0) el?.removeAttribute('data-sv-at-rest');
-      still.current = 0;
-      return;
-    }
-    if (still.current >= 0 && ++still.current >= REST_AFTER_FRAMES) {
-      // Marked on the root, so that a check can wait for the view to stand still instead of for a time.
-      still.current = -1;
-      el?.setAttribute('data-sv-at-rest', `${Math.round(v.walker.x)} ${Math.round(v.walker.y)} ${v.cam.scale.toFixed(4)}`);
-    }
-    // Something of the view's own still moves (the plate's ship): frames go on, the walker stands.
-    if (still.current < 0 && busy !== 'animating') clock.rest();
-  }, spec.deps ?? [], { record: true });
-
-  useSceneFocus(root, spec.active ?? true);
-  // Whatever drew the view again (a drawing that arrived, new holdings) may have changed what a frame shows.
-  useLayoutEffect(() => wake());
-
-  return {
-    root,
-    measure,
-    rootProps: { ...gestures, tabIndex: spec.active === false ? -1 : 0, 'data-sv-scene': '' },
-    wake,
-    fit,
   };
 }
 

@@ -24,6 +24,7 @@ import { flyingVessel } from './figures';
 import {
   actionLabels, actOf, atMooring, confirmationOf, CONFIRM_MS, nearBody, nearCollectible, offeredCollectibles, shownLayers,
   skyColours, SKY_H, SKY_W, skyLabel, skyPrompt, touchActionOf, type Offered, type TouchAction,
+  SPEED, ARRIVED, EDGE, ZOOM_HOLD_MS, EASE, SCALE_SNAP, START_ZOOM, LOW_ZOOM, HIGH_ZOOM,
 } from './space';
 import { watchSky } from './sky-client';
 import '../../styles/plate.css';
@@ -44,15 +45,6 @@ export interface SpaceViewProps {
   onLeave(): void;
 }
 
-const SPEED = 620;
-const ARRIVED = 8;
-const EDGE = 60;
-const ZOOM_HOLD_MS = 2600;
-const EASE = 0.055;
-const SCALE_SNAP = 0.0008;
-const START_ZOOM = 1.6;
-const LOW_ZOOM = 0.92;
-const HIGH_ZOOM = 9;
 const SKY_WORLD = { width: SKY_W, height: SKY_H };
 const SKY_BOUNDS = { x0: EDGE, y0: EDGE, x1: SKY_W - EDGE, y1: SKY_H - EDGE };
 export const SKY_HELP_KEYS = 'W A S D / arrows to fly · click to travel · scroll to zoom · E by a body, a find or the mooring · Esc to go down';

@@ -10,6 +10,18 @@ import { SKY_HEIGHT, SKY_WIDTH } from '../../content/sheets';
 export const SKY_W = SKY_WIDTH;
 export const SKY_H = SKY_HEIGHT;
 
+/** The vessel's speed (units a second), its arrival distance and the margin it keeps from the sheet's edge. */
+export const SPEED = 620;
+export const ARRIVED = 8;
+export const EDGE = 60;
+/** The camera: as the Inner Lands', at the sky's own zoom limits (times the fit) and opening zoom. */
+export const ZOOM_HOLD_MS = 2600;
+export const EASE = 0.055;
+export const SCALE_SNAP = 0.0008;
+export const START_ZOOM = 1.6;
+export const LOW_ZOOM = 0.92;
+export const HIGH_ZOOM = 9;
+
 /** Paper and ink of the light sky and of the inner sky. */
 export const skyColours = Object.freeze({
   light: Object.freeze({ paper: '#F6F3EC', ink: '#111111' }),

@@ -64,7 +64,12 @@ test('board the ghost ship from the plate, walk the deck, take a piece and leave
   // Walk with the keys: the reader moves and the camera moves the drawing's surface.
   const before = await page.evaluate(() => document.querySelector('.sv-place-surface').style.transform);
   await page.keyboard.down('d');
-  await page.waitForTimeout(700);
+  await page.waitForFunction(() => !document.querySelector('.sv-place').hasAttribute('data-sv-at-rest'));
+  await page.evaluate(() => new Promise((done) => {
+    let seen = 0;
+    const next = () => (++seen >= 20 ? done() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }));
   await page.keyboard.up('d');
   await page.waitForFunction((b) => document.querySelector('.sv-place-surface').style.transform !== b, before);
 

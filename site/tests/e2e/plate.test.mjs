@@ -54,7 +54,6 @@ async function zoomBy(page, factor) {
   await page.mouse.wheel(0, -Math.log(factor) / 0.0016);
 }
 
-const settle = (page, ms) => page.waitForTimeout(ms);
 
 // A loaded machine delivers few frames and the walker covers less ground per second of wall time, so the
 // tests wait for where things get to rather than for how long they take.
@@ -64,21 +63,18 @@ async function walkerUntil(page, ok, what, timeout = 20_000) {
     const w = await walkerOnScreen(page);
     if (ok(w)) return w;
     assert.ok(Date.now() < until, `${what}: walker at ${w.x}, ${w.y}, scale ${w.s}`);
-    await settle(page, 40);
+    await frames(page, 2);
   }
 }
 
-/** The walker's screen position once camera and walker have stopped moving. */
-async function steady(page, timeout = 20_000) {
-  const until = Date.now() + timeout;
-  let last = await walkerOnScreen(page);
-  for (;;) {
-    await settle(page, 300);
-    const now = await walkerOnScreen(page);
-    if (now.x === last.x && now.y === last.y && now.s === last.s) return now;
-    assert.ok(Date.now() < until, 'the view did not come to rest');
-    last = now;
-  }
+/**
+ * The walker's screen position once camera and walker have stopped moving: the view marks its root when it
+ * rests, which it does only once every hold of the camera has run out.
+ */
+async function steady(page, timeout = 30_000) {
+  await frames(page, 2);
+  await page.waitForSelector('.sv-atlas[data-sv-at-rest]', { timeout });
+  return walkerOnScreen(page);
 }
 
 test('the first showing displays the whole plate, centred', async () => {
@@ -156,10 +152,9 @@ test('a short drag is a tap that sets a travel target; a longer one pans and lea
 
     // Zoom in so that panning has room, then drag 80 px.
     await zoomBy(page, 3);
-    // The camera holds still for 2600 ms after a wheel zoom and then eases to the walker: let the hold run
-    // out before looking for rest, or the pan below could start as the camera sets off.
+    // The camera holds still for 2600 ms after a wheel zoom and then eases to the walker: the view comes to
+    // rest only once the hold has run out, so the pan below cannot start as the camera sets off.
     await walkerUntil(page, (w) => w.s > arrived.s * 2, 'zooming in');
-    await settle(page, 2800);
     const zoomed = await steady(page);
     await page.mouse.move(700, 400);
     await page.mouse.down();
@@ -168,8 +163,7 @@ test('a short drag is a tap that sets a travel target; a longer one pans and lea
     const panned = await walkerUntil(page, (w) => Math.abs(w.x - zoomed.x - 80) < 3 && Math.abs(w.y - zoomed.y - 40) < 3,
       'panning 80, 40 px');
     // The camera stays where it was put (beyond the wheel's 2600 ms hold), and the walker stays still.
-    await settle(page, 2800);
-    const later = await walkerOnScreen(page);
+    const later = await steady(page);
     assert.ok(Math.abs(later.x - panned.x) < 2 && Math.abs(later.y - panned.y) < 2, `drifted to ${later.x}, ${later.y}`);
     assert.deepEqual(errors, []);
   } finally {
@@ -192,12 +186,10 @@ test('zooming back out to the whole plate re-centres on its middle, not on the w
     await zoomBy(page, 3);
     await walkerUntil(page, (w) => w.s / FIT > 2.5, 'zooming in');
     // Past the wheel's hold, when the camera follows the walker again.
-    await settle(page, 2800);
     await steady(page);
 
     await zoomBy(page, 1 / 3.05);
     await walkerUntil(page, (w) => w.s / FIT <= 1.02, 'zooming out');
-    await settle(page, 2800);
     await steady(page);
     const out = await stats(page);
     assert.ok(out.scale / out.fit <= 1.02, `scale ${out.scale / out.fit} fit`);

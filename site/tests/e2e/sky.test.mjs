@@ -33,21 +33,14 @@ async function flyTo(page, from, to) {
   await settled(page);
   const v = await vesselOnScreen(page);
   await page.mouse.click(v.x + (to.x - from.x) * v.s, v.y + (to.y - from.y) * v.s);
-  await page.waitForTimeout(300);
+  await page.waitForFunction(() => !document.querySelector('.sv-space').hasAttribute('data-sv-at-rest'));
   await settled(page);
   return to;
 }
 
-/** Waits until the vessel is at rest and the camera has come to rest on it (its frame stops moving). */
+/** Waits until the vessel is at rest and the camera has come to rest on it (the view marks its root). */
 async function settled(page) {
-  await page.waitForFunction(() => {
-    const frame = document.querySelector('.sv-space-vessel');
-    if (!frame || frame.querySelector('.sv-wander-idle')) return false;
-    const w = window;
-    const now = performance.now();
-    if (w.__skyLast?.t !== frame.style.transform) w.__skyLast = { t: frame.style.transform, since: now };
-    return now - w.__skyLast.since > 600;
-  }, null, { polling: 100, timeout: 30_000 });
+  await page.waitForSelector('.sv-space[data-sv-at-rest]', { timeout: 30_000 });
 }
 
 test('plate → the ladder → the climb → the sky → sight, pick up, land, back, down at the mooring', async () => {
@@ -57,7 +50,7 @@ test('plate → the ladder → the climb → the sky → sight, pick up, land, b
   try {
     await page.waitForSelector('[role="application"].sv-atlas');
     await page.waitForFunction(() => document.querySelector('.sv-atlas-walker')?.style.transform.includes('translate3d'));
-    await page.waitForTimeout(300);
+    await page.waitForSelector('.sv-atlas[data-sv-at-rest]');
     // Tap the ladder's foot on the whole plate; the walker walks into its zone.
     const t = await page.evaluate(() => document.querySelector('.sv-atlas-walker').style.transform);
     const s = Number(/scale\(([-\d.]+)\)/.exec(t)[1]);
