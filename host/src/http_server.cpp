@@ -685,11 +685,11 @@ Answer build_response(std::span<const EmbeddedFile> site, const ParsedRequest& r
   if (request.status == 405) return {plain_response(405, "Allow: GET, HEAD\r\n"), false};
   if (request.status != 200) return {plain_response(request.status), false};
   if (!request.host.empty() && !host_allowed(request.host, served)) {
-    const std::string address = served.address.find(':') == std::string::npos ? served.address : "[" + served.address + "]";
-    return {plain_response(421, {}, "This server answers only requests addressed to " + address + ":" +
-                                        std::to_string(served.port) + " or localhost:" +
-                                        std::to_string(served.port) + ".\n"),
-            false};
+    const std::string port = std::to_string(served.port);
+    std::string address = served.address.find(':') == std::string::npos ? served.address : "[" + served.address + "]";
+    address += ":" + port;
+    if (host_allowed("localhost:" + port, served)) address += " or localhost:" + port;
+    return {plain_response(421, {}, "This server answers only requests addressed to " + address + ".\n"), false};
   }
   const bool keep = may_keep_alive && request.keep_alive;
   try {
