@@ -279,7 +279,27 @@ class Server {
   // A request that has arrived whole is served at the expense of an idle connection, else of the one
   // whose head has been arriving longest: a prompt client sends its head at once, so that is the slowest.
   bool make_room_for_request(Clock::time_point now) {
-    return drop_idle(table_, now) || drop_slow_sender(now, Clock::duration::zero());
+    return drop_idle(table_, now) || drop_slow_sender(now, Clock::duration::zero()) || reap_gone_writers();
+  }
+
+  // A writer whose client has gone may not have been reported by the poll that brought the newcomer;
+  // before a request is refused for want of room, the table is asked once more.
+  bool reap_gone_writers() {
+    std::vector<pollfd> fds;
+    std::vector<Connection*> owners;
+    for (Connection& c : table_) {
+      if (c.fd < 0 || c.state == Connection::reading) continue;
+      fds.push_back({c.fd, 0, 0});
+      owners.push_back(&c);
+    }
+    if (fds.empty() || ::poll(fds.data(), fds.size(), 0) <= 0) return false;
+    bool freed = false;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (!(fds[i].revents & (POLLERR | POLLHUP))) continue;
+      close(*owners[i]);
+      freed = true;
+    }
+    return freed;
   }
 
   // In the short queue a connection has no place yet; one whose head has been arriving for long would
