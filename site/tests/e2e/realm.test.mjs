@@ -1,11 +1,19 @@
 // A realm interior through real input: walk to a realm's seat on the plate, press E, overhear a character,
 // take a piece from the ground, leave with Escape, and come back in from the Scroll's realm list.
+import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openPage, useSite } from './harness.mjs';
 import { tapPlatePoint } from './walking.mjs';
 
 const site = useSite();
+const axeSource = readFileSync(new URL('../../node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
+/** Every axe violation on the page, as "rule (impact): targets". */
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate(axeSource);
+  return page.evaluate(async () => (await window.axe.run(document)).violations
+    .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+}
 const WARPED_WOODS_SEAT = { x: 1940, y: 1780 };
 
 const phaseIs = (page, phase) => page.locator(`[data-sv-phase="${phase}"]`).waitFor({ timeout: 20_000 });
@@ -152,6 +160,7 @@ test('keyboard only: Tab to a carrier and Enter takes its piece; Tab to a speake
     const line = realm.locator('[aria-live="polite"] .sv-realm-overheard');
     await line.waitFor();
     assert.ok((await scroll(page)).heardFrom.includes('npc-thr-2'));
+    assert.deepEqual(await axeViolations(page), [], 'the interior with a bubble and the overheard line');
     // E on the same speaker closes its bubble, as a second click does; the line stays.
     await page.keyboard.press('e');
     await realm.locator('[data-npc-talk="npc-thr-2"]').waitFor({ state: 'detached' });
