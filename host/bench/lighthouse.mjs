@@ -5,8 +5,9 @@
 // Lighthouse comes through npx (`npx -y lighthouse@12.2.3`); CHROME_PATH defaults to /usr/bin/chromium.
 // LIGHTHOUSE_BLOCK=PATTERN (for example '*.wasm') blocks those requests, to see what a page costs
 // without them; each line also says when the page's WebAssembly, if it loads any, had arrived.
+// LIGHTHOUSE_SHOTS=DIR writes each page's final screenshot there (keep it outside the repository).
 import { spawn, execFile } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
@@ -39,6 +40,11 @@ async function audit(url, n) {
   { env: { ...process.env, CHROME_PATH: chrome }, maxBuffer: 64 << 20 });
   const report = JSON.parse(readFileSync(out, 'utf8'));
   const a = report.audits;
+  const shot = a['final-screenshot']?.details?.data;
+  if (process.env.LIGHTHOUSE_SHOTS && shot && n === 0) {
+    const name = `${new URL(url).pathname.replaceAll('/', '_') || '_'}${process.env.LIGHTHOUSE_BLOCK ? '-blocked' : ''}.jpg`;
+    writeFileSync(path.join(process.env.LIGHTHOUSE_SHOTS, name), Buffer.from(shot.split(',')[1], 'base64'));
+  }
   const wasm = (a['network-requests']?.details?.items ?? []).filter((r) => r.url.endsWith('.wasm') && r.transferSize > 0);
   return {
     wasmBytes: wasm.reduce((sum, r) => sum + r.transferSize, 0),
