@@ -114,10 +114,6 @@ export function innerArtifactById(id: string): InnerArtifact | undefined {
   return innerArtifacts.find((a) => a.id === id);
 }
 
-export function innerKeyById(id: string): InnerKey | undefined {
-  return innerKeys.find((k) => k.id === id);
-}
-
 /** The inner, sky and sea artifacts, in order, all of whose pieces are held. */
 export function completedInnerArtifacts(heldIds: IdCollection): string[] {
   const held = asSet(heldIds);

@@ -66,10 +66,6 @@ export function realmSlugs(): string[] {
   return [...slugs];
 }
 
-export function realmBySlug(slug: string): Realm | undefined {
-  return content.realms.find((r) => r.slug === slug);
-}
-
 /** Every performer in content-file order. */
 export function listArtists(): Artist[] {
   return [...content.artists];

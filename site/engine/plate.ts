@@ -239,14 +239,6 @@ export async function generatePlate(
   return generatePlateWith(using ?? (await sharedEngine()), realms, options);
 }
 
-/** The plate with the detail pass forced on. */
-export async function generatePlateDetailed(
-  realms: readonly PlateRealm[],
-  options: PlateOptions = {},
-  using?: Engine,
-): Promise<PlateScene> {
-  return generatePlate(realms, { ...options, detailPass: true }, using);
-}
 
 export function wandererShapesWith(engine: Engine, height: number): WandererShapes {
   const s = call(engine, 'wanderer', { height }).strings();

@@ -2,7 +2,7 @@
 // the near and micro lists tiled out, with the named marks. Works wherever the engine loads.
 import skyData from '../../world/data/sky.json';
 import { memoOnce } from '../lib/memo';
-import { engine as sharedEngine, type Engine } from './engine';
+import type { Engine } from './engine';
 import { readBuckets, readTiles, type PathBucket, type PlateTile } from './plate';
 import type { ResultReader } from './result';
 import type { Point } from './types';
@@ -91,7 +91,3 @@ export function skySceneWith(engine: Engine, options: SkyOptions = {}, extra: { 
   }));
 }
 
-/** The sky: the quick pass, and the detail pass unless `detailPass` is exactly false. */
-export async function skyScene(options: SkyOptions = {}, using?: Engine): Promise<SkyScene> {
-  return skySceneWith(using ?? (await sharedEngine()), options);
-}

@@ -324,10 +324,6 @@ export function currentScroll(): Scroll {
   return scrollStore.current();
 }
 
-export function subscribeScroll(listener: () => void): () => void {
-  return scrollStore.subscribe(listener);
-}
-
 /** The one fixed action table. */
 export function scrollActions(): ScrollActions {
   return scrollStore.actions;
@@ -339,12 +335,6 @@ export function takePiece(id: string): boolean {
 
 export function noteRealmVisit(slug: string, performerSlugs: readonly string[]): void {
   scrollStore.noteRealmVisit(slug, performerSlugs);
-}
-
-/** The one-off derived view, for event handlers: `completed`, `granted` and `held` of the current record. */
-export function currentHoldings(): QuickHoldings {
-  const { completed, granted, held } = scrollStore.holdings();
-  return { completed, granted, held };
 }
 
 /**
@@ -360,8 +350,7 @@ export function holdings(): Holdings {
   return useExternalValue(scrollStore.subscribe, scrollStore.holdings);
 }
 
-/** The same two readers under the names Preact code expects of hooks. */
-export const useScroll = readScroll;
+/** The holdings reader under the name Preact code expects of hooks. */
 export const useHoldings = holdings;
 
 /** What `installStoreProbe` offers on the window for browser tests and the console. */

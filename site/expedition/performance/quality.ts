@@ -157,16 +157,7 @@ export function readQualityTier(): QualityTier {
   return useExternalValue(quality.subscribe, quality.read);
 }
 
-export const useQualityTier = readQualityTier;
-
-export function currentQualityTier(): QualityTier {
-  return quality.current();
-}
-
 export function setQualityPin(tier: Tier | null | undefined): void {
   quality.setQualityPin(tier);
 }
 
-export function tierDensity(tier: Tier): number {
-  return tierSettings[tier].density;
-}
