@@ -75,7 +75,7 @@ describe('the rules every view shares', () => {
     ['arrowdown', 'the open scroll', '[data-sv-holds-keys]', false],
   ] as const)('%j with focus on %s: the scene\'s is %s', (key, _where, match, scenes) => {
     const target = { closest: (q: string) => (match && q.split(', ').includes(match) ? {} : null) };
-    expect(keyIsNotTheScenes(key, match ? target : null)).toBe(!scenes);
+    expect(keyIsNotTheScenes(key, match ? (target as unknown as EventTarget) : null)).toBe(!scenes);
   });
 
   it('a drag drops the walk target; a drag in a view that holds until the walk keeps the camera held', () => {
