@@ -169,8 +169,8 @@ const axeSource = readFileSync(new URL('../../node_modules/axe-core/axe.min.js',
 
 /** Every axe violation on the page, as "rule (impact): targets". */
 async function axeViolations(page) {
-  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate(axeSource);
-  return page.evaluate(async () => (await window.axe.run(document)).violations
+  if (!(await page.evaluate(() => typeof /** @type {any} */ (window).axe === 'object'))) await page.evaluate(axeSource);
+  return page.evaluate(async () => (await /** @type {any} */ (window).axe.run(document)).violations
     .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(' | ')}`));
 }
 
