@@ -195,7 +195,7 @@ class Server {
         }
         return;
       }
-      admit(fd, now);
+      if (!admit(fd, now)) break;
     }
     sweep();
   }
@@ -204,8 +204,9 @@ class Server {
   // connection's expense, and for a connection that has itself sent nothing only a few times a second;
   // a whole request may also displace the connection whose head has been arriving longest, one still
   // sending only a slow one. Otherwise it waits in the short queue, whose own idle entries make way for
-  // newer ones.
-  void admit(int fd, Clock::time_point now) {
+  // newer ones. False when accepting should wait for the next poll.
+  bool admit(int fd, Clock::time_point now) {
+    bool more = true;
     std::list<Connection> fresh;
     try {
       Connection& c = fresh.emplace_back();
@@ -215,12 +216,12 @@ class Server {
       c.deadline = now + std::chrono::milliseconds(limits_.head_deadline_ms);
     } catch (const std::bad_alloc&) {
       ::close(fd);
-      return;
+      return true;
     }
     Connection& c = fresh.front();
     // Whatever the client sent with its connection is already here: a prompt request is complete now.
     read_head(c);
-    if (c.fd < 0) return;  // closed at once, or reset
+    if (c.fd < 0) return true;  // closed at once, or reset
     const HeadScan scan = scan_head(c.received, 0);
     const bool room = table_open() < limits_.max_connections ||
                       (scan.state == HeadScan::complete ? make_room_for_request(now)
@@ -228,11 +229,18 @@ class Server {
                                                         : idle_drop_allowed(now) && drop_idle(table_, now));
     if (!room) {
       if (waiting_open() >= waiting_limit_ && !drop_idle(waiting_, now) && !drop_slow_waiting(now)) {
-        // Even the short queue is full of senders: say so without reading, as a last resort.
-        std::string r = plain_response(503);
-        [[maybe_unused]] auto n = ::send(fd, r.data(), r.size(), MSG_NOSIGNAL);
-        ::close(fd);
-        return;
+        // Every place in the short queue went to this burst of accepts. This one waits over the
+        // limit and the burst ends, so that the next poll reads what they all sent before any of
+        // them can be pushed out; the rest wait in the listener's backlog meanwhile.
+        if (std::any_of(waiting_.begin(), waiting_.end(), [](const Connection& w) { return w.fd >= 0 && w.idle(); })) {
+          more = false;
+        } else {
+          // Even the short queue is full of senders: say so without reading, as a last resort.
+          std::string r = plain_response(503);
+          [[maybe_unused]] auto n = ::send(fd, r.data(), r.size(), MSG_NOSIGNAL);
+          ::close(fd);
+          return true;
+        }
       }
       c.waiting = true;
       c.deadline = std::min(c.deadline, now + waiting_time);
@@ -242,6 +250,7 @@ class Server {
     c.counted = true;
     list.splice(list.end(), fresh);
     process(list.back(), now);
+    return more;
   }
 
   bool idle_drop_allowed(Clock::time_point now) {
