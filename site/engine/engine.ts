@@ -20,14 +20,13 @@ import type {
 // Must equal ostmere_version() in the module; a stale build is refused rather than misread.
 export const ENGINE_VERSION = 1;
 
-export type Entry =
-  | 'random' | 'hash' | 'format' | 'builder' | 'glyph' | 'terrain' | 'coast' | 'geography' | 'sample'
-  | 'plate' | 'plate_hatch' | 'plate_marks' | 'wanderer' | 'furniture'
-  | 'artifact' | 'pair' | 'overlays' | 'tome' | 'cursors' | 'cards'
-  | 'place'
-  | 'inner_vignette' | 'inner_figure' | 'inner_lands' | 'inner_locations'
-  | 'realm_scene' | 'realm_figure'
-  | 'sky' | 'sky_glyphs';
+/**
+ * The module's request entries, named as in its types (`_ostmere_plate` is "plate"): the export files in
+ * engine/wasm and the types beside them are the only lists.
+ */
+export type Entry = {
+  [K in keyof EngineModule]: K extends `_ostmere_${infer E}` ? (E extends 'version' | 'release' ? never : E) : never;
+}[keyof EngineModule];
 
 const encoder = new TextEncoder();
 
