@@ -26,6 +26,15 @@ export function askRasterEarly(wanted: boolean): void {
   if (wanted) setTimeout(() => void rasterSupported(), 0);
 }
 
+/** How the bitmaps are composed: one canvas unless the address asks for `raster-compose=layers`. */
+function composeWanted(): 'canvas' | 'layers' {
+  try {
+    return new URLSearchParams(globalThis.location?.search ?? '').get('raster-compose') === 'layers' ? 'layers' : 'canvas';
+  } catch {
+    return 'canvas';
+  }
+}
+
 /**
  * Whether this view draws by the raster path: asked for and able to (false until the worker has said so,
  * and for good where it cannot).
@@ -61,7 +70,7 @@ export function RasterLayer({ lists, colours, bounds, before, onView }: RasterLa
     host.className = 'sv-raster';
     host.style.cssText = HOST_STYLE;
     anchor.parentElement.insertBefore(host, anchor);
-    const v = new RasterView(client, { bounds, colours, dpr: Math.min(2, globalThis.devicePixelRatio || 1), host });
+    const v = new RasterView(client, { bounds, colours, dpr: Math.min(2, globalThis.devicePixelRatio || 1), host, compose: composeWanted() });
     view.current = v;
     onView(v);
     // For the benchmarks and the performance console: the bitmaps held, their budget and the worker's time.

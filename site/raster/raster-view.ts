@@ -66,6 +66,12 @@ export interface RasterViewOptions {
   dpr?: number;
   /** Where the layer's elements go (null for a layer that only plans, as in tests). */
   host?: HTMLElement | null;
+  /**
+   * How the bitmaps reach the screen: drawn each moving frame into one canvas the view's size ("canvas":
+   * one layer for the compositor whatever is shown), or each quantum's tiles as elements in a group moved
+   * by a transform ("layers": nothing drawn on the page, a layer per quantum shown).
+   */
+  compose?: 'canvas' | 'layers';
 }
 
 const overlap = (e: { x0: number; y0: number; x1: number; y1: number }, x0: number, y0: number, x1: number, y1: number) =>
@@ -84,6 +90,12 @@ export class RasterView {
   private order = '';
   private readonly dpr: number;
   private readonly host: HTMLElement | null;
+  private readonly compose: 'canvas' | 'layers';
+  private screen: HTMLCanvasElement | null = null;
+  private screenCtx: CanvasRenderingContext2D | null = null;
+  /** What the screen canvas was last drawn for: the camera, the view and the entries, bottom first. */
+  private drawnKey = '';
+  private drawnShown: RasterEntry[] = [];
   readonly stats: RasterStats = {
     tiles: 0, bytes: 0, budgetBytes: 0, overviewBytes: 0, inFlight: 0, answered: 0, rasterMs: 0, standInFrames: 0, blankFrames: 0,
   };
@@ -96,6 +108,7 @@ export class RasterView {
   constructor(private channel: RasterChannel, private options: RasterViewOptions) {
     this.dpr = options.dpr ?? 1;
     this.host = options.host ?? null;
+    this.compose = options.compose ?? 'canvas';
   }
 
   /** The lists drawn, bottom first; a new list (by identity) or another order draws every tile again. */
@@ -128,7 +141,7 @@ export class RasterView {
     const frame = ++this.frameNo;
     const s = t.scale;
     if (this.sources.length === 0 || view.width <= 0 || view.height <= 0 || !(s > 0)) {
-      this.show([], t);
+      this.show([], t, view);
       return;
     }
     const b = this.options.bounds;
@@ -218,7 +231,7 @@ export class RasterView {
     if (!covered && this.stats.answered > 0) this.stats.blankFrames++;
     this.covered = covered;
     this.evict(wanted, new Set(shown));
-    this.show(shown, t);
+    this.show(shown, t, view);
   }
 
   private request(e: RasterEntry, priority: number) {
@@ -251,7 +264,7 @@ export class RasterView {
       this.overview = e;
       this.stats.overviewBytes = e.pixels * 4;
       if (old) this.drop(old);
-      if (this.last) this.place(this.last.t, this.last.view);
+      this.again();
     });
   }
 
@@ -268,7 +281,24 @@ export class RasterView {
     this.adopt(e, a);
     this.stats.tiles++;
     this.stats.bytes += e.pixels * 4;
-    if (this.last) this.place(this.last.t, this.last.view);
+    this.again();
+  }
+
+  // Arrivals between frames are shown together by one placing at the next frame (at once where there are
+  // no frames, as in tests): a view whose camera rests calls no `place` of its own.
+  private pending = false;
+  private again() {
+    if (!this.last) return;
+    if (typeof requestAnimationFrame !== 'function') {
+      this.place(this.last.t, this.last.view);
+      return;
+    }
+    if (this.pending) return;
+    this.pending = true;
+    requestAnimationFrame(() => {
+      this.pending = false;
+      if (this.last && this.sources.length) this.place(this.last.t, this.last.view);
+    });
   }
 
   private adopt(e: RasterEntry, a: TileAnswer) {
@@ -311,13 +341,17 @@ export class RasterView {
 
   // The page's part: one group per quantum (and list generation) moved by one transform, its tiles at
   // fixed places inside; the overview alone in its own group.
-  private show(shown: RasterEntry[], t: Transform) {
+  private show(shown: RasterEntry[], t: Transform, view: ViewSize) {
     for (const e of this.shown) e.shown = false;
     for (const e of shown) e.shown = true;
     for (const e of this.shown) if (!e.shown && e.el) e.el.style.display = 'none';
     this.shown = shown;
     const host = this.host;
     if (!host) return;
+    if (this.compose === 'canvas') {
+      this.paint(host, shown, t, view);
+      return;
+    }
     const order: string[] = [];
     for (const e of shown) {
       const g = e === this.overview ? `o${e.gen}` : `${e.gen}:${e.k}`;
@@ -360,6 +394,46 @@ export class RasterView {
     }
   }
 
+  // The canvas compositor: the shown bitmaps drawn bottom first at the camera, each tile's edges on whole
+  // device pixels so that neighbours meet without a seam; drawn again only when the camera, the view or
+  // what is shown changed.
+  private paint(host: HTMLElement, shown: RasterEntry[], t: Transform, view: ViewSize) {
+    const dpr = this.dpr;
+    const key = `${t.tx} ${t.ty} ${t.scale} ${view.width} ${view.height}`;
+    if (key === this.drawnKey && sameEntries(shown, this.drawnShown)) return;
+    this.drawnKey = key;
+    this.drawnShown = shown.slice();
+    if (!this.screen) {
+      const c = host.ownerDocument.createElement('canvas');
+      c.className = 'sv-raster-screen';
+      c.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%';
+      host.append(c);
+      this.screen = c;
+      this.screenCtx = c.getContext('2d');
+    }
+    const c = this.screen;
+    const width = Math.round(view.width * dpr), height = Math.round(view.height * dpr);
+    if (c.width !== width || c.height !== height) {
+      c.width = width;
+      c.height = height;
+    }
+    const ctx = this.screenCtx;
+    if (!ctx) return;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, width, height);
+    ctx.imageSmoothingEnabled = true;
+    const s = t.scale * dpr;
+    const ox = t.tx * dpr, oy = t.ty * dpr;
+    for (const e of shown) {
+      const b = e.bitmap;
+      if (!b) continue;
+      const x0 = Math.round(ox + e.x0 * s), y0 = Math.round(oy + e.y0 * s);
+      const x1 = Math.round(ox + (e.x0 + b.width / e.k) * s), y1 = Math.round(oy + (e.y0 + b.height / e.k) * s);
+      if (x1 <= 0 || y1 <= 0 || x0 >= width || y0 >= height) continue;
+      ctx.drawImage(b, x0, y0, x1 - x0, y1 - y0);
+    }
+  }
+
   /** Removes every element and bitmap; the view draws nothing more. */
   destroy(): void {
     const reqs: number[] = [];
@@ -373,7 +447,20 @@ export class RasterView {
     this.sources = [];
     for (const g of this.groups.values()) g.remove();
     this.groups.clear();
+    if (this.screen) {
+      this.screen.remove();
+      this.screen.width = 0;
+      this.screen.height = 0;
+      this.screen = null;
+      this.screenCtx = null;
+    }
   }
+}
+
+function sameEntries(a: readonly RasterEntry[], b: readonly RasterEntry[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
 }
 
 function coveredBy(m: RasterEntry, stand: readonly RasterEntry[]): boolean {

@@ -14,7 +14,8 @@
 //     --zooms 1,3,8: the zooms walked at, in times the whole-plate fit.
 //     --webkit-args 'A B': more MiniBrowser options (WebKitSettings properties, e.g. '--enable-webgl=false').
 //     --variants svg,raster: measures the walk, the zoom and the opening once per drawing path (the plate's
-//       pen work as SVG paths or as bitmaps from the raster worker), alternated within each round; prints the
+//       pen work as SVG paths or as bitmaps from the raster worker, composed in one canvas, or with
+//       raster-layers as a layer per zoom quantum), alternated within each round; prints the
 //       raster path's bitmap budget and what it held.
 //     --out DIR: serves a built site folder (e.g. site/out after `npx vite build`) instead of the host's.
 //   Runs itself under xvfb-run when there is no display. OSTMERE_HOST may name another host executable.
@@ -40,8 +41,11 @@ const hide = option('--hide', '');
 const css = option('--css', '');
 const siteOut = option('--out', null);
 const browserArgs = (option('--webkit-args', '') || '').split(' ').filter(Boolean);
-const variants = option('--variants', 'page').split(',');
-const variantQuery = (v) => (v === 'raster' ? 'raster=1&' : v === 'svg' ? 'raster=0&' : '');
+// --css-variants 'RULES||RULES': more variants, each the page with those style rules added (named css1, css2, ...).
+const cssVariants = (option('--css-variants', '') || '').split('||').filter(Boolean);
+const variants = [...option('--variants', 'page').split(','), ...cssVariants.map((_, i) => `css${i + 1}`)];
+const variantCss = (v) => (/^css\d+$/.test(v) ? cssVariants[Number(v.slice(3)) - 1] : '');
+const variantQuery = (v) => ({ raster: 'raster=1&', 'raster-layers': 'raster=1&raster-compose=layers&', svg: 'raster=0&' })[v] ?? '';
 
 // In-page helpers for the plate's probes: the plate's scale over its fit from the page's own instruments,
 // and wheel steps as the view reads them.
@@ -152,6 +156,8 @@ const panFloor = floorProbe(`position:fixed;left:-${Math.round(0.12 * W) + 600}p
 
 const walkZooms = option('--zooms', '1,3,8').split(',').map(Number);
 const openingBody = openingProbe.replaceAll('CSS', JSON.stringify(css));
+const openingWith = (v) => (variantCss(v) ? openingProbe.replaceAll('CSS', JSON.stringify(css + variantCss(v))) : openingBody);
+const walkWith = (v) => (variantCss(v) ? walkBody.replace('const out = { walk: {}, zoom: null };', `const out = { walk: {}, zoom: null }; { const st = document.createElement('style'); st.textContent = ${JSON.stringify(variantCss(v))}; document.head.append(st); }`) : walkBody);
 const walkBody = walkProbe
   .replaceAll('HIDE', JSON.stringify(hide)).replaceAll('CSS', JSON.stringify(css))
   .replace('WALK_ZOOMS', JSON.stringify(only.has('walk') ? walkZooms : []))
@@ -183,8 +189,8 @@ try {
       const order = round % 2 === 0 ? [...variants].reverse() : variants;
       for (const v of order) {
         const r = (res[v] = /** @type {any} */ ({}));
-        if (only.has('walk') || only.has('zoom')) Object.assign(r, await session.run(`${server.url}?${variantQuery(v)}at=world`, walkBody, { storage }));
-        if (only.has('opening')) r.opening = await session.run(`${server.url}${variantQuery(v) ? `?${variantQuery(v).slice(0, -1)}` : ''}`, openingBody, { storage });
+        if (only.has('walk') || only.has('zoom')) Object.assign(r, await session.run(`${server.url}?${variantQuery(v)}at=world`, walkWith(v), { storage }));
+        if (only.has('opening')) r.opening = await session.run(`${server.url}${variantQuery(v) ? `?${variantQuery(v).slice(0, -1)}` : ''}`, openingWith(v), { storage });
       }
       return res;
     }, (res) => [res.floor, res.pan, ...variants.flatMap((v) => [...Object.values(res[v].walk ?? {}), res[v].zoom, res[v].opening?.handover])]);
@@ -220,6 +226,7 @@ try {
         }
       }
     }
+    cssVariants.forEach((c, i) => console.log(`  css${i + 1}: ${c}`));
     if (process.env.BENCH_JSON) console.log(JSON.stringify(results));
   }
 } finally {

@@ -3,6 +3,7 @@
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { TomeDrawing } from '../../engine';
 import { provided } from './provided';
+import { BOARD_RADII, shadowImage, type BoxShadow } from './shadows';
 
 export const coverInk = '#C9B98F';
 
@@ -35,6 +36,29 @@ function CoverDrawing({ drawing }: { drawing: TomeDrawing | null }) {
       <text x="150" y="324" text-anchor="middle" class="sv-tome-subtitle" fill={coverInk} fill-opacity="0.38">FIELD RECORD · PLATE I</text>
     </svg>
   );
+}
+
+// The blurred shadows of the page block and the cover (the stylesheet's, which stand where these cannot be drawn).
+const PAGES_SHADOW: BoxShadow = { x: 0, y: 40, blur: 80, colour: 'rgba(0, 0, 0, 0.6)', inset: false };
+const COVER_SHADOWS: readonly BoxShadow[] = [
+  { x: 0, y: 30, blur: 60, colour: 'rgba(0, 0, 0, 0.65)', inset: false },
+  { x: 0, y: 0, blur: 60, colour: 'rgba(0, 0, 0, 0.5)', inset: true },
+];
+
+/** A shadow as a bitmap beneath a board's drawing (and, outside, beneath nothing of it). */
+function BakedShadow({ shadow, onMade }: { shadow: BoxShadow; onMade: () => void }) {
+  const ref = useRef<HTMLSpanElement>(null);
+  useLayoutEffect(() => {
+    const host = ref.current;
+    if (!host) return;
+    const img = shadowImage(host.ownerDocument, 300, 420, BOARD_RADII, shadow, Math.min(2, globalThis.devicePixelRatio || 1));
+    if (!img) return;
+    Object.assign(img.canvas.style, { position: 'absolute', left: `${img.left}px`, top: `${img.top}px`, width: `${img.width}px`, height: `${img.height}px` });
+    host.append(img.canvas);
+    onMade();
+    return () => img.canvas.remove();
+  }, []);
+  return <span ref={ref} class="sv-tome-shadow" aria-hidden="true" />;
 }
 
 export interface TomeCoverProps {
@@ -79,8 +103,11 @@ export function TomeCover({ onOpen, opening }: TomeCoverProps) {
     onOpen();
   };
   const state = opening ? ' sv-tome-opening' : hover ? ' sv-tome-hover' : '';
+  // Once all three bitmaps are drawn, the stylesheet's blurred shadows give way to them.
+  const [baked, setBaked] = useState(0);
+  const made = () => setBaked((n) => n + 1);
   return (
-    <div class={`sv-tome${state}`}>
+    <div class={`sv-tome${state}${baked >= 1 + COVER_SHADOWS.length ? ' sv-tome-baked' : ''}`}>
       <button
         type="button"
         class="sv-tome-button"
@@ -93,6 +120,7 @@ export function TomeCover({ onOpen, opening }: TomeCoverProps) {
         <span class="sv-tome-perspective">
           <span ref={bodyRef} class={`sv-tome-body${opening ? '' : ' sv-tome-float'}`}>
             <span class="sv-tome-pages">
+              <BakedShadow shadow={PAGES_SHADOW} onMade={made} />
               {pageLines.map((l) => (
                 <span
                   class="sv-tome-page-line"
@@ -106,6 +134,7 @@ export function TomeCover({ onOpen, opening }: TomeCoverProps) {
               <span class="sv-tome-band" style={{ top: '310px' }} />
             </span>
             <span class="sv-tome-cover">
+              {COVER_SHADOWS.map((sh) => <BakedShadow shadow={sh} onMade={made} />)}
               <CoverDrawing drawing={drawing} />
             </span>
           </span>

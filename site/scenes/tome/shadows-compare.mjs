@@ -1,0 +1,55 @@
+// The tome with its shadows as bitmaps against the stylesheet's blurred box shadows, resting and part-way
+// through the opening, in Chromium: prints the pixel difference and leaves both pictures in --shots DIR
+// (default /tmp/tome-shadows) to look at.   node site/scenes/tome/shadows-compare.mjs
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { launchBrowser, startServer } from '../../tests/e2e/harness.mjs';
+import { option } from '../../tests/support/web-views.mjs';
+
+const shots = option('--shots', '/tmp/tome-shadows');
+mkdirSync(shots, { recursive: true });
+const boxed = `.sv-tome-baked .sv-tome-pages { box-shadow: 0 40px 80px rgba(0,0,0,0.6) !important; }
+  .sv-tome-baked .sv-tome-cover { box-shadow: 0 30px 60px rgba(0,0,0,0.65), inset 0 0 60px rgba(0,0,0,0.5), inset 0 1px 0 rgba(214,196,158,0.16) !important; }
+  .sv-tome-shadow { display: none !important; }`;
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  const pictures = {};
+  for (const [name, css] of [['bitmaps', ''], ['box-shadows', boxed]]) {
+    const page = await browser.newPage({ viewport: { width: 1440, height: 900 }, reducedMotion: 'reduce' });
+    await page.addInitScript(() => localStorage.setItem('ostmere.quality', 'low'));
+    await page.goto(server.url);
+    await page.waitForSelector('.sv-tome-baked .sv-tome-drawing path');
+    await page.addStyleTag({ content: `${css} * { cursor: none !important; } .sv-cursor-eye { display: none !important; }` });
+    await page.evaluate(() => document.fonts.ready);
+    pictures[name] = [await page.screenshot({ path: join(shots, `${name}-resting.png`) })];
+    // Part-way through the opening: the transitions paused at 900 ms.
+    await page.evaluate(() => /** @type {HTMLElement} */ (document.querySelector('.sv-tome-button')).click());
+    await page.waitForSelector('.sv-tome-opening');
+    await page.evaluate(() => { for (const a of document.getAnimations()) { a.pause(); a.currentTime = 900; } });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    pictures[name].push(await page.screenshot({ path: join(shots, `${name}-opening.png`) }));
+    await page.close();
+  }
+  const page = await browser.newPage();
+  for (const [i, when] of [[0, 'resting'], [1, 'opening at 900 ms']]) {
+    const r = await page.evaluate(async ([a, b]) => {
+      const img = async (s) => { const i = new Image(); i.src = `data:image/png;base64,${s}`; await i.decode(); return i; };
+      const px = (i) => { const c = new OffscreenCanvas(i.width, i.height); const x = c.getContext('2d'); x.drawImage(i, 0, 0); return x.getImageData(0, 0, i.width, i.height).data; };
+      const [da, db] = [px(await img(a)), px(await img(b))];
+      let differ = 0, worst = 0;
+      for (let p = 0; p < da.length; p += 4) {
+        let m = 0;
+        for (let c = 0; c < 3; c++) m = Math.max(m, Math.abs(da[p + c] - db[p + c]));
+        if (m > 8) differ++;
+        worst = Math.max(worst, m);
+      }
+      return { differ: differ / (da.length / 4), worst };
+    }, [pictures.bitmaps[i].toString('base64'), pictures['box-shadows'][i].toString('base64')]);
+    console.log(`${when}: ${(r.differ * 100).toFixed(2)} % of pixels differ by more than 8 of 255; largest channel difference ${r.worst}`);
+  }
+  console.log(`pictures in ${shots}`);
+} finally {
+  await browser.close();
+  await server.stop();
+}
