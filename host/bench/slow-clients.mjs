@@ -1,13 +1,11 @@
 // Slow senders against the loopback server: SLOW connections each send one byte of a request head every
 // INTERVAL seconds while a prompt client asks for "/" four times a second. Prints how the prompt requests
 // fared and when the server let go of the slow ones. With CHURN, the same process also opens idle
-// connections as fast as it can the whole time, keeping the newest CHURN of them open. Last, one head
-// of almost 16 KiB arrives a byte at a time, and the server's processor time for it is printed.
+// connections as fast as it can the whole time, keeping the newest CHURN of them open.
 //   node host/bench/slow-clients.mjs [BINARY] [SLOW] [SECONDS] [INTERVAL] [CHURN]
 //   (defaults build/native/host/ostmere, 70, 20, 5, 0)
 import { spawn } from 'node:child_process';
 import net from 'node:net';
-import { readFileSync } from 'node:fs';
 import os from 'node:os';
 
 const binary = process.argv[2] ?? 'build/native/host/ostmere';
@@ -115,28 +113,6 @@ for (const s of closed) {
   answered[status] = (answered[status] ?? 0) + 1;
 }
 
-// A head just under the 16 KiB limit sent a byte at a time: the server's processor time while reading it.
-const cpuMs = () => {
-  const fields = readFileSync(`/proc/${server.pid}/stat`, 'utf8').split(') ')[1].split(' ');
-  return ((Number(fields[11]) + Number(fields[12])) * 1000) / 100;  // utime + stime, in clock ticks of 1/100 s
-};
-const cpuBefore = cpuMs();
-const trickled = await new Promise((resolve) => {
-  const socket = net.connect(port, '127.0.0.1');
-  socket.setNoDelay(true);
-  let answer = '';
-  socket.on('data', (d) => { answer += d; });
-  socket.on('error', () => resolve('error'));
-  socket.on('close', () => resolve(answer.slice(9, 12) || 'none'));
-  socket.on('connect', async () => {
-    const text = `GET / HTTP/1.1\r\nHost: ${host}\r\nConnection: close\r\nX-Long: ${'b'.repeat(16 * 1024 - 120)}\r\n\r\n`;
-    for (const ch of text) {
-      socket.write(ch);
-      await new Promise((r) => setImmediate(r));
-    }
-  });
-});
-const trickleCpu = cpuMs() - cpuBefore;
 console.log(`slow clients vs the loopback server (${new Date().toISOString()}, ${os.cpus().length} cores, load ${os.loadavg().map((v) => v.toFixed(2)).join(' ')})`);
 console.log(`  binary ${binary}; ${slowCount} slow connections, one byte every ${interval} s; ${seconds} s run`);
 if (churnKeep > 0) console.log(`  idle churn: ${churnOpened} connections opened (${(churnOpened / seconds).toFixed(0)} a second), newest ${churnKeep} kept open`);
@@ -144,6 +120,5 @@ console.log(`  prompt requests: ${results.length} sent; outcomes ${JSON.stringif
 console.log(`  prompt 200 latency: median ${pct(served, 0.5)} ms, p95 ${pct(served, 0.95)} ms, max ${pct(served, 1)} ms`);
 console.log(`  slow connections closed by the server: ${closed.length} of ${slowCount}; answers ${JSON.stringify(answered)}; ` +
   `held median ${pct(heldFor, 0.5)} s, max ${pct(heldFor, 1)} s`);
-console.log(`  a ${16} KiB head sent a byte at a time: answered ${trickled}; ${trickleCpu.toFixed(0)} ms of the server's processor`);
 for (const s of slow) s.socket.destroy();
 server.kill('SIGTERM');
