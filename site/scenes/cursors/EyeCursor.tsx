@@ -25,16 +25,20 @@ export function EyeCursor({ state = 'tracking', size = 40, ink = '#111111', acce
   const [shown, setShown] = useState(false);
   const f = useMemo(() => startFollow(), [fine]);
   const lastGaze = useRef('');
+  // A settled eye asks for no frames; the pointer moving wakes it.
+  const wake = useRef(() => {});
 
   useEffect(() => {
     if (!fine) return;
     const stop = listenPointer({
       move(x, y) {
         pointTo(f, x, y);
+        wake.current();
         setShown(true);
       },
       press(x, y) {
         pointTo(f, x, y);
+        wake.current();
         setShown(true);
         const g = blink.current;
         if (!g) return;
@@ -49,8 +53,11 @@ export function EyeCursor({ state = 'tracking', size = 40, ink = '#111111', acce
     return stop;
   }, [fine]);
 
-  useFrameLoop(() => {
-    if (!stepEye(f)) return;
+  wake.current = useFrameLoop((clock) => {
+    if (!stepEye(f)) {
+      clock.rest();
+      return;
+    }
     if (layer.current) layer.current.style.transform = placeCentred(f.x, f.y);
     const look = gazeTransform(gaze(f));
     if (look !== lastGaze.current && iris.current) {

@@ -47,7 +47,7 @@ export interface SpaceViewProps {
 
 const SKY_WORLD = { width: SKY_W, height: SKY_H };
 const SKY_BOUNDS = { x0: EDGE, y0: EDGE, x1: SKY_W - EDGE, y1: SKY_H - EDGE };
-export const SKY_HELP_KEYS = 'W A S D / arrows to fly · click to travel · scroll to zoom · E by a body, a find or the mooring · Esc to go down';
+export const SKY_HELP_KEYS = 'W A S D to fly · click to travel · scroll to zoom · E to act · Esc to go down';
 export const SKY_HELP_TOUCH = 'tap to fly · pinch to zoom · tap what the margin offers';
 
 const KEY_PATHS = [

@@ -1,7 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { celestialById, mooring } from '../../content/sky';
+import { placeById } from '../../content/places';
+import { celestialBodies, celestialById, mooring } from '../../content/sky';
 import {
-  actOf, atMooring, nearBody, nearCollectible, offeredCollectibles, shownLayers, touchActionOf, type Nearness,
+  actOf, atMooring, bodyName, confirmationOf, nearBody, nearCollectible, offeredCollectibles, placeIdOf, shownLayers, skyLabel,
+  skyPrompt, touchActionOf, type Nearness,
 } from './space';
 
 const body = (id: string) => celestialById(id)!;
@@ -84,5 +86,28 @@ describe('detail by zoom and view', () => {
     expect(shown.mid).toBe(mid);
     expect([...shown.near]).toEqual(near);
     expect([...shown.micro]).toEqual(micro);
+  });
+});
+
+describe('the prompt line and the confirmations', () => {
+  const blank = celestialById('planet-empty')!;
+  const nothing = { collectible: null, mooring: false, body: null };
+  it.each([
+    ['nothing near', nothing, false, null],
+    ['the mooring', { ...nothing, mooring: true }, false, 'The mooring. Press E to go back down'],
+    ['the mooring, on touch', { ...nothing, mooring: true }, true, 'The mooring'],
+    ['a key', { ...nothing, mooring: true, collectible: { collectible: { kind: 'key' }, at: { x: 0, y: 0 } } }, false, 'A key. Press E to pick it up'],
+  ] as const)('%s', (_what, near, touch, line) => {
+    expect(skyPrompt(near as never, false, new Set(), touch)).toBe(line);
+  });
+
+  it('names a body it may set down on with the key, and one it may not alone', () => {
+    const enterable = !!placeById(placeIdOf(blank, false));
+    expect(skyPrompt({ ...nothing, body: blank }, false, new Set(), false)).toBe(enterable ? 'The Blank. Press E to set down' : 'The Blank');
+    // In the inner sky nearly every body has no place: its name alone.
+    const planet = celestialBodies.find((b) => !placeById(placeIdOf(b, true)));
+    if (planet) expect(skyPrompt({ ...nothing, body: planet }, true, new Set(), false)).toBe(bodyName(planet));
+    expect(confirmationOf({ sighted: blank })).toBe('Sighted: The Blank');
+    expect(skyLabel(false)).toMatch(/^The sky\. .*W A S D.*Press E.*Escape/);
   });
 });

@@ -203,3 +203,19 @@ test('assistive technology: axe finds nothing on each view, the open scroll or a
     }
   }
 });
+
+test('Escape from an inner place opened by address lands on the Inner Lands map at that place', async () => {
+  const page = await open({ ...views[3], url: '?place=inner-crystal-caves', root: '.sv-place', phase: 'place' });
+  try {
+    await atRest(page, '.sv-place');
+    await page.keyboard.press('Escape');
+    await phaseIs(page, 'inner');
+    const at = await atRest(page, '.sv-inner');
+    const caves = JSON.parse(readFileSync(new URL('../../../world/data/inner-realms.json', import.meta.url), 'utf8'))
+      .innerRealms.find((l) => l.id === 'inner-crystal-caves').at;
+    assert.deepEqual([at.x, at.y], [caves.x, caves.y]);
+    assert.equal(await page.getByText(/not drawn yet/i).count(), 0);
+  } finally {
+    await page.close();
+  }
+});
