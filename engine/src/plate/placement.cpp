@@ -74,23 +74,35 @@ std::size_t indexAt(std::size_t count, double fraction) {
 
 }  // namespace
 
-void placeSites(DetailWorld& world, DetailOut& out, double density) {
-  Placer at(world, out);
-  std::vector<Points> roads, rivers9;
-  for (const Points& r : world.roads.routes) roads.push_back(resample(r, 9));
-  for (const River& r : ostmere::rivers()) rivers9.push_back(resample(r.points, 9));
-  struct Round {
-    Point centre;
-    double r;
-  };
-  std::vector<Round> woods, lakes;
-  for (const Forest& f : forests()) woods.push_back({f.centre, (f.rx + f.ry) / 2});
-  for (const Water& w : waters())
-    if (w.kind != "marsh") lakes.push_back({w.centre, (w.rx + w.ry) / 2});
+namespace {
 
-  // 1. Villages beside the roads.
+// What the rules place sites along: the roads and rivers resampled every 9 units, the woods and the lakes
+// (not the marshes) as rounds.
+struct Round {
+  Point centre;
+  double r;
+};
+struct SiteGround {
+  std::vector<Points> roads, rivers9;
+  std::vector<Round> woods, lakes;
+};
+
+SiteGround siteGround(const DetailWorld& world) {
+  SiteGround g;
+  for (const Points& r : world.roads.routes) g.roads.push_back(resample(r, 9));
+  for (const River& r : ostmere::rivers()) g.rivers9.push_back(resample(r.points, 9));
+  for (const Forest& f : forests()) g.woods.push_back({f.centre, (f.rx + f.ry) / 2});
+  for (const Water& w : waters())
+    if (w.kind != "marsh") g.lakes.push_back({w.centre, (w.rx + w.ry) / 2});
+  return g;
+}
+
+// The rules in the order they run; each queues or places its sites, and a queue is drawn where the list
+// says so.
+// Villages beside the roads.
+void placeVillages(Placer& at, const SiteGround& ground) {
   int village = 0;
-  for (const Points& road : roads) {
+  for (const Points& road : ground.roads) {
     if (road.empty()) continue;
     for (const double fraction : {0.3, 0.62}) {
       const Point s = road[indexAt(road.size(), fraction)];
@@ -105,7 +117,10 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
       ++village;
     }
   }
-  // 2. Digs on the crests.
+}
+
+// Digs on the crests.
+void placeDigs(Placer& at) {
   int dig = 0;
   for (const Range& range : ranges()) {
     const Points crest = resample(range.spine, 330);
@@ -118,9 +133,12 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
       ++dig;
     }
   }
-  // 3. Glades.
+}
+
+// Glades.
+void placeGlades(Placer& at, const SiteGround& ground) {
   int glade = 0;
-  for (const Round& w : woods) {
+  for (const Round& w : ground.woods) {
     Random g = keyed("glade-" + std::to_string(glade));
     const double a = rr(g, 0, 2 * kPi);
     const Point candidate{w.centre.x + 0.62 * w.r * ostmere::cos(a), w.centre.y + 0.46 * w.r * ostmere::sin(a)};
@@ -128,12 +146,13 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
     at.queue({"forest-clearing", candidate, "glade-" + std::to_string(glade), std::nullopt, std::nullopt});
     ++glade;
   }
-  // 4.
-  at.runQueue();
-  // 5. Crossings: one per road and river at most.
+}
+
+// Crossings: one per road and river at most.
+void placeCrossings(Placer& at, const SiteGround& ground) {
   int crossing = 0;
-  for (const Points& road : roads)
-    for (const Points& river : rivers9) {
+  for (const Points& road : ground.roads)
+    for (const Points& river : ground.rivers9) {
       // Squared distances order the pairs as the distances do.
       double best = 26 * 26;
       std::size_t bi = 0, bj = 0;
@@ -164,9 +183,12 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
         at.drawAndPlace("bridge", p, false, 120, g, dir, span);
       ++crossing;
     }
-  // 6. Milestones and wayside.
-  for (std::size_t r = 0; r < roads.size(); ++r) {
-    const Points& road = roads[r];
+}
+
+// Milestones and wayside.
+void placeMilestones(Placer& at, const SiteGround& ground, double density) {
+  for (std::size_t r = 0; r < ground.roads.size(); ++r) {
+    const Points& road = ground.roads[r];
     Random g = keyed("road-" + std::to_string(r));
     const std::size_t n = road.size();
     if (n < 2) continue;
@@ -188,17 +210,20 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
       at.drawAndPlace(kind, p, true, 70, g);
     }
   }
-  // 7. Signposts where road ends meet.
+}
+
+// Signposts where road ends meet.
+void placeSignposts(Placer& at, const SiteGround& ground) {
   struct End {
     Point at;
     std::size_t road;
     bool reversed;
   };
   std::vector<End> ends;
-  for (std::size_t r = 0; r < roads.size(); ++r) {
-    if (roads[r].empty()) continue;
-    ends.push_back({roads[r].front(), r, false});
-    ends.push_back({roads[r].back(), r, true});
+  for (std::size_t r = 0; r < ground.roads.size(); ++r) {
+    if (ground.roads[r].empty()) continue;
+    ends.push_back({ground.roads[r].front(), r, false});
+    ends.push_back({ground.roads[r].back(), r, true});
   }
   std::vector<Point> junctions;
   for (std::size_t i = 0; i < ends.size(); ++i)
@@ -207,7 +232,7 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
       const bool taken = std::any_of(junctions.begin(), junctions.end(), [&](Point q) { return dist(q, ends[i].at) < 60; });
       if (taken) continue;
       junctions.push_back(ends[i].at);
-      const Points& road = roads[ends[i].road];
+      const Points& road = ground.roads[ends[i].road];
       std::optional<Point> out;
       for (std::size_t k = 0; k < road.size(); ++k) {
         const Point s = road[ends[i].reversed ? road.size() - 1 - k : k];
@@ -222,31 +247,40 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
       Random g = keyed("sign-" + roundKey(p.x));
       at.drawAndPlace("signpost", p, true, 90, g);
     }
-  // 8. Jetties on the lakes.
-  for (std::size_t l = 0; l < lakes.size(); ++l) {
+}
+
+// Jetties on the lakes.
+void placeJetties(Placer& at, const SiteGround& ground) {
+  for (std::size_t l = 0; l < ground.lakes.size(); ++l) {
     Random g = keyed("lake-" + std::to_string(l));
     for (int t = 0; t < 8; ++t) {
       const double a = rr(g, 0, 2 * kPi);
-      const Point p = detail::polar(lakes[l].centre, a, 1.16 * lakes[l].r);
+      const Point p = detail::polar(ground.lakes[l].centre, a, 1.16 * ground.lakes[l].r);
       if (!at.canPlace(p, 90)) continue;
       at.drawAndPlace("jetty", p, true, 90, g, {ostmere::cos(a + kPi), ostmere::sin(a + kPi)});
       break;
     }
   }
-  // 9. Mills.
-  for (std::size_t r = 0; r < rivers9.size(); ++r) {
+}
+
+// Mills.
+void placeMills(Placer& at, const SiteGround& ground) {
+  for (std::size_t r = 0; r < ground.rivers9.size(); ++r) {
     Random g = keyed("river-" + std::to_string(r));
-    const Points& river = rivers9[r];
+    const Points& river = ground.rivers9[r];
     const Point s = river[indexAt(river.size(), rr(g, 0.35, 0.8))];
     const double dx = rr(g, 10, 18);
     const double dy = rr(g, -12, 12);
     const Point p{s.x + dx, s.y + dy};
     if (at.canPlace(p, 120)) at.drawAndPlace("mill", p, false, 120, g);
   }
-  // 10. Woods: a clearing, a charcoal burn, a marked tree.
-  for (std::size_t f = 0; f < woods.size(); ++f) {
+}
+
+// Woods: a clearing, a charcoal burn, a marked tree.
+void placeWoodSites(Placer& at, const SiteGround& ground) {
+  for (std::size_t f = 0; f < ground.woods.size(); ++f) {
     Random g = keyed("wood-" + std::to_string(f));
-    const Round& w = woods[f];
+    const Round& w = ground.woods[f];
     const double a = rr(g, 0, 2 * kPi);
     const double d = w.r * rr(g, 0.25, 0.6);
     const Point p{w.centre.x + ostmere::cos(a) * d, w.centre.y + ostmere::sin(a) * d * 0.7};
@@ -262,7 +296,10 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
     const Point tree{w.centre.x + 1.04 * w.r * ostmere::cos(c), w.centre.y + 0.72 * w.r * ostmere::sin(c)};
     if (at.canPlace(tree, 90)) at.drawAndPlace("marked-tree", tree, true, 90, g);
   }
-  // 11. Crest sites.
+}
+
+// Crest sites.
+void placeCrestSites(Placer& at) {
   for (std::size_t c = 0; c < ranges().size(); ++c) {
     Random g = keyed("crest-" + std::to_string(c));
     const Points crest = resample(ranges()[c].spine, 90);
@@ -283,9 +320,12 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
       }
     }
   }
-  // 12. Waterfalls where a river drops most.
+}
+
+// Waterfalls where a river drops most.
+void placeWaterfalls(Placer& at, const SiteGround& ground) {
   int fall = 0;
-  for (const Points& river : rivers9) {
+  for (const Points& river : ground.rivers9) {
     if (river.size() < 9) continue;
     double best = -1;
     std::size_t bk = 0;
@@ -302,7 +342,10 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
     at.drawAndPlace("waterfall", p, false, 130, g, unitOf(river[bk - 4], river[bk]));
     ++fall;
   }
-  // 13. Mines.
+}
+
+// Mines.
+void placeMines(Placer& at) {
   for (std::size_t c = 0; c < ranges().size(); ++c) {
     Random g = keyed("mine-" + std::to_string(c));
     const Points crest = resample(ranges()[c].spine, 130);
@@ -313,7 +356,10 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
       if (at.canPlace(p, 150)) at.drawAndPlace("mine", p, true, 150, g);
     }
   }
-  // 14. Watchtowers looking toward the nearest realm.
+}
+
+// Watchtowers looking toward the nearest realm.
+void placeWatchtowers(Placer& at, DetailWorld& world) {
   int tower = 0;
   for (const Range& range : ranges())
     for (const Point& s : resample(range.spine, 210)) {
@@ -335,16 +381,22 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
       at.place("watchtower", p, false, strokes, 200);
       ++tower;
     }
-  // 15. Ruins swallowed by the woods.
-  for (std::size_t f = 0; f < woods.size(); ++f) {
+}
+
+// Ruins swallowed by the woods.
+void placeRuins(Placer& at, DetailOut& out, const SiteGround& ground) {
+  for (std::size_t f = 0; f < ground.woods.size(); ++f) {
     Random g = keyed("swallowed-" + std::to_string(f));
     const double a = rr(g, 0, 2 * kPi);
-    const Point p{woods[f].centre.x + 0.5 * woods[f].r * ostmere::cos(a), woods[f].centre.y + 0.4 * woods[f].r * ostmere::sin(a)};
+    const Point p{ground.woods[f].centre.x + 0.5 * ground.woods[f].r * ostmere::cos(a), ground.woods[f].centre.y + 0.4 * ground.woods[f].r * ostmere::sin(a)};
     if (!at.canPlace(p, 190)) continue;
     at.drawAndPlace("swallowed-ruin", p, false, 190, g);
     detail::append(out.near, dashedPath({{p.x + 90 * ostmere::cos(a), p.y + 70 * ostmere::sin(a)}, p}, g));
   }
-  // 16. Worked land round graves and lone chimneys.
+}
+
+// Worked land round graves and lone chimneys.
+void placeWorkedLand(Placer& at, DetailWorld& world) {
   int worked = 0;
   const std::size_t sofar = world.sites.size();
   for (std::size_t i = 0; i < sofar; ++i) {
@@ -359,7 +411,10 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
     const Point water{s.at.x + 168 * ostmere::cos(b), s.at.y + 128 * ostmere::sin(b)};
     if (at.canPlace(water, 70) && ridgeHeight(water) < 0.45) at.drawAndPlace("pond", water, true, 70, g);
   }
-  // 17. More compositions round crossings, signposts and towers.
+}
+
+// More compositions round crossings, signposts and towers.
+void placeCompositionsRound(Placer& at, DetailWorld& world) {
   int bank = 0, fork = 0, watchCount = 0;
   const std::vector<Site> placed = world.sites;
   const Point alongDir{ostmere::cos(0.4), ostmere::sin(0.4)};
@@ -373,7 +428,10 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
     if (s.kind == "signpost") at.queue({"crossroads", s.at, "fork-" + std::to_string(fork++), std::nullopt, std::nullopt});
   for (const Site& s : placed)
     if (s.kind == "watchtower") at.queue({"watch", s.at, "watch-" + std::to_string(watchCount++), std::nullopt, std::nullopt});
-  // 18. Lone compositions.
+}
+
+// Lone compositions.
+void placeLoneCompositions(Placer& at) {
   {
     Random g = keyed("lone-compositions");
     int oneoff = 0;
@@ -386,9 +444,10 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
         break;
       }
   }
-  // 19.
-  at.runQueue();
-  // 20. Strays.
+}
+
+// Strays.
+void placeStrays(Placer& at, double density) {
   {
     Random g = keyed("strays");
     const int target = countOf(38 * std::max(0.5, density));
@@ -404,6 +463,33 @@ void placeSites(DetailWorld& world, DetailOut& out, double density) {
       ++placedCount;
     }
   }
+}
+
+}  // namespace
+
+void placeSites(DetailWorld& world, DetailOut& out, double density) {
+  Placer at(world, out);
+  const SiteGround ground = siteGround(world);
+  placeVillages(at, ground);
+  placeDigs(at);
+  placeGlades(at, ground);
+  at.runQueue();
+  placeCrossings(at, ground);
+  placeMilestones(at, ground, density);
+  placeSignposts(at, ground);
+  placeJetties(at, ground);
+  placeMills(at, ground);
+  placeWoodSites(at, ground);
+  placeCrestSites(at);
+  placeWaterfalls(at, ground);
+  placeMines(at);
+  placeWatchtowers(at, world);
+  placeRuins(at, out, ground);
+  placeWorkedLand(at, world);
+  placeCompositionsRound(at, world);
+  placeLoneCompositions(at);
+  at.runQueue();
+  placeStrays(at, density);
 }
 
 }  // namespace ostmere::plate
