@@ -54,6 +54,7 @@ describe('the address, read once at start', () => {
     { search: '?place=inner-crystal-caves', phase: 'tome' },
     { search: '?place=inner-crystal-caves', stored: granted, phase: 'place', place: { id: 'inner-crystal-caves', returnPhase: 'inner' }, arrival: 'inner-crystal-caves' },
     { search: '?place=lunar-lands', phase: 'place', place: { id: 'lunar-lands', returnPhase: 'space' } },
+    { search: '?place=inner-lunar-lands', phase: 'place', place: { id: 'inner-lunar-lands', returnPhase: 'inner-space' } },
     { search: '?place=inner-crystal-caves&inner=inner-crystal-caves', phase: 'tome' },
     { search: '?inner=inner-crystal-caves', stored: granted, phase: 'inner', arrival: 'inner-crystal-caves' },
     { search: '?at=world&inner=inner-the-throne', stored: granted, phase: 'world' },

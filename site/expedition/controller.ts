@@ -6,7 +6,7 @@ import { innerRealmById, innerRealmOpen, wormholeDestination } from '../content/
 import { portalById, type Portal } from '../content/portals';
 import { canonicalSlug, DEFAULT_ACCENT, realmAccents } from '../content/realms';
 import { ghostShipPlaceId, seaSightingId } from '../content/sea';
-import { mayEnter, placeById } from '../content/places';
+import { mayEnter, placeById, type PlaceWorld } from '../content/places';
 import { memoByIdentity } from '../lib/memo';
 import { valueStore } from '../lib/value';
 import type { Scroll } from './scroll';
@@ -18,6 +18,9 @@ export const phases = [
 ] as const;
 
 export type Phase = (typeof phases)[number];
+
+/** The phase a place opened by address returns to, by the world it lies in. */
+const addressReturn: Readonly<Record<PlaceWorld, Phase>> = { inner: 'inner', space: 'space', 'inner-space': 'inner-space', sea: 'world' };
 
 /** Lengths of the delayed steps, in milliseconds. */
 export const delays = Object.freeze({ opening: 1650, entering: 1100, threshold: 900, leavingInner: 700 });
@@ -316,7 +319,8 @@ export function createExpedition(deps: ExpeditionDeps): Expedition {
     } else if (space) {
       patch.phase = 'space';
     } else if (place && mayEnter(place, store.holdings().granted)) {
-      patch.currentPlace = { id: place.id, returnPhase: place.world === 'inner' ? 'inner' : 'space' };
+      // Leaving goes back to the scene the place lies in: a reversed place to the inner sky, the ship to the plate.
+      patch.currentPlace = { id: place.id, returnPhase: addressReturn[place.world] };
       // Leaving an inner place returns to the Inner Lands at that place, as after walking there.
       if (place.world === 'inner') patch.innerArrival = place.id;
       patch.phase = 'place';

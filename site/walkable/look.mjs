@@ -10,18 +10,23 @@ const server = await startServer();
 const browser = await launchBrowser();
 const atRest = (page, root) => page.waitForSelector(`${root}[data-sv-at-rest]`, { timeout: 60_000 });
 
-async function shot(name, url, prepare, root, act) {
-  const page = await openPage(browser, `${server.url}?at=world`);
+async function shot(name, url, prepare, root, act, touch = false) {
+  const page = touch
+    ? await (await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true })).newPage()
+    : await openPage(browser, `${server.url}?at=world`);
+  if (touch) await page.goto(`${server.url}?at=world`);
   await page.waitForSelector('.sv-atlas[data-sv-scene]');
   if (prepare) await page.evaluate(prepare.fn, prepare.arg);
   await page.goto(`${server.url}${url}`);
   await page.waitForSelector(`${root}[data-sv-scene]`);
+  if (root === '.sv-inner') await page.waitForSelector('.sv-inner[data-drawn="1"]', { timeout: 60_000 });
   await atRest(page, root);
   if (act) await act(page);
   const file = `${out}/ostmere-${name}.png`;
   await page.screenshot({ path: file });
   console.log(file);
   await page.close();
+  if (touch) await page.context().close();
 }
 
 // Every outer artifact whole and the visits the later locations wait on: every inner location open.
@@ -43,6 +48,8 @@ if (!only || only === 'inner') await shot('inner-whole', '?inner=inner-dream-gro
   await page.waitForFunction(() => !document.querySelector('.sv-inner').hasAttribute('data-sv-at-rest'));
   await atRest(page, '.sv-inner');
 });
+// On a touch screen the "Go to …" button stands below the note, never over its last line.
+if (!only || only === 'inner') await shot('inner-touch', '?inner=inner-dream-grove', allOpen, '.sv-inner', null, true);
 if (!only || only === 'sky') await shot('sky-prompt', '?space=1', null, '.sv-space');
 if (!only || only === 'place') await shot('place-owner', '?place=lunar-lands', null, '.sv-place');
 // The plate by a piece: the walker taken to the first piece lying on the plate, in a stored scroll.
