@@ -4,6 +4,7 @@
 import { launchBrowser, openPage, startServer } from '../../tests/e2e/harness.mjs';
 
 const seconds = Number(process.argv[2] ?? 3);
+/** @type {[name: string, url: string, root: string, grants?: string[] | null, zoom?: boolean][]} */
 const views = [
   ['plate', '?at=world', '.sv-atlas'],
   ['plate, zoomed in', '?at=world', '.sv-atlas', null, true],
