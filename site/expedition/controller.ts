@@ -239,6 +239,40 @@ function addressWith(href: string, realm: string | null): string {
   return url.href;
 }
 
+/**
+ * What an address opens (`?at=world`, `?realm=`, `?space`, `?place=`, `?inner=`): a realm first, then the
+ * sky, then a place that may be entered, then an open inner location; anything else leaves the state as it is.
+ */
+function addressPatch(
+  search: string,
+  realmOf: (slug: string | null | undefined) => ExpeditionRealm | undefined,
+  holdings: Pick<Holdings, 'granted' | 'innerVisited'>,
+): Partial<ExpeditionState> {
+  const params = new URLSearchParams(search);
+  const patch: { -readonly [K in keyof ExpeditionState]?: ExpeditionState[K] } = {};
+  if (params.get('at') === 'world') patch.phase = 'world';
+  const realm = realmOf(params.get('realm'));
+  const place = placeById(params.get('place'));
+  const inner = innerRealmById(params.get('inner') ?? '');
+  const space = params.get('space');
+  if (realm) {
+    patch.currentRealm = realm.slug;
+    patch.phase = 'realm';
+  } else if (space) {
+    patch.phase = 'space';
+  } else if (place && mayEnter(place, holdings.granted)) {
+    // Leaving goes back to the scene the place lies in: a reversed place to the inner sky, the ship to the plate.
+    patch.currentPlace = { id: place.id, returnPhase: addressReturn[place.world] };
+    // Leaving an inner place returns to the Inner Lands at that place, as after walking there.
+    if (place.world === 'inner') patch.innerArrival = place.id;
+    patch.phase = 'place';
+  } else if (inner && innerRealmOpen(inner, holdings.granted, holdings.innerVisited)) {
+    patch.innerArrival = inner.id;
+    patch.phase = 'inner';
+  }
+  return patch;
+}
+
 export function createExpedition(deps: ExpeditionDeps): Expedition {
   const { store } = deps;
   // The state is replaced, never changed: every change tells the listeners once.
@@ -306,32 +340,7 @@ export function createExpedition(deps: ExpeditionDeps): Expedition {
     } catch {
       search = '';
     }
-    const params = new URLSearchParams(search);
-    const patch: { -readonly [K in keyof ExpeditionState]?: ExpeditionState[K] } = {};
-    if (params.get('at') === 'world') patch.phase = 'world';
-    const realm = realmOf(params.get('realm'));
-    const place = placeById(params.get('place'));
-    const inner = innerRealmById(params.get('inner') ?? '');
-    const space = params.get('space');
-    if (realm) {
-      patch.currentRealm = realm.slug;
-      patch.phase = 'realm';
-    } else if (space) {
-      patch.phase = 'space';
-    } else if (place && mayEnter(place, store.holdings().granted)) {
-      // Leaving goes back to the scene the place lies in: a reversed place to the inner sky, the ship to the plate.
-      patch.currentPlace = { id: place.id, returnPhase: addressReturn[place.world] };
-      // Leaving an inner place returns to the Inner Lands at that place, as after walking there.
-      if (place.world === 'inner') patch.innerArrival = place.id;
-      patch.phase = 'place';
-    } else if (inner) {
-      const h = store.holdings();
-      if (innerRealmOpen(inner, h.granted, h.innerVisited)) {
-        patch.innerArrival = inner.id;
-        patch.phase = 'inner';
-      }
-    }
-    set(patch);
+    set(addressPatch(search, realmOf, store.holdings()));
   }
 
   function enterPlace(placeId: string, returnPhase: Phase): void {
