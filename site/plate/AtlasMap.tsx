@@ -63,8 +63,8 @@ const HOLD_AFTER_ZOOM = 2600;
 export const PLATE_DRAWING_LABEL = 'The plate of the Ostmere, drawn by hand';
 /** How often a resting plate looks for the ship (ms). */
 const SHIP_LOOK_MS = 250;
-/** A ship that moves less than this on screen between looks is drawn by the looks alone (px). */
-const SHIP_STEP_PX = 1.5;
+/** The ship's frame while it glides from one look to the next (its transition lasts one look). */
+const SHIP_GLIDE = 'sv-atlas-ship-glide';
 
 /** The line for a piece lying within reach: its name, and off a touch screen the key that takes it. */
 export function piecePrompt(name: string, touch: boolean): string {
@@ -97,8 +97,8 @@ export function AtlasMap(props: AtlasMapProps) {
   const mountRef = useRef<MountState>(mount);
   mountRef.current = mount;
   // Made once, not on every draw: it holds the frame loop's scratch as well as the walk.
-  const walk = useRef<(PlateWalk & { panning: boolean; wakeAt: number }) | null>(null);
-  const v = (walk.current ??= Object.assign(plateWalk(), { panning: false, wakeAt: 0 }));
+  const walk = useRef<(PlateWalk & { panning: boolean }) | null>(null);
+  const v = (walk.current ??= Object.assign(plateWalk(), { panning: false }));
   const wormhole = useMemo(() => (scene ? wormholeAt(scene.land.outline, props.wormholeStep) : null), [scene?.land.outline, props.wormholeStep]);
 
   const act = useCallback(() => !propsRef.current.covered && performAction(actionFor(nearness(v, propsRef.current)), v, propsRef.current), []);
@@ -178,7 +178,16 @@ export function AtlasMap(props: AtlasMapProps) {
         placePlate(v, els, view, c, t, f, sc, mountRef.current, onMount);
       }
 
-      // What moves over the drawing: the ship, the walker, the pulse.
+      // What moves over the drawing: the ship, the walker, the pulse. While the walker and the camera stand
+      // still the ship is placed only at each look (four a second) and glides between them by a transition
+      // the compositor runs, so a resting plate asks for no frames of its own; while they move it is placed
+      // every frame, with no transition to lag behind the camera.
+      const s = v.cam.scale;
+      const camMoving = v.to.scale !== s || Math.abs(v.to.x - v.cam.x) * s > 0.05 || Math.abs(v.to.y - v.cam.y) * s > 0.05
+        || (now < v.holdUntil && Number.isFinite(v.holdUntil)) || !v.jumped;
+      const busy = moved || camMoving;
+      const shipBox = shipBoxRef.current;
+      if (shipBox && shipBox.classList.contains(SHIP_GLIDE) === busy) shipBox.classList.toggle(SHIP_GLIDE, !busy);
       const ship = shipAt(since);
       placeShip(shipRef.current, shipBoxRef.current, v.ship, ship, t, f);
       v.boardable = canBoard(v.walker, ship);
@@ -193,23 +202,6 @@ export function AtlasMap(props: AtlasMapProps) {
       const realm = sc ? nearRealm(v.walker, sc.territories) : null;
       const unfound = finding !== null && !contains(p.foundIds, finding.id);
       placePulse(pulseRef.current, v.pulse, unfound ? finding.at : null, t);
-      const s = v.cam.scale;
-      const camMoving = v.to.scale !== s || Math.abs(v.to.x - v.cam.x) * s > 0.05 || Math.abs(v.to.y - v.cam.y) * s > 0.05
-        || (now < v.holdUntil && Number.isFinite(v.holdUntil)) || !v.jumped;
-      // The ship sails on its own: frames run while it crosses the screen quickly enough to be seen moving;
-      // a ship out of sight or creeping (the whole plate shown) is looked at now and then instead, often
-      // enough to see it come into view or come near the walker.
-      const shipInView = ship.opacity > 0 && sized
-        && Math.abs(ship.at.x * s + t.tx - view.width / 2) < view.width / 2 + 160 * Math.max(1, s / f)
-        && Math.abs(ship.at.y * s + t.ty - view.height / 2) < view.height / 2 + 160 * Math.max(1, s / f);
-      let shipSailing = false;
-      if (shipInView) {
-        const later = shipAt(since + SHIP_LOOK_MS);
-        shipSailing = Math.hypot(later.at.x - ship.at.x, later.at.y - ship.at.y) * s > SHIP_STEP_PX
-          || Math.abs(later.opacity - ship.opacity) > 0.02;
-      }
-      const busy = moved || camMoving ? true : shipSailing ? 'animating' as const : false;
-      if (busy === false) v.wakeAt = now + SHIP_LOOK_MS;
       if (p.covered) return busy;
 
       // Near reports, each only when its answer changes.
@@ -238,9 +230,9 @@ export function AtlasMap(props: AtlasMapProps) {
     },
   });
   const rootRef = shell.root;
-  // A resting plate looks again for the ship now and then.
+  // A resting plate looks again for the ship now and then: where it has sailed, whether it came near.
   useEffect(() => {
-    const timer = setInterval(() => { if (performance.now() >= v.wakeAt) shell.wake(); }, SHIP_LOOK_MS);
+    const timer = setInterval(() => shell.wake(), SHIP_LOOK_MS);
     return () => clearInterval(timer);
   }, []);
 

@@ -86,8 +86,10 @@ test('the first showing displays the whole plate, centred', async () => {
     assert.ok(Math.abs(c.x - CENTRE.x) < 1 && Math.abs(c.y - CENTRE.y) < 1, `centre ${c.x}, ${c.y}`);
     const scene = await stats(page);
     assert.ok(Math.abs(scene.fit - FIT) < 1e-9);
-    // The plate's loop (the eye cursor may run one more).
-    assert.ok((await page.evaluate(() => window.__svPerf().counters.loops)) >= 1);
+    // The plate's loop ran and came to rest: resting, it asks for no frames and is not counted among the
+    // running loops (a look for the ship, or the eye cursor catching up, may be running one).
+    await page.waitForSelector('.sv-atlas[data-sv-at-rest]');
+    assert.ok((await page.evaluate(() => window.__svPerf().counters.loops)) <= 2);
     assert.ok((await page.evaluate(() => window.__svPerf().counters.renders.AtlasMap)) > 0);
     // The plate is drawn once the quick pass arrives from the worker.
     await page.waitForSelector('[data-layer="far"] path', { timeout: 30_000 });

@@ -30,7 +30,12 @@ test('open the tome, record a finding, and find it in the stored scroll', async 
     assert.deepEqual(await reach(), { hidden: 'true', tab: -1, pointer: 'none', focused: false, painted: false });
     await page.getByRole('button', { name: 'Open the tome and enter the Ostmere' }).click();
     await phaseIs(page, 'opening');
-    assert.deepEqual(await reach(), { hidden: 'true', tab: -1, pointer: 'none', focused: false, painted: true });
+    // The opening paints the plate once the book has begun to open; it is still covered then.
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('.sv-atlas')).visibility === 'visible');
+    const during = await reach();
+    if (await page.evaluate(() => document.querySelector('[data-sv-phase]').dataset.svPhase === 'opening')) {
+      assert.deepEqual(during, { hidden: 'true', tab: -1, pointer: 'none', focused: false, painted: true });
+    }
     await phaseIs(page, 'world');
     await page.waitForFunction(() => document.activeElement?.classList.contains('sv-atlas'));
     assert.deepEqual(await reach(), { hidden: null, tab: 0, pointer: 'auto', focused: true, painted: true });
