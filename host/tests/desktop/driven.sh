@@ -21,7 +21,6 @@ drive() {
     --drive-arg "$arg" >"$work/$name.out" 2>"$work/$name.err"
   local rc=$?
   grep -E '^(PASS|FAIL) ' "$work/$name.out" | sed "s/^/  [$name] /"
-  grep -E '^retry ' "$work/$name.out" | sed "s/^/  [$name] /"
   if [ $rc -eq 0 ] && grep -qx 'desktop checks passed' "$work/$name.out"; then pass "$name: the driven page (exit 0)"; else
     fail "$name: the driven page (exit $rc)"; grep '^step ' "$work/$name.out" | tail -n 8; tail -n 20 "$work/$name.err"; fi
 }

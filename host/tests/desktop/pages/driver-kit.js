@@ -120,16 +120,40 @@ window.__ostmereDriverKit = function (options) {
         return b && b.getBoundingClientRect().width > 0 ? b : null;
       }, 'the tome');
     },
-    // Clicks the tome (again, up to three times, while it stays) until the plate shows its walker; fails if not.
-    // A click again is logged as a "retry" line, which the check scripts print whatever the verdict.
-    openTome: async function (tome) {
-      var walker = null;
-      for (var attempt = 0; attempt < 3 && !walker; attempt++) {
-        if (attempt > 0) log('retry ' + (attempt + 1) + ' of 3: the plate did not show its walker after the tome was clicked');
-        if (document.contains(tome)) { this.step('clicking the tome'); await this.click(this.centre(tome)); }
-        try { walker = await this.until(this.walkerAt, 'the walker on the plate', 40000); } catch (e) { walker = null; }
+    // The phase the page shows (the main landmark's attribute).
+    phase: function () {
+      var m = document.querySelector('[data-sv-phase]');
+      return m ? m.getAttribute('data-sv-phase') : null;
+    },
+    // Clicks the tome once and resolves with what `taken` gives (by default: once the page has left the
+    // tome). A click is never sent again: if the page does not take it, the check fails and says which of
+    // the pointer's events reached the page and where, so a lost click is a finding rather than a retry.
+    clickTome: async function (tome, taken) {
+      var kit = this, seen = [];
+      function note(/** @type {any} */ e) {
+        var t = e.target instanceof Element ? e.target : null;
+        seen.push(e.type + ' at ' + e.clientX + ', ' + e.clientY + ' on ' + (t ? t.tagName.toLowerCase() + (t.className && typeof t.className === 'string' ? '.' + t.className.split(' ')[0] : '') : String(e.target)));
       }
-      if (!walker) this.fail('the plate with its walker appears after clicking the tome');
+      var types = ['pointerdown', 'pointerup', 'click'];
+      types.forEach(function (type) { window.addEventListener(type, note, true); });
+      var probe = taken || function () { var p = kit.phase(); return p && p !== 'tome' ? p : null; };
+      try {
+        this.step('clicking the tome');
+        await this.click(this.centre(tome));
+        return await this.until(probe, 'the page to take the click on the tome', 30000);
+      } catch (e) {
+        return this.fail('the tome takes its click (phase ' + this.phase() + ', tome ' + (document.contains(tome) ? 'shown' : 'gone') +
+          '; the page saw ' + (seen.join('; ') || 'no pointer event') + ')');
+      } finally {
+        types.forEach(function (type) { window.removeEventListener(type, note, true); });
+      }
+    },
+    // Clicks the tome once and waits for the plate to show its walker; fails if either does not happen.
+    openTome: async function (tome) {
+      await this.clickTome(tome);
+      var walker = null;
+      try { walker = await this.until(this.walkerAt, 'the walker on the plate', 90000); } catch (e) { walker = null; }
+      if (!walker) this.fail('the plate with its walker appears after the tome took its click (phase ' + this.phase() + ')');
       return walker;
     },
     promptText: function () {

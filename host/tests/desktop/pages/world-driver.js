@@ -14,7 +14,7 @@
   if (location.pathname !== '/' && location.pathname !== '/index.html') return;
   var kit = window.__ostmereDriverKit();
   var arg = kit.arg, send = kit.send, log = kit.log, step = kit.step, check = kit.check, finish = kit.finish,
-    fail = kit.fail, until = kit.until, centre = kit.centre, click = kit.click, walkerAt = kit.walkerAt,
+    fail = kit.fail, until = kit.until, click = kit.click, walkerAt = kit.walkerAt,
     promptText = kit.promptText;
   var mirrorKey = 'ostmere.scroll.mirror';
 
@@ -76,23 +76,17 @@
     }, 'the tome');
     check(true, 'the world page shows the tome');
     step('tome shown');
-    // A click that lands while the page is still settling may be lost; try a few times, each again logged
-    // as a "retry" line that world.sh prints whatever the verdict.
-    var flight = null;
+    // One click: the opening's flight is read as soon as the page takes it (or marked missed when the
+    // plate came first); the kit fails, saying what reached the page, if the click is not taken.
+    var flight = await kit.clickTome(tome, function () {
+      return readTheFlight() || (kit.phase() === 'world' ? { none: true } : null);
+    });
     var walker = null;
-    for (var attempt = 0; attempt < 3 && !walker; attempt++) {
-      if (attempt > 0) log('retry ' + (attempt + 1) + ' of 3: the plate did not show its walker after the tome was clicked');
-      if (document.contains(tome)) {
-        step('clicking the tome');
-        await click(centre(tome));
-        try { flight = flight || await until(readTheFlight, 'the tome opening', 10000); } catch (e) { flight = flight || null; }
-      }
-      try { walker = await until(walkerAt, 'the walker on the plate', 40000); } catch (e) { walker = null; }
-    }
+    try { walker = await until(walkerAt, 'the walker on the plate', 90000); } catch (e) { walker = null; }
     if (!walker) {
       var w = document.querySelector('.sv-atlas-walker');
-      fail('the plate with its walker appears after clicking the tome (tome ' +
-        (document.contains(tome) ? 'still shown' : 'gone') + ', walker ' + (w ? '"' + w.style.transform + '"' : 'absent') + ')');
+      fail('the plate with its walker appears after clicking the tome (phase ' + kit.phase() + ', walker ' +
+        (w ? '"' + w.style.transform + '"' : 'absent') + ')');
     }
     check(true, 'clicking the tome opens the plate (walker at ' + walker.x + ', ' + walker.y + ' px, scale ' + walker.s + ')');
     check(!!flight && !flight.none && flight.start < 1.05 && flight.half > 1.3 && flight.half < 2.4 && flight.end > 2.49,
