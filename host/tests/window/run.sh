@@ -53,6 +53,16 @@ until_state() {
   return 1
 }
 
+until_active() {
+  for _ in $(seq 1 100); do
+    local active
+    active=$(xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | awk '$NF ~ /^0x[0-9a-f]+$/ {print $NF}')
+    [ -n "$wid" ] && [ -n "$active" ] && [ "$(printf '%d' "$active")" = "$(printf '%d' "$wid")" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 if [ "$OSTMERE_WINDOW_INNER" = small ]; then
   start
   w=${geometry%x*} h=${geometry#*x}
@@ -81,7 +91,8 @@ printf 'width=1200\nheight=760\nmaximized=0\n' >"$state"
 start
 before=$geometry
 [ "$before" = 1200x760 ] && pass "the remembered 1200 x 760 opens as it was" || fail "remembered 1200 x 760 opened at $before"
-sleep 1  # the manager maps and focuses the window; the key goes to the focused window
+# The key goes to the focused window: wait for the manager to name this one active.
+until_active || fail "the manager never made the window active: $(xprop -root _NET_ACTIVE_WINDOW 2>&1)"
 "$x_input" key F11
 until_state on && pass "F11 makes the window full screen" || fail "F11: $(xprop -id "$wid" _NET_WM_STATE 2>&1)"
 "$x_input" key F11
