@@ -2,11 +2,11 @@
 // drawn once the engine has loaded.
 import { render } from 'preact';
 import { contentArtifacts, pageRealms } from '../content/realms';
-import { engine } from '../engine';
 import { installLinkCapture } from '../expedition/adapters';
 import { scrollStore } from '../expedition/store';
 import { ArchivePage } from './archive/ArchiveView';
-import { engineStitching, provideStitching } from './archive/stitching';
+import { recordedFindings } from './archive/holdings';
+import { stitchWhenNeeded } from './archive/stitching';
 import '../styles/site.css';
 import '../styles/archive.css';
 
@@ -15,7 +15,15 @@ import '../styles/archive.css';
 scrollStore.start();
 installLinkCapture();
 
-// The cards are readable without their stitching; an engine that does not load leaves them so.
-engine().then((loaded) => provideStitching(engineStitching(loaded)), () => {});
-
 render(<ArchivePage realms={pageRealms} artifacts={contentArtifacts} />, document.getElementById('sv-root')!);
+
+// The cards are readable without their stitching, so the engine is fetched only once there is a card to
+// stitch and the page has painted: a fresh visitor never downloads it. An engine that does not load
+// leaves the cards as they are.
+stitchWhenNeeded({
+  hasCards: () => recordedFindings(scrollStore.current().discoveryIds).length > 0,
+  subscribe: scrollStore.subscribe,
+  load: () => import('../engine').then(({ engine }) => engine()),
+  // For the browser tests and the benchmarks: where the stitching stands.
+  note: (state) => { document.documentElement.dataset.svStitching = state; },
+});

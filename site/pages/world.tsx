@@ -26,6 +26,7 @@ import { provideTomeDrawing, TomeScreen } from '../scenes/tome';
 import { prepareRealmsAhead, RealmInterior } from '../scenes/realm';
 import { AscentScene, SpaceScene } from '../scenes/sky';
 import { InnerScene, prepareInnerAhead } from '../scenes/inner';
+import { afterFirstPaint } from './after-first-paint';
 import '../styles/site.css';
 
 /** One drawn scene per phase; the controller's acts stay as they are. */
@@ -63,24 +64,28 @@ const attempt = <T,>(make: () => T): T | null => {
     return null;
   }
 };
-engine().then((loaded) => {
-  provideTomeDrawing(attempt(() => tomeDrawing(loaded)));
-  provideCursorDrawings(attempt(() => cursorDrawings(loaded)));
-  provideCardDrawings(engineCardDrawings(loaded));
-}, () => {});
+// Nothing of this is needed for the tome's first paint: the engine's download and compile and the plate
+// worker's start wait until it has been painted, so they do not hold it back.
+afterFirstPaint(() => {
+  engine().then((loaded) => {
+    provideTomeDrawing(attempt(() => tomeDrawing(loaded)));
+    provideCursorDrawings(attempt(() => cursorDrawings(loaded)));
+    provideCardDrawings(engineCardDrawings(loaded));
+  }, () => {});
 
-// The plate is built in the worker while the tome is shown, at the density of the page's quality tier.
-if (typeof Worker === 'function') {
-  preparePagePlate({
-    density: () => tierSettings[quality.current().tier].density,
-    watchDensity: quality.subscribe,
-    progress: () => {
-      const { discoveryIds } = scrollStore.read();
-      const { granted, held, completed, innerVisited } = scrollStore.holdings();
-      return { foundIds: discoveryIds, granted, held, completed, innerVisited };
-    },
-  });
-}
+  // The plate is built in the worker while the tome is shown, at the density of the page's quality tier.
+  if (typeof Worker === 'function') {
+    preparePagePlate({
+      density: () => tierSettings[quality.current().tier].density,
+      watchDensity: quality.subscribe,
+      progress: () => {
+        const { discoveryIds } = scrollStore.read();
+        const { granted, held, completed, innerVisited } = scrollStore.holdings();
+        return { foundIds: discoveryIds, granted, held, completed, innerVisited };
+      },
+    });
+  }
+});
 
 const controller = createExpedition({
   store: scrollStore,

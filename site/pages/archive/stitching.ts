@@ -2,6 +2,7 @@
 import type { Engine } from '../../engine';
 import { memoByKey } from '../../lib/memo';
 import { provided } from '../../scenes/tome/provided';
+import { afterFirstPaint } from '../after-first-paint';
 import { stitchJitter, stitchPoints } from './holdings';
 
 /** The stitching's path in its 12 × 200 box for a card's seed, or null where the engine cannot draw it. */
@@ -30,3 +31,41 @@ export const provideStitching = source.provide;
 
 /** The stitching, or null while the engine is still loading. */
 export const useStitching = source.use;
+
+export interface StitchingNeed {
+  /** Whether the page shows any card now. */
+  readonly hasCards: () => boolean;
+  /** Calls back when the cards may have changed; returns the unsubscribe. */
+  readonly subscribe: (listener: () => void) => () => void;
+  /** Loads the engine (fetching its module); called at most once. */
+  readonly load: () => Promise<Engine>;
+  /** Told where the stitching stands: waiting for a card after the first paint, loading, drawn, failed. */
+  readonly note?: (state: 'waiting' | 'loading' | 'drawn' | 'failed') => void;
+}
+
+/**
+ * Loads the engine after the first paint, and only once a card is shown (now, or later when the stored
+ * copy arrives or another tab records a finding), then hands its stitching to the cards. The stitching is
+ * absolutely placed in its card, so it arrives without moving anything.
+ */
+export function stitchWhenNeeded(need: StitchingNeed): void {
+  let started = false;
+  let unsubscribe: (() => void) | null = null;
+  const check = (): void => {
+    if (started || !need.hasCards()) return;
+    started = true;
+    unsubscribe?.();
+    unsubscribe = null;
+    need.note?.('loading');
+    need.load().then((loaded) => {
+      provideStitching(engineStitching(loaded));
+      need.note?.('drawn');
+    }, () => need.note?.('failed'));
+  };
+  afterFirstPaint(() => {
+    check();
+    if (started) return;
+    unsubscribe = need.subscribe(check);
+    need.note?.('waiting');
+  });
+}

@@ -77,6 +77,47 @@ test('the archive shows what the scroll holds, and follows another page that cha
   }
 });
 
+test('the archive fetches the engine only once it has a card to stitch, and the stitching moves nothing', async () => {
+  const visit = async (scroll) => {
+    const { page, errors } = await withScroll('archive/', scroll);
+    const wasm = [];
+    page.on('request', (request) => { if (new URL(request.url()).pathname.endsWith('.wasm')) wasm.push(request.url()); });
+    // Chromium's own record of layout shifts since the page began.
+    await page.evaluate(() => {
+      window.__shifts = [];
+      new PerformanceObserver((list) => { window.__shifts.push(...list.getEntries().map((e) => e.value)); })
+        .observe({ type: 'layout-shift', buffered: true });
+    });
+    return { page, errors, wasm };
+  };
+
+  // A fresh visitor: the page paints, looks for a card, finds none and waits without the engine.
+  const fresh = await visit({});
+  try {
+    await fresh.page.waitForSelector('html[data-sv-stitching="waiting"]');
+    await fresh.page.getByText('Nothing recorded yet.', { exact: false }).waitFor();
+    assert.equal(await fresh.page.locator('script[src$=".wasm"], link[href$=".wasm"]').count(), 0);
+    assert.deepEqual(fresh.wasm, []);
+    assert.deepEqual(fresh.errors, []);
+  } finally {
+    await fresh.page.close();
+  }
+
+  // With a finding the engine arrives after the first paint and its stitching is drawn into the card.
+  const found = await visit({ discoveryIds: ['d-watchtower'] });
+  try {
+    await found.page.getByText('Tower, abandoned').waitFor();
+    await found.page.waitForSelector('html[data-sv-stitching="drawn"]');
+    await found.page.locator('.sv-archive-card .sv-archive-stitch path').first().waitFor({ state: 'attached' });
+    assert.equal(found.wasm.length, 1);
+    const shifts = await found.page.evaluate(() => window.__shifts);
+    assert.deepEqual(shifts.filter((v) => v > 0), []);
+    assert.deepEqual(found.errors, []);
+  } finally {
+    await found.page.close();
+  }
+});
+
 test('the download page lays each download in one row from 640 px and stacks them below', async () => {
   const columns = async (width) => {
     const { page, errors } = await withScroll('download/', {}, { width, height: 900 });
