@@ -6,6 +6,8 @@
 // LIGHTHOUSE_BLOCK=PATTERN (for example '*.wasm') blocks those requests, to see what a page costs
 // without them; each line also says when the page's WebAssembly, if it loads any, had arrived.
 // LIGHTHOUSE_SHOTS=DIR writes each page's final screenshot there (keep it outside the repository).
+// Each page also names its largest contentful paint's element and that paint's phases (first run);
+// LIGHTHOUSE_KEEP=DIR keeps each run's full report there, for the rest of the diagnostics.
 import { spawn, execFile } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
@@ -39,6 +41,9 @@ async function audit(url, n) {
     `--output-path=${out}`, '--chrome-flags=--headless=new --no-sandbox --disable-gpu', ...block],
   { env: { ...process.env, CHROME_PATH: chrome }, maxBuffer: 64 << 20 });
   const report = JSON.parse(readFileSync(out, 'utf8'));
+  if (process.env.LIGHTHOUSE_KEEP) {
+    writeFileSync(path.join(process.env.LIGHTHOUSE_KEEP, `${new URL(url).pathname.replaceAll('/', '_') || '_'}-${n}.json`), JSON.stringify(report));
+  }
   const a = report.audits;
   const shot = a['final-screenshot']?.details?.data;
   if (process.env.LIGHTHOUSE_SHOTS && shot && n === 0) {
@@ -46,7 +51,11 @@ async function audit(url, n) {
     writeFileSync(path.join(process.env.LIGHTHOUSE_SHOTS, name), Buffer.from(shot.split(',')[1], 'base64'));
   }
   const wasm = (a['network-requests']?.details?.items ?? []).filter((r) => r.url.endsWith('.wasm') && r.transferSize > 0);
+  const lcpTables = a['largest-contentful-paint-element']?.details?.items ?? [];
+  const node = lcpTables[0]?.items?.[0]?.node;
+  const phases = (lcpTables[1]?.items ?? []).map((p) => `${p.phase} ${Math.round(p.timing)} ms`).join(', ');
   return {
+    lcpElement: node ? `${node.nodeLabel ?? ''} (${node.selector ?? ''})${phases ? `: ${phases}` : ''}` : '',
     wasmBytes: wasm.reduce((sum, r) => sum + r.transferSize, 0),
     wasmEnd: wasm.length ? Math.max(...wasm.map((r) => r.networkEndTime)) : 0,
     score: Math.round(report.categories.performance.score * 100),
@@ -70,6 +79,7 @@ try {
       `LCP ${(m('lcp') / 1000).toFixed(1)} s, TBT ${m('tbt').toFixed(0)} ms, SI ${(m('si') / 1000).toFixed(1)} s, ` +
       `${(m('bytes') / 1024).toFixed(0)} KiB transferred` +
       (m('wasmBytes') ? `; WebAssembly ${(m('wasmBytes') / 1024).toFixed(0)} KiB, in by ${(m('wasmEnd') / 1000).toFixed(1)} s` : ''));
+    if (results[0].lcpElement) console.log(`    largest paint: ${results[0].lcpElement.slice(0, 240)}`);
   }
 } finally {
   server.kill('SIGTERM');

@@ -64,9 +64,25 @@ const attempt = <T,>(make: () => T): T | null => {
     return null;
   }
 };
+const controller = createExpedition({
+  store: scrollStore,
+  realms: pageRealms,
+  timers: browserTimers(),
+  location: () => window.location,
+  history: window.history,
+  mark: markTransition,
+  install: installWorldPage,
+  setEyeRegion,
+});
+// A realm's tableau is composed in a worker as soon as the player nears or enters it.
+prepareRealmsAhead(controller);
+// The Inner Lands are drawn in their worker before the first crossing.
+prepareInnerAhead(controller, () => scrollStore.current().innerVisited);
+
 // Nothing of this is needed for the tome's first paint: the engine's download and compile and the plate
-// worker's start wait until it has been painted, so they do not hold it back.
-afterFirstPaint(() => {
+// worker's start wait until it has been painted, so they do not hold it back. A page opened on the plate
+// or a realm needs them for its first paint, and starts them at once.
+const startEngineAndPlate = (): void => {
   engine().then((loaded) => {
     provideTomeDrawing(attempt(() => tomeDrawing(loaded)));
     provideCursorDrawings(attempt(() => cursorDrawings(loaded)));
@@ -85,22 +101,9 @@ afterFirstPaint(() => {
       },
     });
   }
-});
-
-const controller = createExpedition({
-  store: scrollStore,
-  realms: pageRealms,
-  timers: browserTimers(),
-  location: () => window.location,
-  history: window.history,
-  mark: markTransition,
-  install: installWorldPage,
-  setEyeRegion,
-});
-// A realm's tableau is composed in a worker as soon as the player nears or enters it.
-prepareRealmsAhead(controller);
-// The Inner Lands are drawn in their worker before the first crossing.
-prepareInnerAhead(controller, () => scrollStore.current().innerVisited);
+};
+if (controller.state().phase === 'tome') afterFirstPaint(startEngineAndPlate);
+else startEngineAndPlate();
 
 render(
   <Expedition

@@ -85,7 +85,7 @@ test('the archive fetches the engine only once it has a card to stitch, and the 
     // Chromium's own record of layout shifts since the page began.
     await page.evaluate(() => {
       window.__shifts = [];
-      new PerformanceObserver((list) => { window.__shifts.push(...list.getEntries().map((e) => e.value)); })
+      new PerformanceObserver((list) => { window.__shifts.push(...list.getEntries().map((e) => /** @type {PerformanceEntry & { value: number }} */ (e).value)); })
         .observe({ type: 'layout-shift', buffered: true });
     });
     return { page, errors, wasm };
