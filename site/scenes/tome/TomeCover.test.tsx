@@ -17,7 +17,8 @@ test('the resting tome floats and answers hover; opening stops the float and ign
     'The Ostmere field record. Activate to open the tome and enter the world.',
   );
   expect(root.find('sv-tome-caption')!.textContent).toBe('Open it');
-  expect(root.find('sv-tome-page-line')!.parentNode!.childNodes).toHaveLength(22);
+  // The page block holds its shadow's bitmap beside the lines.
+  expect(root.find('sv-tome-page-line')!.parentNode!.childNodes.filter((n) => n.classes().includes('sv-tome-page-line'))).toHaveLength(22);
 
   button.dispatch('pointerenter');
   await settle();

@@ -38,6 +38,8 @@ export class FakeNode {
   /** Calls the listener for `type` as the page would, with a bare event. */
   dispatch(type: string) { this.listeners.get(type)?.call(this, { type }); }
   click() { this.dispatch('click'); }
+  /** A canvas here has no drawing context, as where a web view cannot draw: views fall back as they do there. */
+  getContext(): null { return null; }
   classes(): string[] { return (this.getAttribute('class') ?? '').split(/\s+/).filter(Boolean); }
   /** This node and everything under it that passes `test`, in document order. */
   all(test: (n: FakeNode) => boolean): FakeNode[] {
