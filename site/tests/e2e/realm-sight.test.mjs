@@ -61,13 +61,20 @@ async function assertSeen(page, where) {
   return ids.length;
 }
 
-test('on a phone (390 × 844) nothing to act on is covered, and a click on a character is its own', async () => {
+test('on a phone (390 × 844) nothing to act on is covered, and a click on a character is its own, and the way out is one line', async () => {
   for (const slug of REALMS) {
     const where = `${slug} on a phone`;
     const { page, errors } = await openRealm(site.browser, site.server.url, slug, { width: 390, height: 844 });
     try {
       assertClear(await layout(page), where);
       await assertOwnClicks(page, where);
+      // The way out reads as one line, however long the archetype beside it.
+      const backLines = await page.evaluate(() => {
+        const range = document.createRange();
+        range.selectNodeContents(document.querySelector('.sv-realm-back'));
+        return new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size;
+      });
+      assert.equal(backLines, 1, `${where}: "← Back to the plate" is broken over ${backLines} lines`);
       assert.deepEqual(errors, []);
     } finally {
       await page.close();
