@@ -64,7 +64,7 @@ function viewCovered(shown: readonly RasterEntry[], t: { tx: number; ty: number;
 describe('RasterView', () => {
   it('covers the view in every frame of a zoom once the first drawing has arrived, the worker a frame or more behind', () => {
     const ch = new HeldChannel();
-    const v = new RasterView(ch, { bounds, colours });
+    const v = new RasterView(ch, { bounds, colours, settleMs: 0 });
     v.setLists([LIST]);
     const fit = Math.min(view.width / bounds.w, view.height / bounds.h);
     v.place(cam(fit), view);
@@ -90,7 +90,7 @@ describe('RasterView', () => {
 
   it('swaps the sharp tiles in once they arrive and shows no stand-in after', () => {
     const ch = new HeldChannel();
-    const v = new RasterView(ch, { bounds, colours });
+    const v = new RasterView(ch, { bounds, colours, settleMs: 0 });
     v.setLists([LIST]);
     const t1 = cam(0.5);
     v.place(t1, view);
@@ -112,7 +112,7 @@ describe('RasterView', () => {
 
   it('keeps its bitmaps within the budget of view-sized buffers while the camera wanders', () => {
     const ch = new HeldChannel();
-    const v = new RasterView(ch, { bounds, colours });
+    const v = new RasterView(ch, { bounds, colours, settleMs: 0 });
     v.setLists([LIST]);
     let most = 0;
     for (let i = 0; i < 300; i++) {
@@ -139,7 +139,7 @@ describe('RasterView', () => {
 
   it('draws again for new lists, keeping the old tiles as stand-ins meanwhile, and lets the old lists go', () => {
     const ch = new HeldChannel();
-    const v = new RasterView(ch, { bounds, colours });
+    const v = new RasterView(ch, { bounds, colours, settleMs: 0 });
     v.setLists([LIST]);
     const t = cam(1);
     v.place(t, view);

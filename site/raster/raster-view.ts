@@ -72,6 +72,12 @@ export interface RasterViewOptions {
    * by a transform ("layers": nothing drawn on the page, a layer per quantum shown).
    */
   compose?: 'canvas' | 'layers';
+  /**
+   * How long a new zoom quantum must last before its tiles are asked for, while stand-ins cover the view
+   * (default 120 ms): a wheel zoom passes a quantum every frame or two, and tiles drawn for each would only
+   * go stale in the worker and take its time from the quantum the zoom stops at.
+   */
+  settleMs?: number;
 }
 
 const overlap = (e: { x0: number; y0: number; x1: number; y1: number }, x0: number, y0: number, x1: number, y1: number) =>
@@ -104,6 +110,8 @@ export class RasterView {
   /** Whether the last frame's view was wholly covered by drawn bitmaps. */
   covered = false;
   private last: { t: Transform; view: ViewSize } | null = null;
+  private quantumK = 0;
+  private quantumSince = 0;
 
   constructor(private channel: RasterChannel, private options: RasterViewOptions) {
     this.dpr = options.dpr ?? 1;
@@ -198,9 +206,16 @@ export class RasterView {
     this.channel.cancel(stale);
     let inFlight = 0;
     for (const e of this.entries.values()) if (e.req !== null) inFlight++;
+    const now = performance.now();
+    if (k !== this.quantumK) {
+      this.quantumK = k;
+      this.quantumSince = now;
+    }
+    const settling = now - this.quantumSince < (this.options.settleMs ?? 120) && (this.overview !== null || this.stats.tiles > 0);
+    if (settling) this.again();
     // The most urgent first: seen before margin, then nearest the middle of the view.
     fresh.sort((a, b2) => (a.visible === b2.visible ? a.d - b2.d : a.visible ? -1 : 1));
-    for (const f of fresh) {
+    for (const f of settling ? [] : fresh) {
       if (inFlight >= IN_FLIGHT) break;
       this.request(f.e, (f.visible ? 0 : 1e6) + f.d);
       inFlight++;
