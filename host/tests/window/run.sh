@@ -128,6 +128,28 @@ stop
 [ "$(cat "$data/org.ostmere.Ostmere/localstorage/marker" 2>/dev/null)" = kept ] && [ ! -e "$data/com.ostmere.quillon" ] &&
   pass "web storage under the earlier name moves to org.ostmere.Ostmere" || fail "earlier web storage: $(ls "$data")"
 
+# 6. A second start on the same scroll folder raises the open window above another and ends with exit 0.
+start
+first=$wid first_pid=$pid
+until_active || fail "the first window never became active"
+env -u APPDATA XDG_DATA_HOME="$work/other-data" HOME="$work/home" "$player" >"$work/other.out" 2>&1 &
+other_pid=$!
+wid=""
+for _ in $(seq 1 300); do
+  sleep 0.2
+  wid=$(xwininfo -root -tree 2>/dev/null | grep -E '"Ostmere": \(' | grep -v ' 10x10+' | awk '{print $1}' | grep -vx "$first" | head -n1)
+  [ -n "$wid" ] && until_active && break
+done
+[ -n "$wid" ] && pass "another profile's window opens and is active" || fail "another profile's window: $(tail -n 3 "$work/other.out")"
+env -u APPDATA XDG_DATA_HOME="$data" HOME="$work/home" timeout 30 "$player" >/dev/null 2>"$work/second.err"; rc=$?
+wid=$first
+if [ $rc -eq 0 ] && grep -q 'already running' "$work/second.err" && until_active; then
+  pass "a second start raises the first window and ends (exit 0): $(head -n1 "$work/second.err")"
+else fail "a second start (exit $rc, active $(xprop -root _NET_ACTIVE_WINDOW 2>&1)): $(cat "$work/second.err")"; fi
+kill -TERM "$other_pid" 2>/dev/null; wait "$other_pid" 2>/dev/null
+pid=$first_pid
+stop
+
 kill "$manager" 2>/dev/null; wait "$manager" 2>/dev/null
 echo "window: $failures failure(s)"
 [ "$failures" -eq 0 ]
