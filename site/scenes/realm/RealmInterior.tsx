@@ -394,6 +394,20 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
     window.addEventListener('resize', onResize, { passive: true });
     return () => window.removeEventListener('resize', onResize);
   }, []);
+  useEffect(() => {
+    // A window made small while the notes are open would have them over the scene: they fold as it crosses
+    // into the small sizes, and open again as it leaves them; between crossings the player's choice holds.
+    let query: MediaQueryList | undefined;
+    try {
+      query = window.matchMedia?.(FOLDED_QUERY);
+    } catch {
+      query = undefined;
+    }
+    if (!query?.addEventListener) return undefined;
+    const onChange = (e: MediaQueryListEvent) => setPanelOpen(!e.matches);
+    query.addEventListener('change', onChange);
+    return () => query.removeEventListener('change', onChange);
+  }, []);
   const latest = useRef({ talk, onLeave });
   latest.current = { talk, onLeave };
   const layers = useRef<(HTMLDivElement | null)[]>([]);

@@ -82,6 +82,24 @@ test('on a phone (390 × 844) nothing to act on is covered, and a click on a cha
   }
 });
 
+test('a window made small with the notes open folds them off the scene, and made large again opens them', async () => {
+  // In the Magik Sector the open notes would stand over a figure at 880 × 620.
+  const { page, errors } = await openRealm(site.browser, site.server.url, 'magik-sector', { width: 1440, height: 900 });
+  try {
+    const panel = (open) => page.locator(`.sv-realm-panel[data-open="${open}"]`).waitFor();
+    await panel('1');
+    await page.setViewportSize({ width: 880, height: 620 });
+    await panel('0');
+    assertClear(await layout(page), 'magik-sector made 880 × 620');
+    await page.setViewportSize({ width: 1440, height: 900 });
+    await panel('1');
+    assertClear(await layout(page), 'magik-sector made 1440 × 900 again');
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
 for (const size of SIZES) {
   test(`${size.width} × ${size.height}: every piece and character of the thirteen realms is seen, and a click on a character is its own`, async () => {
     for (const slug of REALMS) {
