@@ -6,7 +6,8 @@
 // LIGHTHOUSE_BLOCK=PATTERN (for example '*.wasm') blocks those requests, to see what a page costs
 // without them; each line also says when the page's WebAssembly, if it loads any, had arrived.
 // LIGHTHOUSE_SHOTS=DIR writes each page's final screenshot there (keep it outside the repository).
-// Each page also names its largest contentful paint's element and that paint's phases (first run);
+// Each page also names its largest contentful paint's element and that paint's phases (first run), when
+// Lighthouse can tell (with Debian's Chromium its element gatherer may fail);
 // LIGHTHOUSE_KEEP=DIR keeps each run's full report there, for the rest of the diagnostics.
 import { spawn, execFile } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
