@@ -60,7 +60,9 @@ mkdir -p "$data" "$home"
 scroll=$data/Ostmere/save/scroll.json
 # Starts the installed program; sets $pid once its window is up (or fails).
 start() {
-  env -u APPDATA XDG_DATA_HOME="$data" HOME="$home" XDG_CACHE_HOME="$work/cache" "$1" >"$work/player.out" 2>&1 &
+  # The scratch root's share folder is where a desktop would look for the installed icons.
+  env -u APPDATA XDG_DATA_HOME="$data" HOME="$home" XDG_CACHE_HOME="$work/cache" \
+    XDG_DATA_DIRS="$root/usr/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" "$1" >"$work/player.out" 2>&1 &
   pid=$!
   local line=""
   for _ in $(seq 1 300); do
@@ -69,6 +71,7 @@ start() {
     [ -n "$line" ] && break
   done
   [ -n "$line" ] && pass "$2 opens its window: $line" || fail "no window from $1: $(tail -n 3 "$work/player.out")"
+  wid=$(echo "$line" | awk '{print $1}')
 }
 stop() { kill -TERM "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; }
 # Plays as a newcomer would, until the scroll file appears: opens the tome (a click in the window's
@@ -84,6 +87,9 @@ play() {
 }
 
 start "$root/usr/bin/ostmere" "the installed program"
+sizes=$(xprop -id "$wid" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+grep -qE 'Icon \((3[2-9]|[4-9][0-9]|[1-9][0-9]{2,}) x' <<<"$sizes" &&
+  pass "the installed program's window carries the theme's icon: $sizes" || fail "window icon sizes: '$sizes'"
 play
 if [ -s "$scroll" ] && node -e '
   const s = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));

@@ -166,7 +166,11 @@ class GtkShell final : public Shell {
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
 
-    if (wanted.icon_size > 0 && wanted.icon_rgba.size() == std::size_t(wanted.icon_size * wanted.icon_size * 4)) {
+    // Installed, the icon theme holds the icon at every size, so a taskbar or switcher gets a sharp one;
+    // from the source tree or a portable folder there is only the built-in eye.
+    if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), app::identifier)) {
+      gtk_window_set_icon_name(GTK_WINDOW(window_), app::identifier);
+    } else if (wanted.icon_size > 0 && wanted.icon_rgba.size() == std::size_t(wanted.icon_size * wanted.icon_size * 4)) {
       icon_pixels_ = wanted.icon_rgba;
       GdkPixbuf* icon = gdk_pixbuf_new_from_data(icon_pixels_.data(), GDK_COLORSPACE_RGB, TRUE, 8, wanted.icon_size,
                                                  wanted.icon_size, wanted.icon_size * 4, nullptr, nullptr);
