@@ -26,12 +26,12 @@ export function askRasterEarly(wanted: boolean): void {
   if (wanted) setTimeout(() => void rasterSupported(), 0);
 }
 
-/** How the bitmaps are composed: one canvas unless the address asks for `raster-compose=layers`. */
+/** How the bitmaps are composed: a layer per quantum unless the address asks for `raster-compose=canvas`. */
 function composeWanted(): 'canvas' | 'layers' {
   try {
-    return new URLSearchParams(globalThis.location?.search ?? '').get('raster-compose') === 'layers' ? 'layers' : 'canvas';
+    return new URLSearchParams(globalThis.location?.search ?? '').get('raster-compose') === 'canvas' ? 'canvas' : 'layers';
   } catch {
-    return 'canvas';
+    return 'layers';
   }
 }
 

@@ -67,9 +67,10 @@ export interface RasterViewOptions {
   /** Where the layer's elements go (null for a layer that only plans, as in tests). */
   host?: HTMLElement | null;
   /**
-   * How the bitmaps reach the screen: drawn each moving frame into one canvas the view's size ("canvas":
-   * one layer for the compositor whatever is shown), or each quantum's tiles as elements in a group moved
-   * by a transform ("layers": nothing drawn on the page, a layer per quantum shown).
+   * How the bitmaps reach the screen: each quantum's tiles as elements in a group moved by a transform
+   * ("layers", the default: nothing drawn on the page while the camera moves, a layer per quantum shown),
+   * or drawn each moving frame into one canvas the view's size ("canvas": one layer whatever is shown, but
+   * every tile drawn again on the page thread each frame; it measured slower walking in both web views).
    */
   compose?: 'canvas' | 'layers';
   /**
@@ -116,7 +117,7 @@ export class RasterView {
   constructor(private channel: RasterChannel, private options: RasterViewOptions) {
     this.dpr = options.dpr ?? 1;
     this.host = options.host ?? null;
-    this.compose = options.compose ?? 'canvas';
+    this.compose = options.compose ?? 'layers';
   }
 
   /** The lists drawn, bottom first; a new list (by identity) or another order draws every tile again. */

@@ -14,8 +14,8 @@
 //     --zooms 1,3,8: the zooms walked at, in times the whole-plate fit.
 //     --webkit-args 'A B': more MiniBrowser options (WebKitSettings properties, e.g. '--enable-webgl=false').
 //     --variants svg,raster: measures the walk, the zoom and the opening once per drawing path (the plate's
-//       pen work as SVG paths or as bitmaps from the raster worker, composed in one canvas, or with
-//       raster-layers as a layer per zoom quantum), alternated within each round; prints the
+//       pen work as SVG paths or as bitmaps from the raster worker, a layer per zoom quantum, or with
+//       raster-canvas composed in one canvas), alternated within each round; prints the
 //       raster path's bitmap budget and what it held.
 //     --out DIR: serves a built site folder (e.g. site/out after `npx vite build`) instead of the host's.
 //   Runs itself under xvfb-run when there is no display. OSTMERE_HOST may name another host executable.
@@ -45,7 +45,7 @@ const browserArgs = (option('--webkit-args', '') || '').split(' ').filter(Boolea
 const cssVariants = (option('--css-variants', '') || '').split('||').filter(Boolean);
 const variants = [...option('--variants', 'page').split(','), ...cssVariants.map((_, i) => `css${i + 1}`)];
 const variantCss = (v) => (/^css\d+$/.test(v) ? cssVariants[Number(v.slice(3)) - 1] : '');
-const variantQuery = (v) => ({ raster: 'raster=1&', 'raster-layers': 'raster=1&raster-compose=layers&', svg: 'raster=0&' })[v] ?? '';
+const variantQuery = (v) => ({ raster: 'raster=1&', 'raster-canvas': 'raster=1&raster-compose=canvas&', svg: 'raster=0&' })[v] ?? '';
 
 // In-page helpers for the plate's probes: the plate's scale over its fit from the page's own instruments,
 // and wheel steps as the view reads them.
