@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The static checks, each printing what it found: the site's TypeScript (tsc), the Node scripts and desktop
 # page drivers as checked JavaScript, eslint over site/ (the import direction, circles, the engine's door, the
-# recommended rules) and, as a count for now, the C++ layout against .clang-format. Run by scripts/test.sh
+# recommended rules) and the C++ layout against .clang-format. Run by scripts/test.sh
 # whether or not the site build was up to date.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +15,5 @@ echo "check: the Node scripts and desktop page drivers as checked JavaScript (si
 echo "check: eslint over site/"
 (cd site && npx eslint --max-warnings 0 . && echo "eslint: no problems")
 
-# The C++ trees are being edited by many hands and are reformatted in one commit later; until then the
-# layout check reports and does not fail (scripts/check-format.sh without --count enforces it).
 echo "check: C++ layout against .clang-format"
-scripts/check-format.sh --count
+scripts/check-format.sh

@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!result) return 0;  // out of memory is reported to the page as such
   const std::uint32_t status = u32(result), count = u32(result + 4), text = u32(result + 8), at = u32(result + 12);
   if (status > 1 || at < 16 + text || at % 8 != 0) {
-    std::fprintf(stderr, "%s: malformed result header (status %u, %u numbers, %u text bytes at %u)\n", e->name,
-                 status, count, text, at);
+    std::fprintf(stderr, "%s: malformed result header (status %u, %u numbers, %u text bytes at %u)\n", e->name, status,
+                 count, text, at);
     std::abort();
   }
   // Touch the last number so the sanitizer checks the buffer really holds what the header says.

@@ -176,7 +176,8 @@ TEST(SurveyCorrections, AllThirteenDrawNearTheirSeatAndOthersDrawNothing) {
       }
     }
   }
-  for (const char* other : {"inner-art-crystal", "art-unknown", ""}) EXPECT_TRUE(surveyCorrection(other, {0, 0}).empty());
+  for (const char* other : {"inner-art-crystal", "art-unknown", ""})
+    EXPECT_TRUE(surveyCorrection(other, {0, 0}).empty());
 }
 
 TEST(SurveyCorrections, SeatOfTheRealmOrThePlateCentre) {
@@ -195,19 +196,21 @@ TEST(SurveyCorrections, SeatOfTheRealmOrThePlateCentre) {
 
 TEST(SceneRequests, ArtifactRequestRoundTripsAndErrorsAreValues) {
   const ResultBytes ok = handleSceneRequest(
-      "artifact", R"({"mode":"partial","form":"fog-bell","count":3,"size":110,"key":"art-x-whole","held":[1],"weight":1.3,"tone":1})");
+      "artifact",
+      R"({"mode":"partial","form":"fog-bell","count":3,"size":110,"key":"art-x-whole","held":[1],"weight":1.3,"tone":1})");
   ResultReader r(ok);
   ASSERT_TRUE(r.ok()) << r.rawText();
   const auto strokes = r.strokes();
   EXPECT_TRUE(r.atEnd());
   ASSERT_FALSE(strokes.empty());
-  for (const Stroke& s : strokes) EXPECT_EQ(std::regex_replace(s.d, kNumber, "").find_first_of("0123456789"), std::string::npos);
+  for (const Stroke& s : strokes)
+    EXPECT_EQ(std::regex_replace(s.d, kNumber, "").find_first_of("0123456789"), std::string::npos);
 
-  for (const auto& [entry, request] : std::vector<std::pair<const char*, const char*>>{
-           {"artifact", R"({"mode":"sideways","form":"fog-bell"})"},
-           {"artifact", "[1,2]"},
-           {"artifact", "not json"},
-           {"nothing", "{}"}}) {
+  for (const auto& [entry, request] :
+       std::vector<std::pair<const char*, const char*>>{{"artifact", R"({"mode":"sideways","form":"fog-bell"})"},
+                                                        {"artifact", "[1,2]"},
+                                                        {"artifact", "not json"},
+                                                        {"nothing", "{}"}}) {
     ResultReader bad(handleSceneRequest(entry, request));
     EXPECT_FALSE(bad.ok()) << entry << " " << request;
     EXPECT_FALSE(bad.rawText().empty());
@@ -224,7 +227,8 @@ TEST(SceneRequests, NativeDrawingsMatchTheSharedDigest) {
     ASSERT_TRUE(r.ok()) << r.rawText();
     for (const Stroke& s : r.strokes()) text += s.d + "\n";
   }
-  nlohmann::json overlays = {{"revealed", fx["revealed"]}, {"ship", true}, {"wormhole", {{"step", 5}, {"ladder", {300, 1980}}}}};
+  nlohmann::json overlays = {
+      {"revealed", fx["revealed"]}, {"ship", true}, {"wormhole", {{"step", 5}, {"ladder", {300, 1980}}}}};
   ResultReader o(handleSceneRequest("overlays", overlays.dump()));
   ASSERT_TRUE(o.ok()) << o.rawText();
   for (int k = 0; k < 5; ++k) o.flag();

@@ -48,8 +48,12 @@ TEST(Boundary, TextOffsetsCountUtf16Units) {
 
 TEST(Boundary, FailuresAreErrorResults) {
   const std::pair<const char*, const char*> cases[] = {
-      {"glyph", "{not json"}, {"glyph", "[1,2]"}, {"glyph", R"({"name":"noSuchGlyph"})"},
-      {"builder", R"({"op":"noSuchOp"})"}, {"nowhere", "{}"}, {"hash", R"({"texts":5})"},
+      {"glyph", "{not json"},
+      {"glyph", "[1,2]"},
+      {"glyph", R"({"name":"noSuchGlyph"})"},
+      {"builder", R"({"op":"noSuchOp"})"},
+      {"nowhere", "{}"},
+      {"hash", R"({"texts":5})"},
   };
   for (const auto& [entry, request] : cases) {
     const ResultBytes bytes = handleRequest(entry, request);

@@ -51,10 +51,10 @@ TEST(Bucket, OpacityIsQuantisedAndNeverBelowTheFloor) {
 }
 
 TEST(Bucket, MergesOnlyWithinOneCellInFirstOccurrenceOrder) {
-  const auto b = bucketStrokes({stroke("M 100 100 L 1 1", 1, 1), stroke("M 1500 100 L 1 1", 1, 1),
-                                stroke("M 1471.9,50 L 1 1", 1, 1), stroke("M -5 -5 L 1 1", 1, 1),
-                                stroke("L 9 9", 1, 1), stroke("", 1, 1)},
-                               1, 1);
+  const auto b = bucketStrokes(
+      {stroke("M 100 100 L 1 1", 1, 1), stroke("M 1500 100 L 1 1", 1, 1), stroke("M 1471.9,50 L 1 1", 1, 1),
+       stroke("M -5 -5 L 1 1", 1, 1), stroke("L 9 9", 1, 1), stroke("", 1, 1)},
+      1, 1);
   ASSERT_EQ(b.size(), 3u);
   EXPECT_EQ(b[0].key, "s-1-1-0.0");
   EXPECT_EQ(b[0].d, "M 100 100 L 1 1 M 1471.9,50 L 1 1 L 9 9");  // a path without a start point counts as cell 0.0
@@ -91,8 +91,8 @@ TEST(Bucket, LongPathsSplitBeforeAnMIntoPiecesWithinTheLimit) {
 }
 
 TEST(Bucket, OccludersFirstIsAStableReorder) {
-  auto b = bucketStrokes({stroke("M 1 1 L 2 2", 1, 1), stroke("M 1 1 L 2 2", 0, 1, false, true), stroke("M 1 1 Z", 0, 0.5),
-                          stroke("M 1 1 L 3 3", 2, 1, false, true)},
+  auto b = bucketStrokes({stroke("M 1 1 L 2 2", 1, 1), stroke("M 1 1 L 2 2", 0, 1, false, true),
+                          stroke("M 1 1 Z", 0, 0.5), stroke("M 1 1 L 3 3", 2, 1, false, true)},
                          1, 1);
   b = occludersFirst(std::move(b));
   std::vector<std::string> keys;
@@ -105,9 +105,9 @@ TEST(Bucket, StartPointPattern) {
     const char* d;
     bool found;
     double x, y;
-  } cases[] = {{"M 1 2", true, 1, 2},       {"M1,2 L 3 4", true, 1, 2}, {"M -3.5, +4.25", true, -3.5, 4.25},
-               {"M\t.5 -.5", true, 0.5, -0.5}, {"m 1 2", false, 0, 0},   {"L 1 2", false, 0, 0},
-               {" M 1 2", false, 0, 0},     {"M 1", false, 0, 0},       {"M 12", false, 0, 0}};
+  } cases[] = {{"M 1 2", true, 1, 2},          {"M1,2 L 3 4", true, 1, 2}, {"M -3.5, +4.25", true, -3.5, 4.25},
+               {"M\t.5 -.5", true, 0.5, -0.5}, {"m 1 2", false, 0, 0},     {"L 1 2", false, 0, 0},
+               {" M 1 2", false, 0, 0},        {"M 1", false, 0, 0},       {"M 12", false, 0, 0}};
   for (const Case& c : cases) {
     const auto p = pathStart(c.d);
     EXPECT_EQ(p.has_value(), c.found) << c.d;
@@ -119,9 +119,9 @@ TEST(Bucket, StartPointPattern) {
 }
 
 TEST(Tiles, ClampedToThePlateInRowThenColumnOrder) {
-  const auto tiles = tileBuckets({stroke("M 5888 100 L 1 1", 1, 1), stroke("M 10 -40 L 1 1", 1, 1),
-                                  stroke("M 990 3839 L 1 1", 1, 1), stroke("M 20000 9000 L 1 1", 1, 1),
-                                  stroke("L 5 5", 1, 1), stroke("M 11 -1 L 1 1", 1, 1)});
+  const auto tiles =
+      tileBuckets({stroke("M 5888 100 L 1 1", 1, 1), stroke("M 10 -40 L 1 1", 1, 1), stroke("M 990 3839 L 1 1", 1, 1),
+                   stroke("M 20000 9000 L 1 1", 1, 1), stroke("L 5 5", 1, 1), stroke("M 11 -1 L 1 1", 1, 1)});
   ASSERT_EQ(tiles.size(), 4u);
   EXPECT_EQ(tiles[0].key, "0-0");
   EXPECT_EQ(tiles[0].paths.size(), 2u);

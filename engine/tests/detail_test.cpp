@@ -65,10 +65,27 @@ std::vector<Point> seatsOf(const std::vector<PlateRealm>& realms) {
 TEST(PlateSites, PlacedSitesKeepClearOfSeatsVoidsAndWater) {
   const PlateScene& s = detailed(1.05);
   const Coast coast(s.land.outline);
-  const std::set<std::string> own{"bridge", "collapsed-bridge", "ford", "jetty", "mill", "clearing", "charcoal-burn",
-                                  "cave-mouth", "quarry", "cairn-row", "waterfall", "mine", "watchtower",
-                                  "swallowed-ruin", "field-wall", "pond", "footprints", "strange-animal",
-                                  "half-buried-statue", "lone-chimney", "wayside-shrine"};
+  const std::set<std::string> own{"bridge",
+                                  "collapsed-bridge",
+                                  "ford",
+                                  "jetty",
+                                  "mill",
+                                  "clearing",
+                                  "charcoal-burn",
+                                  "cave-mouth",
+                                  "quarry",
+                                  "cairn-row",
+                                  "waterfall",
+                                  "mine",
+                                  "watchtower",
+                                  "swallowed-ruin",
+                                  "field-wall",
+                                  "pond",
+                                  "footprints",
+                                  "strange-animal",
+                                  "half-buried-statue",
+                                  "lone-chimney",
+                                  "wayside-shrine"};
   std::map<std::string, int> counts;
   for (const PlateSite& site : s.sites) {
     ++counts[site.kind];
@@ -79,13 +96,14 @@ TEST(PlateSites, PlacedSitesKeepClearOfSeatsVoidsAndWater) {
     EXPECT_EQ(waterAt(site.at), nullptr) << site.kind;
   }
   // Every family of the stage finds room somewhere on the full plate.
-  for (const char* kind : {"house", "farmhouse", "adit", "clearing", "milestone", "signpost", "jetty", "mill", "watchtower",
-                           "camp", "watch-path"})
+  for (const char* kind : {"house", "farmhouse", "adit", "clearing", "milestone", "signpost", "jetty", "mill",
+                           "watchtower", "camp", "watch-path"})
     EXPECT_GT(counts[kind], 0) << kind;
   EXPECT_GT(counts["bridge"] + counts["ford"] + counts["collapsed-bridge"], 0);
   // The layers recorded match the kinds drawn into mid.
   for (const PlateSite& site : s.sites)
-    if (site.kind == "bridge" || site.kind == "mill" || site.kind == "quarry" || site.kind == "watchtower") EXPECT_FALSE(site.near);
+    if (site.kind == "bridge" || site.kind == "mill" || site.kind == "quarry" || site.kind == "watchtower")
+      EXPECT_FALSE(site.near);
 }
 
 // Side roads are kept only when every point is on land; their strokes start on land.
@@ -136,7 +154,8 @@ TEST(PlateCountryside, BudgetAndKeptGround) {
     auto check = [&](const std::vector<Stroke>& list, std::size_t from, std::size_t to) {
       for (std::size_t i = from; i < to; ++i) {
         const Point p = startOf(list[i].d);
-        for (const Point& seat : seatsOf(everyRealm())) ASSERT_GE(distance(p, seat), 220 - 150) << list[i].d.substr(0, 30);
+        for (const Point& seat : seatsOf(everyRealm()))
+          ASSERT_GE(distance(p, seat), 220 - 150) << list[i].d.substr(0, 30);
         for (const VoidCircle& v : voids()) ASSERT_GE(distance(p, {v.x, v.y}), v.r - 150) << list[i].d.substr(0, 30);
       }
     };

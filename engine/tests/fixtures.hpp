@@ -8,7 +8,9 @@
 #include "../tools/world-files.hpp"
 #include "ostmere/plate.hpp"
 
-inline nlohmann::json loadFixture(const std::string& name) { return ostmere::world::readJson(ostmere::world::fixturePath(name)); }
+inline nlohmann::json loadFixture(const std::string& name) {
+  return ostmere::world::readJson(ostmere::world::fixturePath(name));
+}
 
 // The realm environment table from world/data, read once for the test run.
 inline const std::vector<ostmere::RealmEnvironment>& worldEnvironments() {

@@ -53,7 +53,8 @@ TEST(Furniture, FrameIsThreeHandRuledRectanglesAtTheirInsetsOnThePaper) {
     const std::vector<Point> on = knots(s.d);
     ASSERT_GT(on.size(), 8u);
     for (const Point& p : on) {
-      const double off = std::min({std::abs(p.x - a), std::abs(p.x - right), std::abs(p.y - a), std::abs(p.y - bottom)});
+      const double off =
+          std::min({std::abs(p.x - a), std::abs(p.x - right), std::abs(p.y - a), std::abs(p.y - bottom)});
       EXPECT_LE(off, 1.65) << k << " " << p.x << "," << p.y;
     }
     // It starts at its first corner and turns at the other three.
@@ -87,7 +88,8 @@ TEST(Furniture, FrameIsThreeHandRuledRectanglesAtTheirInsetsOnThePaper) {
 TEST(Furniture, TitleRulesAndOrnamentInTheirOrderAndLooks) {
   const AtlasTitleStrokes t = atlasTitle();
   ASSERT_EQ(t.rules.size(), 3u);
-  const double ys[] = {114, 122, 234}, halves[] = {560, 520, 430}, widths[] = {2.2, 0.8, 1.2}, opacities[] = {0.7, 0.4, 0.5};
+  const double ys[] = {114, 122, 234}, halves[] = {560, 520, 430}, widths[] = {2.2, 0.8, 1.2},
+               opacities[] = {0.7, 0.4, 0.5};
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(t.rules[k].w, widths[k]);
     EXPECT_EQ(t.rules[k].o, opacities[k]);

@@ -86,7 +86,8 @@ TEST(Glyphs, LadderRungsFollowItsHeight) {
 
 TEST(Portals, UnknownFormIsStoneRingAndOpeningAlwaysChangesThePicture) {
   Random a = seededRandom(9), b = seededRandom(9);
-  EXPECT_TRUE(samePaths(portalGlyph("no-such-form", 0, 0, 40, a, false), portalGlyph("stone-ring", 0, 0, 40, b, false)));
+  EXPECT_TRUE(
+      samePaths(portalGlyph("no-such-form", 0, 0, 40, a, false), portalGlyph("stone-ring", 0, 0, 40, b, false)));
   EXPECT_EQ(portalForms().size(), 13u);
   for (const std::string_view form : portalForms()) {
     Random s = seededRandom(hashString(form)), o = seededRandom(hashString(form));
@@ -102,7 +103,8 @@ TEST(Glyphs, HamletIsSortedByFootAndMountainShadowIsHatched) {
   Random g = seededRandom(21);
   const auto hamlet = hamletCluster({400, 300}, 60, 12, g, 0.9);
   ASSERT_EQ(hamlet.size(), 12u);
-  EXPECT_TRUE(std::is_sorted(hamlet.begin(), hamlet.end(), [](const Glyph& a, const Glyph& b) { return a.sortY < b.sortY; }));
+  EXPECT_TRUE(
+      std::is_sorted(hamlet.begin(), hamlet.end(), [](const Glyph& a, const Glyph& b) { return a.sortY < b.sortY; }));
   Random m = seededRandom(22);
   const Glyph peak = mountainGlyph(0, 0, 100, 60, m);
   const auto hatches = std::count_if(peak.paths.begin(), peak.paths.end(), [](const Stroke& s) { return s.w == 0.6; });

@@ -88,12 +88,24 @@ TEST(InnerVignettes, EveryStageKindOfTheTableDraws) {
       InnerStage one;
       std::string kind;
       switch (part) {
-        case 0: one.ground = kind = stage.ground; break;
-        case 1: one.horizon = kind = stage.horizon; break;
-        case 2: one.distant = kind = stage.distant; break;
-        case 3: one.foreground = kind = stage.foreground; break;
-        case 4: one.atmosphere = kind = stage.atmosphere; break;
-        default: one.landmark = kind = stage.landmark; break;
+        case 0:
+          one.ground = kind = stage.ground;
+          break;
+        case 1:
+          one.horizon = kind = stage.horizon;
+          break;
+        case 2:
+          one.distant = kind = stage.distant;
+          break;
+        case 3:
+          one.foreground = kind = stage.foreground;
+          break;
+        case 4:
+          one.atmosphere = kind = stage.atmosphere;
+          break;
+        default:
+          one.landmark = kind = stage.landmark;
+          break;
       }
       if (!seen.insert(std::to_string(part) + kind).second) continue;
       EXPECT_GT(innerVignette("inner-rebirth", &one, {0, 0}).size(), bare) << "part " << part << " kind " << kind;
@@ -198,8 +210,7 @@ TEST(InnerFigures, EveryFormDrawsStandingOnTheOriginAndOthersDrawNothing) {
 
 TEST(InnerRequests, BadRequestsAreErrorsAndGoodOnesMatchTheSharedDigest) {
   for (const auto& [entry, request] : std::vector<std::pair<const char*, const char*>>{
-           {"inner_vignette", "[1]"}, {"inner_vignette", "nope"}, {"inner_figure", "7"},
-           {"inner_nothing", "{}"}}) {
+           {"inner_vignette", "[1]"}, {"inner_vignette", "nope"}, {"inner_figure", "7"}, {"inner_nothing", "{}"}}) {
     ResultReader bad(handleInnerRequest(entry, request));
     EXPECT_FALSE(bad.ok()) << entry << " " << request;
   }
@@ -262,7 +273,8 @@ TEST(InnerMapDrawings, TheLocationLayerDrawsOpenAndClosedLocationsAndItsPartsAgr
   std::vector<double> tops;
   const std::vector<Stroke> both = innerLocationLayer(list, &tops);
   ASSERT_EQ(tops.size(), 3u);
-  EXPECT_DOUBLE_EQ(tops[0], innerVignetteTop(innerVignette("inner-crystal-caves", &list[0].stage, list[0].at), list[0].at));
+  EXPECT_DOUBLE_EQ(tops[0],
+                   innerVignetteTop(innerVignette("inner-crystal-caves", &list[0].stage, list[0].at), list[0].at));
   EXPECT_EQ(tops[1], 0);  // closed: no vignette
   EXPECT_EQ(tops[2], 0);  // open, but nothing to draw: ring and name only
 

@@ -91,7 +91,8 @@ TEST(Overlays, MarksRingsAndGroundPieces) {
   // A piece on the ground is its lone-piece drawing at size 34, moved to its plate position.
   const std::vector<OverlayPiece> ground = {{"piece-cc-4", "faceted-key", 4, 3, {3900, 1500}}};
   Random p = keyed("piece-cc-4");
-  EXPECT_EQ(joined(groundPieces(ground)), joined(translateStrokes(pieceDrawing("faceted-key", 3, 4, 34, p), {3900, 1500})));
+  EXPECT_EQ(joined(groundPieces(ground)),
+            joined(translateStrokes(pieceDrawing("faceted-key", 3, 4, 34, p), {3900, 1500})));
   EXPECT_TRUE(groundPieces({}).empty());
 }
 

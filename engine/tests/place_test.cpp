@@ -129,7 +129,8 @@ TEST(Places, AResidentStandsOnItsFeetAtItsHeightAndFacesItsWay) {
 }
 
 TEST(Places, TheEntryAnswersWithDrawingResidentsAndReaderAndRefusesNonsense) {
-  const Answer a = ask(R"({"kind":"deck","reader":"cat","residents":[{"id":"crew-keel","at":{"x":96,"y":58},"height":36,"facing":-1,"cape":true}]})");
+  const Answer a = ask(
+      R"({"kind":"deck","reader":"cat","residents":[{"id":"crew-keel","at":{"x":96,"y":58},"height":36,"facing":-1,"cape":true}]})");
   ASSERT_TRUE(a.ok) << a.error;
   EXPECT_FALSE(a.drawing.empty());
   EXPECT_FALSE(a.residents.empty());

@@ -175,7 +175,8 @@ TEST(Plate, TheQuickPassDrawsOnlyTheFiveMajorRoadsIntoFar) {
   // The route and strokes are the public builders seeded with the link key.
   const RealmLink& first = realmLinks()[2];
   Random g = seededRandom(hashString(first.key()));
-  const auto strokes = detail::roadStrokes(detail::roadRoute(seatOf(first.from), seatOf(first.to), g), first.linkClass, g);
+  const auto strokes =
+      detail::roadStrokes(detail::roadRoute(seatOf(first.from), seatOf(first.to), g), first.linkClass, g);
   const PlateSpan* p = spanOf(quick, "road-" + first.key());
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->farEnd - p->farBegin, strokes.size());
@@ -211,8 +212,8 @@ TEST(Plate, DensityChangesCountsButNotOutlines) {
                        startsWith(n, "water-") || startsWith(n, "river-") || startsWith(n, "road-") ||
                        n == "open-east-downs" || n == "ladder";
     const bool counted = n.find(" foothills") != std::string::npos || n.find(" trees") != std::string::npos ||
-                         n == "stipple" || n == "open-north-heath" || n == "open-dry-country" || n == "open-the-burnt" ||
-                         n == "open-river-plain";
+                         n == "stipple" || n == "open-north-heath" || n == "open-dry-country" ||
+                         n == "open-the-burnt" || n == "open-river-plain";
     if (fixed) {
       EXPECT_EQ(strokesOf(high, p), strokesOf(low, *q)) << n;
       ++compared;
@@ -259,7 +260,8 @@ TEST(Plate, TheRequestCarriesBucketsTilesAndTerritories) {
   PlateOptions o;
   o.density = 0.4;
   o.detailPass = false;
-  o.environments = {{"the-throne", "citadel", "", 0, true, false}, {"warped-woods", "warped-trails", "", 0, false, false}};
+  o.environments = {{"the-throne", "citadel", "", 0, true, false},
+                    {"warped-woods", "warped-trails", "", 0, false, false}};
   const PlateScene s = generatePlate(realmsOf({"the-throne", "nowhere"}), o);
   auto buckets = [&r]() {
     const auto n = static_cast<std::size_t>(r.number());

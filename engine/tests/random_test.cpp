@@ -63,5 +63,6 @@ TEST(Noise, LatticeHashAndValueNoiseMatchBrowserArithmetic) {
   for (const auto& c : f["hashNoise"])
     EXPECT_EQ(hashNoise(c["ix"].get<std::int64_t>(), c["iy"].get<std::int64_t>()), c["value"].get<double>());
   for (const auto& c : f["valueNoise"])
-    EXPECT_EQ(valueNoise(c["x"].get<double>(), c["y"].get<double>(), c["cell"].get<double>()), c["value"].get<double>());
+    EXPECT_EQ(valueNoise(c["x"].get<double>(), c["y"].get<double>(), c["cell"].get<double>()),
+              c["value"].get<double>());
 }

@@ -44,10 +44,10 @@ InteriorEnvironment environmentOf(const std::string& slug) {
   return env;
 }
 
-
 std::vector<Stroke> all(const RealmScene& s) {
   std::vector<Stroke> out;
-  for (const auto* layer : {&s.back, &s.far, &s.floor, &s.near, &s.front}) out.insert(out.end(), layer->begin(), layer->end());
+  for (const auto* layer : {&s.back, &s.far, &s.floor, &s.near, &s.front})
+    out.insert(out.end(), layer->begin(), layer->end());
   return out;
 }
 
@@ -94,7 +94,8 @@ TEST(RealmScene, EveryRealmDrawsEveryLayerItsSceneHas) {
     // The one empty layer: a near band of no features on a stage that draws no band ground.
     EXPECT_EQ(s.near.empty(), slug == "outer-drift") << slug;
     for (const auto* layer : {&s.back, &s.far, &s.floor, &s.near, &s.front})
-      for (const Stroke& stroke : *layer) ASSERT_EQ(stroke.d.rfind("M ", 0), 0u) << slug << ": " << stroke.d.substr(0, 40);
+      for (const Stroke& stroke : *layer)
+        ASSERT_EQ(stroke.d.rfind("M ", 0), 0u) << slug << ": " << stroke.d.substr(0, 40);
   }
 }
 
@@ -108,7 +109,8 @@ TEST(RealmScene, FallBacks) {
   // A request without an environment draws with "warped-woods"'s.
   const json woods = environmentRecord("warped-woods");
   EXPECT_EQ(sceneDigest({{"slug", "rebirth"}}), sceneDigest({{"slug", "rebirth"}, {"environment", woods}}));
-  EXPECT_NE(sceneDigest({{"slug", "rebirth"}}), sceneDigest({{"slug", "rebirth"}, {"environment", environmentRecord("rebirth")}}));
+  EXPECT_NE(sceneDigest({{"slug", "rebirth"}}),
+            sceneDigest({{"slug", "rebirth"}, {"environment", environmentRecord("rebirth")}}));
   // An unknown form is the humanoid.
   Random g1 = seededRandom(7), g2 = seededRandom(7);
   const FigureDrawing unknown = figureForm("no-such-form", 70, g1), humanoid = figureForm("humanoid", 70, g2);
@@ -129,7 +131,8 @@ TEST(RealmScene, HazeOnlyWithAir) {
 TEST(RealmFigure, EveryFormDrawsItsGroupsAndHoldsAtTheHand) {
   // Forms without limbs or without detail strokes.
   const std::vector<std::string_view> noLimbs{"shrouded"};
-  const std::vector<std::string_view> noDetail{"humanoid", "tallCreature", "objectCreature", "crystalline", "manyLegged"};
+  const std::vector<std::string_view> noDetail{"humanoid", "tallCreature", "objectCreature", "crystalline",
+                                               "manyLegged"};
   ASSERT_EQ(figureForms().size(), 12u);
   for (std::string_view form : figureForms()) {
     Random g = seededRandom(hashString("npc-test"));
@@ -143,8 +146,10 @@ TEST(RealmFigure, EveryFormDrawsItsGroupsAndHoldsAtTheHand) {
     EXPECT_DOUBLE_EQ(f.hand.y, -33.6);
   }
   for (const char* height : {"0", "-4", "\"tall\""}) {
-    ResultReader bad(handleRealmRequest("realm_figure", std::string(R"({"form":"humanoid","key":"npc-x","height":)") + height + "}"));
-    EXPECT_EQ(bad.ok(), std::string(height) == "\"tall\"") << height;  // a height that is not a number reads as the default
+    ResultReader bad(handleRealmRequest("realm_figure",
+                                        std::string(R"({"form":"humanoid","key":"npc-x","height":)") + height + "}"));
+    EXPECT_EQ(bad.ok(), std::string(height) == "\"tall\"")
+        << height;  // a height that is not a number reads as the default
   }
 }
 
@@ -187,5 +192,6 @@ TEST(RealmScene, DigestMatchesTheSharedFixture) {
     EXPECT_EQ(sceneDigest(request), c["sha256"].get<std::string>()) << slug;
   }
   ASSERT_EQ(fx["figures"].size(), 13u);
-  for (const json& c : fx["figures"]) EXPECT_EQ(figureDigest(c["request"]), c["sha256"].get<std::string>()) << c["request"].dump();
+  for (const json& c : fx["figures"])
+    EXPECT_EQ(figureDigest(c["request"]), c["sha256"].get<std::string>()) << c["request"].dump();
 }

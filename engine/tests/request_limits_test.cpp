@@ -64,12 +64,19 @@ TEST(RequestLimits, WrongTypesReadAsDefaultsAndAbsurdSizesAreClampedOrRefused) {
       // A step as long as the line: the budget and the walk measure alike, so neither overflows.
       {"builder", R"({"op":"resample","step":1e200,"points":[[0,0],[1e200,0]]})", answers},
       {"builder", R"({"op":"resample","step":1e308,"points":[[-1e308,-1e308],[1e308,1e308]]})", answers},
-      {"builder", R"({"op":"sketchStroke","options":{"step":1e200,"overshoot":1e300},"points":[[0,0],[1e200,0]]})", answers},
+      {"builder", R"({"op":"sketchStroke","options":{"step":1e200,"overshoot":1e300},"points":[[0,0],[1e200,0]]})",
+       answers},
       {"builder", R"({"op":"taperedStroke","startWidth":1e308,"points":[[0,0],[1e200,0]]})", answers},
-      {"builder", R"({"op":"taperedStroke","points":[[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0]]})", refuses},
+      {"builder",
+       R"({"op":"taperedStroke","points":[[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0],[1e200,0],[0,0]]})",
+       refuses},
       {"builder", R"({"op":"scribbleCircle","centre":[1e308,-1e308],"radius":1e308})", answers},
-      {"builder", R"({"op":"blobPath","centre":[1e308,1e308],"radius":-1e308,"options":{"squash":1e308,"roughness":1e308}})", answers},
-      {"builder", R"({"op":"hatchFill","options":{"spacing":1e200,"jitter":1e300},"points":[[0,0],[1e200,0],[1e200,1e200],[0,1e200]]})", answers},
+      {"builder",
+       R"({"op":"blobPath","centre":[1e308,1e308],"radius":-1e308,"options":{"squash":1e308,"roughness":1e308}})",
+       answers},
+      {"builder",
+       R"({"op":"hatchFill","options":{"spacing":1e200,"jitter":1e300},"points":[[0,0],[1e200,0],[1e200,1e200],[0,1e200]]})",
+       answers},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.entry) + " " + c.request.substr(0, 90));

@@ -15,9 +15,7 @@ using namespace ostmere;
 
 namespace {
 
-SkyOptions siteSky() {
-  return skyOptionsFromJson(world::readText(world::dataPath("sky.json")));
-}
+SkyOptions siteSky() { return skyOptionsFromJson(world::readText(world::dataPath("sky.json"))); }
 
 SkyOptions withPass(SkyOptions o, bool detail, double density = 1) {
   o.detailPass = detail;
@@ -63,8 +61,8 @@ TEST(Sky, TheQuickPassHasOnlyFarStrokesAndTheDetailPassTheSameFar) {
   EXPECT_FALSE(detailed.microTiles.empty());
   ASSERT_EQ(quick.far.size(), detailed.far.size());
   EXPECT_EQ(strokeDigest(quick.far), strokeDigest(detailed.far));
-  EXPECT_EQ(detailed.cost,
-            static_cast<double>(detailed.far.size() + detailed.mid.size() + detailed.near.size() + detailed.micro.size()));
+  EXPECT_EQ(detailed.cost, static_cast<double>(detailed.far.size() + detailed.mid.size() + detailed.near.size() +
+                                               detailed.micro.size()));
 }
 
 TEST(Sky, TilesFollowTheGridOverTheSkyBox) {

@@ -103,7 +103,7 @@ TEST(Terrain, SettlementScoreBesideARiverInPlainExceedsOne) {
   const double s = settlementScore(p, 100, riverDistance(p));
   EXPECT_GT(s, 1);
   EXPECT_LE(s, 1.8);
-  EXPECT_EQ(settlementScore({2214, 2278}, 100, 0), 0);  // in the great lake
+  EXPECT_EQ(settlementScore({2214, 2278}, 100, 0), 0);     // in the great lake
   EXPECT_EQ(settlementScore({4250, 512}, 1000, 1000), 0);  // on the spine
 }
 
@@ -180,7 +180,8 @@ TEST(Coast, BandedLandTestEqualsThePlainTest) {
     }
   // Points exactly at vertex heights, where band edges and crossings are most delicate.
   for (const Point& v : plateCoast())
-    for (double dx : {-30.0, -0.5, 0.0, 0.5, 30.0}) EXPECT_EQ(coast.onLand({v.x + dx, v.y}), onLand({v.x + dx, v.y}, plateCoast()));
+    for (double dx : {-30.0, -0.5, 0.0, 0.5, 30.0})
+      EXPECT_EQ(coast.onLand({v.x + dx, v.y}), onLand({v.x + dx, v.y}, plateCoast()));
   EXPECT_GT(land, 1000);
   EXPECT_GT(sea, 1000);
   EXPECT_TRUE(coast.onLand({2944, 1920}));
@@ -209,5 +210,6 @@ TEST(Coast, DistanceUsesEveryFifthPointAndRealmsTakePrecedence) {
   EXPECT_GT(coast.coastDistance(p3), 0);  // not a sampled point
   const std::vector<RealmInfluence> realms{{"thalrose", "thorn", 300}, {"dream-grove", "grove", 200}};
   EXPECT_EQ(countrysideBiome({3860, 3100}, coast, realms), "thorn");
-  EXPECT_EQ(countrysideBiome({1306, 1664}, coast, realms), std::string(biomeAt({1306, 1664}, coast.coastDistance({1306, 1664}))));
+  EXPECT_EQ(countrysideBiome({1306, 1664}, coast, realms),
+            std::string(biomeAt({1306, 1664}, coast.coastDistance({1306, 1664}))));
 }

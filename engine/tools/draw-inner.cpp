@@ -89,9 +89,9 @@ std::string vignetteBody(const Location& l) {
   const std::vector<Stroke> strokes = innerVignette(l.id, l.staged ? &l.stage : nullptr, {0, 0});
   const double top = innerVignetteTop(strokes, {0, 0});
   std::ostringstream out;
-  out << "<rect x=\"-300\" y=\"-480\" width=\"600\" height=\"820\" fill=\"none\" stroke=\"#5a5448\" stroke-dasharray=\"6 8\"/>\n"
-      << paths(strokes)
-      << "<line x1=\"-300\" x2=\"300\" y1=\"" << num(std::min(-0.72 * 150, top - 44)) << "\" y2=\""
+  out << "<rect x=\"-300\" y=\"-480\" width=\"600\" height=\"820\" fill=\"none\" stroke=\"#5a5448\" "
+         "stroke-dasharray=\"6 8\"/>\n"
+      << paths(strokes) << "<line x1=\"-300\" x2=\"300\" y1=\"" << num(std::min(-0.72 * 150, top - 44)) << "\" y2=\""
       << num(std::min(-0.72 * 150, top - 44)) << "\" stroke=\"#8C1717\" stroke-width=\"1\"/>\n"
       << caption(0, 380, l.id + " · " + std::to_string(strokes.size()) + " strokes · top " + num(top));
   return out.str();

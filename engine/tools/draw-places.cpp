@@ -37,15 +37,34 @@ std::vector<PlaceCase> placeCases() {
     if (residents.is_object())
       for (const json& r : residents.value("residents", json::array()))
         if (r.value("placeId", "") == placeId)
-          list.push_back({{"id", r["id"]}, {"at", r["at"]}, {"height", r["height"]}, {"facing", r["facing"]}, {"cape", r["cape"]}});
+          list.push_back({{"id", r["id"]},
+                          {"at", r["at"]},
+                          {"height", r["height"]},
+                          {"facing", r["facing"]},
+                          {"cape", r["cape"]}});
     return list;
   };
   std::vector<PlaceCase> out;
-  out.push_back({"sea-ghost-ship", {{"kind", "deck"}, {"residents", residentsOf("sea-ghost-ship")}, {"reader", "cat"}}, false, {-140, 58}});
-  out.push_back({"lunar-lands", {{"kind", "moon"}, {"residents", residentsOf("lunar-lands")}, {"reader", "astronaut"}}, false, {-60, 180}});
-  out.push_back({"whimsical-castle", {{"kind", "castle"}, {"residents", residentsOf("whimsical-castle")}, {"reader", "astronaut"}}, false, {-150, 170}});
-  out.push_back({"inner-lunar-lands", {{"kind", "moon"}, {"residents", json::array()}, {"reader", "astronaut"}}, true, {-60, 180}});
-  out.push_back({"inner-whimsical-castle", {{"kind", "castle"}, {"residents", json::array()}, {"reader", "astronaut"}}, true, {-150, 170}});
+  out.push_back({"sea-ghost-ship",
+                 {{"kind", "deck"}, {"residents", residentsOf("sea-ghost-ship")}, {"reader", "cat"}},
+                 false,
+                 {-140, 58}});
+  out.push_back({"lunar-lands",
+                 {{"kind", "moon"}, {"residents", residentsOf("lunar-lands")}, {"reader", "astronaut"}},
+                 false,
+                 {-60, 180}});
+  out.push_back({"whimsical-castle",
+                 {{"kind", "castle"}, {"residents", residentsOf("whimsical-castle")}, {"reader", "astronaut"}},
+                 false,
+                 {-150, 170}});
+  out.push_back({"inner-lunar-lands",
+                 {{"kind", "moon"}, {"residents", json::array()}, {"reader", "astronaut"}},
+                 true,
+                 {-60, 180}});
+  out.push_back({"inner-whimsical-castle",
+                 {{"kind", "castle"}, {"residents", json::array()}, {"reader", "astronaut"}},
+                 true,
+                 {-150, 170}});
   if (sky.is_object())
     for (const json& b : sky.value("bodies", json::array())) {
       if (b.value("kind", "") != "planet") continue;
@@ -54,7 +73,14 @@ std::vector<PlaceCase> placeCases() {
       for (const std::string_view m : surfaceMoods()) mood |= m == character;
       if (!mood) continue;
       const std::string id = b.value("id", "");
-      out.push_back({id, {{"kind", "surface"}, {"id", id}, {"character", character}, {"residents", json::array()}, {"reader", "astronaut"}}, false, {0, 420}});
+      out.push_back({id,
+                     {{"kind", "surface"},
+                      {"id", id},
+                      {"character", character},
+                      {"residents", json::array()},
+                      {"reader", "astronaut"}},
+                     false,
+                     {0, 420}});
     }
   return out;
 }
@@ -77,8 +103,10 @@ Answer ask(const json& request) {
 void paint(std::ostringstream& out, const std::vector<Stroke>& strokes, const char* paper, const char* ink) {
   for (const Stroke& s : strokes) {
     out << "<path d=\"" << s.d << "\"";
-    if (s.occlude) out << " fill=\"" << paper << "\" stroke=\"none\"";
-    else if (s.fill || s.w == 0) out << " fill=\"" << ink << "\" fill-opacity=\"" << svgNumber(s.o) << "\" stroke=\"none\"";
+    if (s.occlude)
+      out << " fill=\"" << paper << "\" stroke=\"none\"";
+    else if (s.fill || s.w == 0)
+      out << " fill=\"" << ink << "\" fill-opacity=\"" << svgNumber(s.o) << "\" stroke=\"none\"";
     else
       out << " fill=\"none\" stroke=\"" << ink << "\" stroke-width=\"" << svgNumber(s.w) << "\" stroke-opacity=\""
           << svgNumber(s.o) << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
@@ -115,8 +143,9 @@ int runPlaceCommand(int argc, char** argv) {
       all.insert(all.end(), a.reader.begin(), a.reader.end());
       list.push_back({{"id", c.id}, {"request", c.request}, {"sha256", strokeDigest(all)}});
     }
-    json doc = {{"comment", "Each place's request and the SHA-256 of its answer (drawing buckets, resident buckets, reader "
-                            "strokes) as strokeDigest writes it; the native engine and the WebAssembly module must agree."},
+    json doc = {{"comment",
+                 "Each place's request and the SHA-256 of its answer (drawing buckets, resident buckets, reader "
+                 "strokes) as strokeDigest writes it; the native engine and the WebAssembly module must agree."},
                 {"cases", list}};
     std::cout << doc.dump(1) << '\n';
     return 0;

@@ -58,7 +58,8 @@ std::string group(const std::vector<Stroke>& strokes, double x, double y, const 
 
 // One sheet per form: the whole artifact, half the pieces held, and every piece alone, framed by
 // the piece's own origin cross.
-std::string artifactSheet(std::string_view form, int count, double size, const std::string& key, const std::string& title) {
+std::string artifactSheet(std::string_view form, int count, double size, const std::string& key,
+                          const std::string& title) {
   std::ostringstream out;
   const double cell = size * 1.9;
   Random g1 = seededRandom(hashString(key + "-whole"));
@@ -243,11 +244,13 @@ std::string cursorSheet() {
       << "<path d=\"" << eye.almond
       << "\" fill=\"#F1EBDD\" stroke=\"#111111\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>\n"
       << "<path d=\"" << eye.lashes << "\" stroke=\"#111111\" stroke-width=\"0.5\" opacity=\"0.4\" fill=\"none\"/>\n"
-      << "<g clip-path=\"url(#sv-eye-clip)\"><circle r=\"5.6\" fill=\"#4A443C\" fill-opacity=\"0.16\" stroke=\"#4A443C\" "
+      << "<g clip-path=\"url(#sv-eye-clip)\"><circle r=\"5.6\" fill=\"#4A443C\" fill-opacity=\"0.16\" "
+         "stroke=\"#4A443C\" "
          "stroke-width=\"1.2\" stroke-opacity=\"0.92\"/><circle r=\"3.1\" fill=\"#111111\"/><circle cx=\"-1.15\" "
          "cy=\"-1.3\" r=\"0.95\" fill=\"#F1EBDD\" opacity=\"0.9\"/>\n"
       << "<g transform=\"translate(0 -6.58)\"><rect x=\"-17\" y=\"-20\" width=\"34\" height=\"20\" fill=\"#F1EBDD\"/>"
-      << "<path d=\"" << eye.lid << "\" fill=\"none\" stroke=\"#111111\" stroke-width=\"1.5\" stroke-linecap=\"round\"/>"
+      << "<path d=\"" << eye.lid
+      << "\" fill=\"none\" stroke=\"#111111\" stroke-width=\"1.5\" stroke-linecap=\"round\"/>"
       << "</g></g></g>\n";
   // The quill, its tip at (40, 0).
   out << "<g transform=\"translate(40 0)\" fill=\"none\" stroke=\"#141210\" stroke-linecap=\"round\" "
@@ -260,7 +263,8 @@ std::string cursorSheet() {
   // The ghost.
   out << "<g transform=\"translate(90 -15)\" fill=\"none\" stroke=\"#141210\" stroke-linecap=\"round\" "
          "stroke-linejoin=\"round\">\n"
-      << "<path d=\"" << ghost.body << "\" fill=\"#F6F3EC\" fill-opacity=\"0.78\" stroke-width=\"1.25\" opacity=\"0.92\"/>\n"
+      << "<path d=\"" << ghost.body
+      << "\" fill=\"#F6F3EC\" fill-opacity=\"0.78\" stroke-width=\"1.25\" opacity=\"0.92\"/>\n"
       << "<path d=\"" << ghost.wisp << "\" stroke-width=\"0.7\" opacity=\"0.42\"/>\n"
       << "<path d=\"" << ghost.upperLid << "\" stroke-width=\"1.05\" opacity=\"0.9\"/>\n"
       << "<path d=\"" << ghost.lowerLid << "\" stroke-width=\"1.05\" opacity=\"0.9\"/>\n"
@@ -306,11 +310,16 @@ int artifactCommand(int argc, char** argv) {
   std::string key = "art-sheet", output;
   for (int i = 3; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
-    if (a == "--count") count = std::stoi(v);
-    else if (a == "--size") size = std::stod(v);
-    else if (a == "--key") key = v;
-    else if (a == "-o") output = v;
-    else return 2;
+    if (a == "--count")
+      count = std::stoi(v);
+    else if (a == "--size")
+      size = std::stod(v);
+    else if (a == "--key")
+      key = v;
+    else if (a == "-o")
+      output = v;
+    else
+      return 2;
   }
   if (output.empty()) return 2;
   return writeFile(output, artifactSheet(form, count, size, key, form)) ? 0 : 1;
@@ -330,9 +339,11 @@ int scenesCommand(int argc, char** argv) {
   fs::create_directories(dir);
   bool ok = true;
   for (const CatalogueArtifact& a : catalogue())
-    ok &= writeFile(dir / ("artifact-" + a.form + ".svg"),
-                    artifactSheet(a.form, a.count, 150, a.id, a.id + " · " + a.form + " · " + std::to_string(a.count) + " pieces"));
-  ok &= writeFile(dir / "artifact-unknown-form.svg", artifactSheet("no-such-form", 3, 150, "art-unknown", "unknown form"));
+    ok &= writeFile(
+        dir / ("artifact-" + a.form + ".svg"),
+        artifactSheet(a.form, a.count, 150, a.id, a.id + " · " + a.form + " · " + std::to_string(a.count) + " pieces"));
+  ok &= writeFile(dir / "artifact-unknown-form.svg",
+                  artifactSheet("no-such-form", 3, 150, "art-unknown", "unknown form"));
   ok &= writeFile(dir / "pairs.svg", pairSheet(keyCatalogue()));
   ok &= writeFile(dir / "survey-corrections.svg", surveySheet());
   ok &= writeFile(dir / "overlays.svg", overlaySheet());
@@ -366,7 +377,10 @@ std::string figureAt(const json& c, double weight) {
   const std::string depth = c.value("depth", std::string("mid"));
   std::ostringstream out;
   out << "<g transform=\"translate(" << 1600 * c.value("x", 0.5) << ' ' << 900 * c.value("y", 0.8) << ")\" opacity=\""
-      << (depth == "far" ? 0.5 : depth == "mid" ? 0.8 : 1) << "\">\n";
+      << (depth == "far"   ? 0.5
+          : depth == "mid" ? 0.8
+                           : 1)
+      << "\">\n";
   for (const auto* part : {&f.body, &f.limbs, &f.head, &f.detail}) out << bucketed(*part, weight);
   out << "</g>\n";
   return out.str();
@@ -445,7 +459,8 @@ int realmsCommand(int argc, char** argv) {
         strokes += layer->size();
         paths += bucketStrokes(*layer, env.interiorWeight, 1).size();
       }
-      best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+      best =
+          std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     }
     std::printf("%-18s %8zu %14zu %10.2f\n", std::string(slug).c_str(), strokes, paths, best);
   }

@@ -165,11 +165,11 @@ int sheet(const Args& a) {
 
 std::string ellipse(Point c, double rx, double ry, double tilt, const char* colour, const std::string& label) {
   std::ostringstream out;
-  out << "<ellipse cx=\"" << c.x << "\" cy=\"" << c.y << "\" rx=\"" << rx << "\" ry=\"" << ry << "\" transform=\"rotate("
-      << tilt * 180 / 3.141592653589793 << ' ' << c.x << ' ' << c.y << ")\" fill=\"" << colour
-      << "\" fill-opacity=\"0.25\" stroke=\"" << colour << "\" stroke-width=\"3\"/>\n"
-      << "<text x=\"" << c.x << "\" y=\"" << c.y << "\" font-size=\"40\" text-anchor=\"middle\" fill=\"#141210\">" << label
-      << "</text>\n";
+  out << "<ellipse cx=\"" << c.x << "\" cy=\"" << c.y << "\" rx=\"" << rx << "\" ry=\"" << ry
+      << "\" transform=\"rotate(" << tilt * 180 / 3.141592653589793 << ' ' << c.x << ' ' << c.y << ")\" fill=\""
+      << colour << "\" fill-opacity=\"0.25\" stroke=\"" << colour << "\" stroke-width=\"3\"/>\n"
+      << "<text x=\"" << c.x << "\" y=\"" << c.y << "\" font-size=\"40\" text-anchor=\"middle\" fill=\"#141210\">"
+      << label << "</text>\n";
   return out.str();
 }
 
@@ -203,7 +203,8 @@ int coastMap(const Args& a) {
   }
   for (const RealmSeat& s : realmSeats())
     out << "<circle cx=\"" << s.seat.x << "\" cy=\"" << s.seat.y << "\" r=\"18\" fill=\"#8C1717\"/>\n<text x=\""
-        << s.seat.x << "\" y=\"" << s.seat.y - 30 << "\" font-size=\"44\" text-anchor=\"middle\">" << s.slug << "</text>\n";
+        << s.seat.x << "\" y=\"" << s.seat.y - 30 << "\" font-size=\"44\" text-anchor=\"middle\">" << s.slug
+        << "</text>\n";
   return writeFile(a.output, tools::svgDocument({0, 0, plateWidth, plateHeight}, out.str())) ? 0 : 1;
 }
 
@@ -217,11 +218,11 @@ int digest(const Args& a) {
 }  // namespace
 
 namespace ostmere::tools {
-int plateCommand(int argc, char** argv);  // plate-command.cpp
+int plateCommand(int argc, char** argv);          // plate-command.cpp
 bool isPlaceCommand(const std::string& command);  // draw-places.cpp
 int runPlaceCommand(int argc, char** argv);
 int skyCommand(int argc, char** argv);  // sky-command.cpp
-}
+}  // namespace ostmere::tools
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "plate") return ostmere::tools::plateCommand(argc - 2, argv + 2);

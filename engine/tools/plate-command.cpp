@@ -62,7 +62,7 @@ int plateCommand(int argc, char** argv) {
   double density = 1.05, weight = 1, tone = 0.96;
   std::uint32_t seed = kWorldSeed;
   bool detail = false, realmsOn = true, digest = false, noBorders = false;
-  std::string only;  // comma-separated slugs instead of the catalogue's realms
+  std::string only;     // comma-separated slugs instead of the catalogue's realms
   double wanderer = 0;  // draw the walker's figure of this height instead of the plate
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -92,8 +92,9 @@ int plateCommand(int argc, char** argv) {
     else if (arg == "--wanderer" && hasValue)
       wanderer = std::strtod(argv[++i], nullptr);
     else {
-      std::cerr << "usage: ostmere-draw plate [--density D] [--seed N] [--detail] [--no-borders] [--no-realms] [--data DIR] "
-                   "[--weight W] [--tone T] [--digest] [--realms A,B] [--wanderer HEIGHT] [-o FILE]\n";
+      std::cerr
+          << "usage: ostmere-draw plate [--density D] [--seed N] [--detail] [--no-borders] [--no-realms] [--data DIR] "
+             "[--weight W] [--tone T] [--digest] [--realms A,B] [--wanderer HEIGHT] [-o FILE]\n";
       return 2;
     }
   }
@@ -113,7 +114,8 @@ int plateCommand(int argc, char** argv) {
     path(w.hem, "none", 0.9, 0.7);
     path(w.hood, kPaper, 1.3, 1);
     const double h = wanderer;
-    body << "<circle cx=\"" << 0.05 * h << "\" cy=\"" << -0.74 * h << "\" r=\"" << 0.035 * h << "\" fill=\"" << kInk << "\"/>\n";
+    body << "<circle cx=\"" << 0.05 * h << "\" cy=\"" << -0.74 * h << "\" r=\"" << 0.035 * h << "\" fill=\"" << kInk
+         << "\"/>\n";
     path(w.arms[0], "none", 1.2, 0.9);
     path(w.arms[1], "none", 1.2, 0.9);
     if (output.empty()) return 2;
@@ -174,8 +176,7 @@ int plateCommand(int argc, char** argv) {
   const std::chrono::duration<double, std::milli> bucketed = std::chrono::steady_clock::now() - bucketStart;
 
   std::cout << std::fixed << std::setprecision(2);
-  std::cout << (detail ? "detailed" : "quick") << " plate, density " << density << ", " << realms.size()
-            << " realms\n";
+  std::cout << (detail ? "detailed" : "quick") << " plate, density " << density << ", " << realms.size() << " realms\n";
   for (const StageTime& s : scene.stages) std::cout << "  " << std::left << std::setw(24) << s.stage << s.ms << " ms\n";
   std::cout << "  generation total          " << generated.count() << " ms\n";
   std::cout << "  bucketing and tiling      " << bucketed.count() << " ms\n";
@@ -185,9 +186,9 @@ int plateCommand(int argc, char** argv) {
             << scene.near.size() << ", micro " << scene.micro.size() << "), cost " << scene.cost << "\n";
   std::size_t tileBucketCount = 0;
   for (const auto& list : tileLists) tileBucketCount += list.size();
-  std::cout << "buckets " << bucketCount << " (shore " << shore.size() << ", sea " << sea.size() << ", far " << far.size()
-            << ", in " << tileLists.size() << " tiles " << tileBucketCount << " [mid " << scene.midTiles.size()
-            << ", near " << scene.nearTiles.size() << ", micro " << scene.microTiles.size()
+  std::cout << "buckets " << bucketCount << " (shore " << shore.size() << ", sea " << sea.size() << ", far "
+            << far.size() << ", in " << tileLists.size() << " tiles " << tileBucketCount << " [mid "
+            << scene.midTiles.size() << ", near " << scene.nearTiles.size() << ", micro " << scene.microTiles.size()
             << " tiles]); the untiled mid list makes " << buckets(scene.mid).size() << "\n";
   if (digest) {
     std::cout << "digest " << strokeDigest(allStrokes(scene)) << "\n";

@@ -30,8 +30,8 @@ void drawSkyBuckets(std::ostringstream& out, const std::vector<PathBucket>& buck
     else if (b.fill)
       out << " fill=\"" << kSkyInk << "\" fill-opacity=\"" << shortestNumber(b.o) << "\" stroke=\"none\"";
     else
-      out << " fill=\"none\" stroke=\"" << kSkyInk << "\" stroke-width=\"" << shortestNumber(b.w) << "\" stroke-opacity=\""
-          << shortestNumber(b.o) << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+      out << " fill=\"none\" stroke=\"" << kSkyInk << "\" stroke-width=\"" << shortestNumber(b.w)
+          << "\" stroke-opacity=\"" << shortestNumber(b.o) << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
     out << "/>\n";
   }
 }
@@ -46,12 +46,19 @@ int skyCommand(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     const std::string a = argv[i];
     const bool more = i + 1 < argc;
-    if (a == "--quick") quick = true;
-    else if (a == "--digest") digest = true;
-    else if (a == "--density" && more) density = std::stod(argv[++i]);
-    else if (a == "--data" && more) data = argv[++i];
-    else if (a == "-o" && more) output = argv[++i];
-    else if (a == "--view" && more && std::sscanf(argv[++i], "%lf,%lf,%lf,%lf", &view.x, &view.y, &view.w, &view.h) == 4) continue;
+    if (a == "--quick")
+      quick = true;
+    else if (a == "--digest")
+      digest = true;
+    else if (a == "--density" && more)
+      density = std::stod(argv[++i]);
+    else if (a == "--data" && more)
+      data = argv[++i];
+    else if (a == "-o" && more)
+      output = argv[++i];
+    else if (a == "--view" && more &&
+             std::sscanf(argv[++i], "%lf,%lf,%lf,%lf", &view.x, &view.y, &view.w, &view.h) == 4)
+      continue;
     else {
       std::cerr << "sky: unknown argument " << a << "\n";
       return 2;
@@ -68,25 +75,29 @@ int skyCommand(int argc, char** argv) {
   const SkyScene scene = skyScene(options);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   std::cerr << "sky: " << (quick ? "quick" : "detail") << " pass " << ms << " ms, far " << scene.far.size() << ", mid "
-            << scene.mid.size() << ", near " << scene.near.size() << " in " << scene.nearTiles.size() << " tiles, micro "
-            << scene.micro.size() << " in " << scene.microTiles.size() << " tiles\n";
+            << scene.mid.size() << ", near " << scene.near.size() << " in " << scene.nearTiles.size()
+            << " tiles, micro " << scene.micro.size() << " in " << scene.microTiles.size() << " tiles\n";
   if (digest) std::cout << strokeDigest(allStrokes(scene)) << "\n";
   if (output.empty()) return 0;
   std::ostringstream body;
-  auto layer = [&](const std::vector<Stroke>& strokes) { drawSkyBuckets(body, occludersFirst(bucketStrokes(strokes, 1, 1))); };
+  auto layer = [&](const std::vector<Stroke>& strokes) {
+    drawSkyBuckets(body, occludersFirst(bucketStrokes(strokes, 1, 1)));
+  };
   layer(scene.far);
   layer(scene.mid);
   for (const PlateTile& t : scene.nearTiles) layer(t.paths);
   for (const PlateTile& t : scene.microTiles) layer(t.paths);
   for (const SkyMark& m : scene.marks) {
     if (m.name.empty()) continue;
-    body << "<text x=\"" << m.at.x << "\" y=\"" << m.at.y - 120 << "\" text-anchor=\"middle\" font-size=\"62\" font-family=\"serif\" font-style=\"italic\" fill=\""
-         << kSkyInk << "\" fill-opacity=\"0.72\">" << m.name << "</text>\n";
+    body << "<text x=\"" << m.at.x << "\" y=\"" << m.at.y - 120
+         << "\" text-anchor=\"middle\" font-size=\"62\" font-family=\"serif\" font-style=\"italic\" fill=\"" << kSkyInk
+         << "\" fill-opacity=\"0.72\">" << m.name << "</text>\n";
   }
   std::string svg = svgDocument(view, body.str());
   // The sky's own paper rather than the plate's.
   const std::string plate = std::string("fill=\"") + kPaper + "\"";
-  if (const auto at = svg.find(plate); at != std::string::npos) svg.replace(at, plate.size(), std::string("fill=\"") + kSkyPaper + "\"");
+  if (const auto at = svg.find(plate); at != std::string::npos)
+    svg.replace(at, plate.size(), std::string("fill=\"") + kSkyPaper + "\"");
   std::ofstream(output, std::ios::binary) << svg;
   return 0;
 }

@@ -25,5 +25,6 @@ int main(int argc, char** argv) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   };
   std::printf("a %zu-byte head, a byte at a time (ms per head, %d rounds):\n", head.size(), rounds);
-  for (int r = 0; r < rounds; ++r) std::printf("  from the start %.2f   only new bytes %.3f\n", feed(true), feed(false));
+  for (int r = 0; r < rounds; ++r)
+    std::printf("  from the start %.2f   only new bytes %.3f\n", feed(true), feed(false));
 }

@@ -51,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string response;
   if (scan.state == ostmere::http::HeadScan::complete) {
     if (scan.length > received.size() || scan.length > ostmere::http::max_request_bytes) std::abort();
-    response = ostmere::http::build_response(site, ostmere::http::parse_request(received.substr(0, scan.length)), served, true).bytes;
+    response =
+        ostmere::http::build_response(site, ostmere::http::parse_request(received.substr(0, scan.length)), served, true)
+            .bytes;
   } else if (scan.state == ostmere::http::HeadScan::refused) {
     response = ostmere::http::status_response(scan.status);
   } else {
@@ -59,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     response = ostmere::http::build_response(site, ostmere::http::parse_request(received), served, true).bytes;
   }
   // Every answer is a whole response carrying the policy and nosniff.
-  if (response.rfind("HTTP/1.1 ", 0) != 0 || response.find("\r\nX-Content-Type-Options: nosniff\r\n") == std::string::npos ||
+  if (response.rfind("HTTP/1.1 ", 0) != 0 ||
+      response.find("\r\nX-Content-Type-Options: nosniff\r\n") == std::string::npos ||
       response.find("\r\nContent-Security-Policy: ") == std::string::npos)
     std::abort();
   return 0;

@@ -29,23 +29,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fs::create_directories(file.parent_path());
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   switch (data[0] % 6) {
-    case 0: std::ofstream(file, std::ios::binary) << bytes; break;
+    case 0:
+      std::ofstream(file, std::ios::binary) << bytes;
+      break;
     case 1:  // a link to the bytes elsewhere
       fs::create_directories(root / "elsewhere");
       std::ofstream(root / "elsewhere/target", std::ios::binary) << bytes;
       fs::create_symlink("../../elsewhere/target", file);
       break;
-    case 2: ::mkfifo(file.c_str(), 0600); break;
-    case 3: fs::create_symlink("/dev/zero", file); break;
-    case 4: fs::create_directories(file); break;
-    case 5: break;  // no file at all
+    case 2:
+      ::mkfifo(file.c_str(), 0600);
+      break;
+    case 3:
+      fs::create_symlink("/dev/zero", file);
+      break;
+    case 4:
+      fs::create_directories(file);
+      break;
+    case 5:
+      break;  // no file at all
   }
-  ostmere::scroll::Environment env{
-      [] { return ostmere::Result<fs::path>::ok(root / "bin" / "ostmere"); },
-      [](const char* name) -> std::optional<std::string> {
-        if (std::string(name) == "APPDATA") return root.string();
-        return std::nullopt;
-      }};
+  ostmere::scroll::Environment env{[] { return ostmere::Result<fs::path>::ok(root / "bin" / "ostmere"); },
+                                   [](const char* name) -> std::optional<std::string> {
+                                     if (std::string(name) == "APPDATA") return root.string();
+                                     return std::nullopt;
+                                   }};
   auto loaded = ostmere::scroll::load_scroll(env);
   if (loaded && loaded.value()) {
     const std::string& text = *loaded.value();

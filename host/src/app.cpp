@@ -95,12 +95,11 @@ int run(const Extras& extras) {
     services.trace = extras.trace;
     services.immediate = extras.immediate;
     bridge::Dispatcher dispatcher(services, [&shell](std::function<void()> task) { shell.post(std::move(task)); });
-    shell.set_message_handler([&dispatcher](std::string message, std::string page_uri,
-                                            std::function<void(std::string)> reply) {
-      dispatcher.receive(std::move(message), std::move(page_uri), std::move(reply));
-    });
-    shell.set_content_handler(
-        [](std::string_view path) { return serving::respond(embedded_site(), path); });
+    shell.set_message_handler(
+        [&dispatcher](std::string message, std::string page_uri, std::function<void(std::string)> reply) {
+          dispatcher.receive(std::move(message), std::move(page_uri), std::move(reply));
+        });
+    shell.set_content_handler([](std::string_view path) { return serving::respond(embedded_site(), path); });
 
     // 3. The window and its start page.
     platform::WindowSpec settings = main_window();

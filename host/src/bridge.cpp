@@ -263,8 +263,8 @@ namespace {
 // differently from what opens.
 bool deceptive(char32_t c) {
   return c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || c == 0x061C || c == 0x1680 || c == 0x180E ||
-         (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) ||
-         c == 0x3000 || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
+         (c >= 0x2000 && c <= 0x200F) || (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 ||
+         c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
 }
 
 // Decodes UTF-8 strictly; false for any malformed, overlong or surrogate sequence, or a deceptive character.
@@ -346,7 +346,8 @@ void handle_from_frame(std::string_view envelope, std::string_view view_uri, con
   const std::size_t split = envelope.find('\n');
   const std::string_view frame = split == std::string_view::npos ? std::string_view() : envelope.substr(0, split);
   if (!from_own_origin(frame)) {
-    reply(make_reply(nullptr, commands::Answer::failure("bridge messages are accepted only from the host's own pages")));
+    reply(
+        make_reply(nullptr, commands::Answer::failure("bridge messages are accepted only from the host's own pages")));
     return;
   }
   handle(envelope.substr(split + 1), view_uri, services, std::move(reply));
@@ -377,7 +378,9 @@ void handle(std::string_view message, std::string_view page_uri, const Services&
       }
       std::string url = args["url"].get<std::string>();
       if (!url_may_open(url)) {
-        reply(make_reply(id, commands::Answer::failure("refused to open URL: only http, https, mailto and tel addresses of at most 2048 bytes, without spaces, controls or direction marks, are allowed")));
+        reply(make_reply(
+            id, commands::Answer::failure("refused to open URL: only http, https, mailto and tel addresses of at most "
+                                          "2048 bytes, without spaces, controls or direction marks, are allowed")));
         return;
       }
       on_window(services, [open = services.open_url, url = std::move(url), id, reply] {
@@ -562,7 +565,8 @@ void Dispatcher::receive(std::string envelope, std::string view_uri, Reply reply
       }
       if (!head->last) {
         if (h.arriving.size() >= max_arriving_messages) {
-          return refuse(id_in(std::string_view(envelope).substr(head->length)), "too many bridge messages arriving at once");
+          return refuse(id_in(std::string_view(envelope).substr(head->length)),
+                        "too many bridge messages arriving at once");
         }
         it = h.arriving.emplace(head->key, Arriving{}).first;
       }

@@ -139,8 +139,8 @@ class Dispatcher {
     std::size_t at = 0;
   };
   struct Held {
-    std::string page;                       // the mark of the page now sending
-    std::vector<std::string> pages_left;    // marks of pages since left, newest last
+    std::string page;                     // the mark of the page now sending
+    std::vector<std::string> pages_left;  // marks of pages since left, newest last
     std::map<std::string, Arriving> arriving;
     std::map<std::string, Leaving> leaving;  // long answers being fetched, by message key
   };

@@ -8,7 +8,7 @@
 namespace ostmere {
 
 struct EmbeddedFile {
-  std::string_view path;           // "/archive/index.html"
+  std::string_view path;            // "/archive/index.html"
   const unsigned char* compressed;  // Brotli stream
   std::size_t compressed_size;
   std::size_t original_size;

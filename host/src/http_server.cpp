@@ -41,18 +41,30 @@ extern "C" void on_stop_signal(int) {
 
 const char* reason(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 414: return "URI Too Long";
-    case 421: return "Misdirected Request";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Error";
+    case 200:
+      return "OK";
+    case 304:
+      return "Not Modified";
+    case 400:
+      return "Bad Request";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 414:
+      return "URI Too Long";
+    case 421:
+      return "Misdirected Request";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Error";
   }
 }
 
@@ -74,12 +86,14 @@ std::string response_head(int status, std::string_view type, std::size_t length,
   return r;
 }
 
-std::string plain_response(int status, std::string_view extra = {}, std::string_view detail = {}, bool keep_alive = false) {
+std::string plain_response(int status, std::string_view extra = {}, std::string_view detail = {},
+                           bool keep_alive = false) {
   std::string body = std::to_string(status) + " " + reason(status) + "\n";
   body += detail;
   std::string head_extra = "Cache-Control: no-cache\r\n";
   head_extra += extra;
-  return response_head(status, "text/plain", body.size(), serving::content_security_policy({}), keep_alive, head_extra) +
+  return response_head(status, "text/plain", body.size(), serving::content_security_policy({}), keep_alive,
+                       head_extra) +
          body;
 }
 
@@ -270,8 +284,7 @@ class Server {
     Connection* pick = nullptr;
     for (Connection& c : list) {
       if (c.fd < 0 || !c.idle() || c.cycle == cycle_) continue;
-      if (!pick || (c.kept_alive && !pick->kept_alive) ||
-          (c.kept_alive == pick->kept_alive && c.since < pick->since))
+      if (!pick || (c.kept_alive && !pick->kept_alive) || (c.kept_alive == pick->kept_alive && c.since < pick->since))
         pick = &c;
     }
     if (!pick) return false;
@@ -446,7 +459,8 @@ class Server {
       c.state = Connection::reading;
       c.since = now;
       c.scanned = 0;
-      c.deadline = now + std::chrono::milliseconds(c.received.empty() ? limits_.keep_alive_ms : limits_.head_deadline_ms);
+      c.deadline =
+          now + std::chrono::milliseconds(c.received.empty() ? limits_.keep_alive_ms : limits_.head_deadline_ms);
       process(c, now);
       return;
     }
@@ -692,10 +706,10 @@ bool host_allowed(std::string_view host, const Authority& served) {
   in6_addr v6{}, served_v6{};
   const bool served_is_v4 = ::inet_pton(AF_INET, served.address.c_str(), &served_v4) == 1;
   const bool served_is_v6 = !served_is_v4 && ::inet_pton(AF_INET6, served.address.c_str(), &served_v6) == 1;
-  const bool wildcard = (served_is_v4 && served_v4.s_addr == htonl(INADDR_ANY)) ||
-                        (served_is_v6 && IN6_IS_ADDR_UNSPECIFIED(&served_v6));
-  const bool loopback = (served_is_v4 && (ntohl(served_v4.s_addr) >> 24) == 127) ||
-                        (served_is_v6 && IN6_IS_ADDR_LOOPBACK(&served_v6));
+  const bool wildcard =
+      (served_is_v4 && served_v4.s_addr == htonl(INADDR_ANY)) || (served_is_v6 && IN6_IS_ADDR_UNSPECIFIED(&served_v6));
+  const bool loopback =
+      (served_is_v4 && (ntohl(served_v4.s_addr) >> 24) == 127) || (served_is_v6 && IN6_IS_ADDR_LOOPBACK(&served_v6));
   if (same_name(name, "localhost")) return wildcard || loopback;
   // A number cannot be rebound; it is the address itself (or one of them, listening on every one).
   const std::string text(name);
@@ -758,8 +772,8 @@ Answer build_response(std::span<const EmbeddedFile> site, const ParsedRequest& r
   }
 }
 
-int serve(std::span<const EmbeddedFile> site, const std::string& address, const std::string& port,
-          std::string& error, const Limits& limits) {
+int serve(std::span<const EmbeddedFile> site, const std::string& address, const std::string& port, std::string& error,
+          const Limits& limits) {
   if (::pipe2(stop_pipe, O_CLOEXEC) != 0) {
     error = std::string("cannot create pipe: ") + std::strerror(errno);
     return 1;

@@ -89,7 +89,7 @@ struct Limits {
 
 // Listens on ADDR:PORT, prints "Serving on http://ADDR:PORT/" once listening, and serves until SIGINT
 // or SIGTERM. Returns the process exit code; errors are reported on `error`.
-int serve(std::span<const EmbeddedFile> site, const std::string& address, const std::string& port,
-          std::string& error, const Limits& limits = {});
+int serve(std::span<const EmbeddedFile> site, const std::string& address, const std::string& port, std::string& error,
+          const Limits& limits = {});
 
 }  // namespace ostmere::http

@@ -116,8 +116,8 @@ std::string decompress(const EmbeddedFile& file) {
   std::string out(file.original_size, '\0');
   std::size_t size = out.size();
   if (file.original_size == 0) return out;
-  auto result = BrotliDecoderDecompress(file.compressed_size, file.compressed, &size,
-                                        reinterpret_cast<uint8_t*>(out.data()));
+  auto result =
+      BrotliDecoderDecompress(file.compressed_size, file.compressed, &size, reinterpret_cast<uint8_t*>(out.data()));
   if (result != BROTLI_DECODER_RESULT_SUCCESS || size != file.original_size) {
     throw std::runtime_error("embedded file is corrupt: " + std::string(file.path));
   }
@@ -140,8 +140,10 @@ bool accepts_brotli(std::string_view value) {
       weight = weight_of(param.substr(2));
       if (weight < 0) continue;
     }
-    if (same_token(coding, "br")) br = weight;
-    else if (coding == "*") any = weight;
+    if (same_token(coding, "br"))
+      br = weight;
+    else if (coding == "*")
+      any = weight;
   }
   return br >= 0 ? br > 0 : any > 0;
 }
@@ -158,7 +160,8 @@ bool none_match_names(std::string_view value, std::string_view tag) {
   if (tag.empty()) return false;
   if (trim(value) == "*") return true;
   for (;;) {
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.front() == ',')) value.remove_prefix(1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.front() == ','))
+      value.remove_prefix(1);
     if (value.empty()) return false;
     if (starts_with(value, "W/")) value.remove_prefix(2);
     if (value.empty() || value.front() != '"') return false;

@@ -65,9 +65,7 @@ std::string compress(const std::string& data) {
   return out;
 }
 
-bool is_html(const std::string& path) {
-  return path.size() >= 5 && path.compare(path.size() - 5, 5, ".html") == 0;
-}
+bool is_html(const std::string& path) { return path.size() >= 5 && path.compare(path.size() - 5, 5, ".html") == 0; }
 
 std::string cpp_string(const std::string& s) {
   std::string out = "\"";
@@ -112,8 +110,8 @@ void write_table(const fs::path& out_path, const std::vector<Entry>& entries) {
     const auto& e = entries[i];
     std::string n = std::to_string(i);
     code += "  {" + cpp_string(e.path) + ", data" + n + ", " + std::to_string(e.compressed.size()) + ", " +
-            std::to_string(e.original_size) + ", " +
-            (e.hashes.empty() ? std::string("{}") : "hashes" + n) + ", " + cpp_string(e.content_hash) + "},\n";
+            std::to_string(e.original_size) + ", " + (e.hashes.empty() ? std::string("{}") : "hashes" + n) + ", " +
+            cpp_string(e.content_hash) + "},\n";
   }
   if (entries.empty()) code += "  {\"\", nullptr, 0, 0, {}, {}},\n";
   code += "};\n\n}  // namespace\n\n";

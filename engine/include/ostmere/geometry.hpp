@@ -54,10 +54,10 @@ std::vector<Point> jitterPoints(const std::vector<Point>& points, Random& g, dou
 
 std::string smoothPath(const std::vector<Point>& points, bool closed = false);
 std::string polylinePath(const std::vector<Point>& points, Random& g, double jitterAmount, bool closed = false);
-Stroke curveStroke(const std::vector<Point>& points, Random& g, double width, double opacity,
-                   double jitterAmount, bool closed = false);
-Stroke lineStroke(const std::vector<Point>& points, Random& g, double width, double opacity,
-                  double jitterAmount, bool closed = false);
+Stroke curveStroke(const std::vector<Point>& points, Random& g, double width, double opacity, double jitterAmount,
+                   bool closed = false);
+Stroke lineStroke(const std::vector<Point>& points, Random& g, double width, double opacity, double jitterAmount,
+                  bool closed = false);
 
 struct SketchOptions {
   double jitter = 1.1;

@@ -16,14 +16,14 @@ namespace ostmere {
 struct GlyphRequest {
   std::string name;
   double x = 0, y = 0;
-  double size = 10;      // n, or the ladder/vessel height, or the ring radius
-  double width = 0;      // mountains and the bookcase
+  double size = 10;  // n, or the ladder/vessel height, or the ring radius
+  double width = 0;  // mountains and the bookcase
   double height = 0;
-  std::string kind;      // finding kind, portal form or landmark slug
+  std::string kind;  // finding kind, portal form or landmark slug
   bool open = false;
-  int count = 0;         // hamlets, stipple
-  double radius = 0;     // hamlets
-  double scale = 1;      // hamlets
+  int count = 0;              // hamlets, stipple
+  double radius = 0;          // hamlets
+  double scale = 1;           // hamlets
   std::vector<Point> points;  // paths, rivers, outlines
 };
 struct GlyphResult {

@@ -17,8 +17,8 @@ const std::vector<std::string_view>& innerLandmarkKinds();
 // The figure forms with a drawing, in a fixed order.
 const std::vector<std::string_view>& innerFigureForms();
 
-// The Inner Lands entry points ("inner_vignette", "inner_figure", "inner_lands", "inner_locations"): JSON request text in, one result
-// buffer out; every failure is an error result.
+// The Inner Lands entry points ("inner_vignette", "inner_figure", "inner_lands", "inner_locations"): JSON request text
+// in, one result buffer out; every failure is an error result.
 ResultBytes handleInnerRequest(std::string_view entry, std::string_view request);
 
 }  // namespace ostmere

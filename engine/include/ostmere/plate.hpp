@@ -89,13 +89,13 @@ struct PlateSite {
 struct PlateScene {
   PlateLand land;
   std::vector<Stroke> far;
-  std::vector<Stroke> mid;   // quick and detail pass together
-  std::vector<Stroke> near;  // detail pass only
+  std::vector<Stroke> mid;    // quick and detail pass together
+  std::vector<Stroke> near;   // detail pass only
   std::vector<Stroke> micro;  // detail pass only
   std::vector<PlateTile> midTiles, nearTiles, microTiles;
   std::vector<Territory> territories;
-  double cost = 0;      // shore + sea + far + mid, plus near after the detail pass
-  bool detail = false;  // the detail pass ran; its lists are the ones above
+  double cost = 0;                // shore + sea + far + mid, plus near after the detail pass
+  bool detail = false;            // the detail pass ran; its lists are the ones above
   std::vector<StageTime> stages;  // generation time per stage (a measure only)
   std::vector<PlateSpan> spans;   // the named parts of the terrain, region, road and detail stages
   std::vector<PlateSite> sites;   // detail pass only

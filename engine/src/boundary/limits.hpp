@@ -84,7 +84,8 @@ inline double segmentLength(double dx, double dy) { return std::sqrt(dx * dx + d
 // Length of a polyline; infinite when the coordinates are too large to measure.
 inline double polylineLength(const std::vector<Point>& pts) {
   double total = 0;
-  for (std::size_t i = 0; i + 1 < pts.size(); ++i) total += segmentLength(pts[i + 1].x - pts[i].x, pts[i + 1].y - pts[i].y);
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+    total += segmentLength(pts[i + 1].x - pts[i].x, pts[i + 1].y - pts[i].y);
   return total;
 }
 

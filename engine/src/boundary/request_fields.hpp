@@ -55,7 +55,8 @@ inline std::vector<Point> pointList(const json& j, const char* key) {
   const auto it = j.find(key);
   if (it == j.end() || !it->is_array()) return out;
   for (const json& p : *it) {
-    if ((p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number()) || p.is_object()) out.push_back(pointOf(p));
+    if ((p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number()) || p.is_object())
+      out.push_back(pointOf(p));
   }
   return out;
 }

@@ -135,7 +135,8 @@ ResultBytes builder(const json& j) {
   } else if (op == "polylinePath") {
     w.texts({polylinePath(pts, g, lengthField(j, "jitter", 0), closed)});
   } else if (op == "curveStroke" || op == "lineStroke") {
-    const double width = lengthField(j, "width", 1), opacity = num(j, "opacity", 1), amount = lengthField(j, "jitter", 0);
+    const double width = lengthField(j, "width", 1), opacity = num(j, "opacity", 1),
+                 amount = lengthField(j, "jitter", 0);
     const Stroke s = op == "curveStroke" ? curveStroke(pts, g, width, opacity, amount, closed)
                                          : lineStroke(pts, g, width, opacity, amount, closed);
     w.texts({s.d});
@@ -152,13 +153,15 @@ ResultBytes builder(const json& j) {
   } else if (op == "taperedStroke") {
     // Resampled every 7 units before it is drawn.
     if (!detail::withinBudget(detail::resampledPoints(pts, 7))) return errorResult(over);
-    w.texts({taperedStroke(pts, g, lengthField(j, "startWidth", 1), lengthField(j, "endWidth", 1), lengthField(j, "jitter", 0.6))});
+    w.texts({taperedStroke(pts, g, lengthField(j, "startWidth", 1), lengthField(j, "endWidth", 1),
+                           lengthField(j, "jitter", 0.6))});
   } else if (op == "hatchFill") {
     const HatchOptions h = hatchOptions(options);
     if (!hatchFits(pts, h)) return errorResult(over);
     w.texts(hatchFill(pts, g, h));
   } else if (op == "scribbleCircle") {
-    w.texts(scribbleCircle(cx, cy, lengthField(j, "radius", 10), g, detail::countField(j, "passes", 2, 0, detail::kMaxPasses)));
+    w.texts(scribbleCircle(cx, cy, lengthField(j, "radius", 10), g,
+                           detail::countField(j, "passes", 2, 0, detail::kMaxPasses)));
   } else {
     return errorResult("builder: unknown op \"" + op + "\"");
   }
@@ -180,7 +183,8 @@ ResultBytes glyph(const json& j) {
   r.scale = detail::boundedField(j, "scale", 1, 100);
   r.points = detail::boundedPoints(pointList(j, "points"));
   // Ribbons and stipples walk their line in steps of a unit or so.
-  if (!(detail::polylineLength(r.points) <= 4 * detail::kMaxCoordinate)) return errorResult(detail::overBudget("glyph"));
+  if (!(detail::polylineLength(r.points) <= 4 * detail::kMaxCoordinate))
+    return errorResult(detail::overBudget("glyph"));
   Random g = generatorOf(j);
   const GlyphResult out = drawGlyph(r, g);
   if (!out.ok) return errorResult("glyph: unknown name \"" + r.name + "\"");

@@ -206,8 +206,8 @@ std::vector<PathBucket> bucketStrokes(const std::vector<Stroke>& strokes, double
       cy = cellOf(start->y);
     }
     const char kind = occlude ? 'o' : fill ? 'f' : 's';
-    const auto [it, fresh] =
-        index.try_emplace(Look{bitsOf(width), bitsOf(opacity), cx, cy, kind}, static_cast<std::uint32_t>(pending.size()));
+    const auto [it, fresh] = index.try_emplace(Look{bitsOf(width), bitsOf(opacity), cx, cy, kind},
+                                               static_cast<std::uint32_t>(pending.size()));
     if (fresh) {
       pending.push_back({width, opacity, fill, occlude, cx, cy, s.d.size()});
     } else {

@@ -147,8 +147,8 @@ std::string polylinePath(const std::vector<Point>& points, Random& g, double jit
   return d;
 }
 
-Stroke curveStroke(const std::vector<Point>& points, Random& g, double width, double opacity,
-                   double jitterAmount, bool closed) {
+Stroke curveStroke(const std::vector<Point>& points, Random& g, double width, double opacity, double jitterAmount,
+                   bool closed) {
   Stroke s;
   s.d = smoothPath(jitterPoints(points, g, jitterAmount), closed);
   s.w = width;
@@ -156,8 +156,8 @@ Stroke curveStroke(const std::vector<Point>& points, Random& g, double width, do
   return s;
 }
 
-Stroke lineStroke(const std::vector<Point>& points, Random& g, double width, double opacity,
-                  double jitterAmount, bool closed) {
+Stroke lineStroke(const std::vector<Point>& points, Random& g, double width, double opacity, double jitterAmount,
+                  bool closed) {
   Stroke s;
   s.d = polylinePath(points, g, jitterAmount, closed);
   s.w = width;

@@ -68,10 +68,14 @@ double sin(double x) {
   if (!(a < kReductionLimit)) return std::sin(x);
   double y0 = 0, y1 = 0;
   switch (reduce(x, y0, y1)) {
-    case 0: return kernelSin(y0, y1);
-    case 1: return kernelCos(y0, y1);
-    case 2: return -kernelSin(y0, y1);
-    default: return -kernelCos(y0, y1);
+    case 0:
+      return kernelSin(y0, y1);
+    case 1:
+      return kernelCos(y0, y1);
+    case 2:
+      return -kernelSin(y0, y1);
+    default:
+      return -kernelCos(y0, y1);
   }
 }
 
@@ -81,10 +85,14 @@ double cos(double x) {
   if (!(a < kReductionLimit)) return std::cos(x);
   double y0 = 0, y1 = 0;
   switch (reduce(x, y0, y1)) {
-    case 0: return kernelCos(y0, y1);
-    case 1: return -kernelSin(y0, y1);
-    case 2: return -kernelCos(y0, y1);
-    default: return kernelSin(y0, y1);
+    case 0:
+      return kernelCos(y0, y1);
+    case 1:
+      return -kernelSin(y0, y1);
+    case 2:
+      return -kernelCos(y0, y1);
+    default:
+      return kernelSin(y0, y1);
   }
 }
 

@@ -122,8 +122,8 @@ Glyph houseGlyph(double x, double y, double n, Random& g) {
   const double h = jit(g, 0.08 * n);
   const Points walls{{x - L / 2, y}, {x - L / 2 + h, y - S}, {x + L / 2 + h, y - S}, {x + L / 2, y}};
   out.paths.push_back(curve(walls, g, 0.35, 1.1, 0.95));
-  const Points roof{{x - 0.62 * L + h, y - S}, {x + h + jit(g, 0.6), y - S - n * rr(g, 0.45, 0.75)},
-                    {x + 0.62 * L + h, y - S}};
+  const Points roof{
+      {x - 0.62 * L + h, y - S}, {x + h + jit(g, 0.6), y - S - n * rr(g, 0.45, 0.75)}, {x + 0.62 * L + h, y - S}};
   out.paths.push_back(curve(roof, g, 0.35, 1.2, 1));
   HatchOptions hatch;
   hatch.angle = 52;
@@ -154,7 +154,8 @@ Glyph towerGlyph(double x, double y, double n, Random& g) {
     const double m = 0.28 * n;
     for (int k = 0; k < 3; ++k) {
       const double cx = x - half + (2 * half) * (k + 0.5) / 3;
-      out.paths.push_back(straight({{cx - 1, y - S}, {cx - 1, y - S - m}, {cx + 1, y - S - m}, {cx + 1, y - S}}, 0.9, 0.9));
+      out.paths.push_back(
+          straight({{cx - 1, y - S}, {cx - 1, y - S - m}, {cx + 1, y - S - m}, {cx + 1, y - S}}, 0.9, 0.9));
     }
   }
   return out;
@@ -260,7 +261,8 @@ Glyph findingGlyph(double x, double y, std::string_view kind, Random& g) {
       const double lx = x - 3 + 2 * leg;
       p.push_back(curve({{lx, y - 4.5}, {lx + 0.4, y}}, g, 0.2, 0.8, 0.9));
     }
-    p.push_back(filled(straightPath({{x + 2.6, y - 8.4}, {x + 3.4, y - 8.4}, {x + 3.4, y - 7.6}, {x + 2.6, y - 7.6}}, true), 0.9));
+    p.push_back(filled(
+        straightPath({{x + 2.6, y - 8.4}, {x + 3.4, y - 8.4}, {x + 3.4, y - 7.6}, {x + 2.6, y - 7.6}}, true), 0.9));
   } else if (kind == "note") {
     p.push_back(line({{x - 4.5, y}, {x - 4.5, y - 11}, {x + 4.5, y - 11}, {x + 4.5, y}}, g, 0.3, 1, 0.9, true));
     for (int i = 0; i < 3; ++i) p.push_back(line({{x - 3, y - 8 + 3 * i}, {x + 3, y - 8 + 3 * i}}, g, 0.2, 0.5, 0.9));
@@ -373,8 +375,8 @@ std::vector<Stroke> shoreRipples(const std::vector<Point>& outline, Random& g, i
 
 std::vector<Stroke> landStipple(const std::vector<Point>& outline, Random& g, int count) {
   std::vector<Stroke> out;
-  const Points pts = scatterInPolygon(outline, g, count,
-                                      [](double fx, double fy) { return 0.15 + 0.5 * (1 - fy) + 0.1 * fx; });
+  const Points pts =
+      scatterInPolygon(outline, g, count, [](double fx, double fy) { return 0.15 + 0.5 * (1 - fy) + 0.1 * fx; });
   for (const Point& p : pts) {
     const double dx = rr(g, 0.6, 1.8);
     const double dy = rr(g, -0.5, 0.5);

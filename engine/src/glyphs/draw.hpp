@@ -110,7 +110,8 @@ inline std::string mapAbsolutePath(const std::string& d, const std::function<Poi
     const char c = d[i];
     if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
       std::size_t j = i;
-      while (j < d.size() && ((d[j] >= '0' && d[j] <= '9') || d[j] == '-' || d[j] == '.' || d[j] == 'e' || d[j] == '+')) ++j;
+      while (j < d.size() && ((d[j] >= '0' && d[j] <= '9') || d[j] == '-' || d[j] == '.' || d[j] == 'e' || d[j] == '+'))
+        ++j;
       nums.push_back(std::strtod(d.c_str() + i, nullptr));
       i = j;
     } else if (c == 'M' || c == 'L' || c == 'C' || c == 'Q' || c == 'Z') {

@@ -22,8 +22,8 @@ std::vector<Stroke> ladderGlyph(Point B, double H, Random& g) {
     }
     for (int k = 0; k < rungs; ++k) {
       const double f = static_cast<double>(k) / rungs;
-      out.push_back(curve({rail[static_cast<std::size_t>(k)], rail[static_cast<std::size_t>(k + 1)]}, g, 1,
-                          widthAt(f), opacityAt(f)));
+      out.push_back(curve({rail[static_cast<std::size_t>(k)], rail[static_cast<std::size_t>(k + 1)]}, g, 1, widthAt(f),
+                          opacityAt(f)));
     }
   }
   for (int k = 0; k <= rungs; ++k) {
@@ -78,8 +78,10 @@ std::vector<Stroke> vesselGlyph(Point B, double T, Random& g) {
   const double tip = B.y - T;
   for (int k = 0; k < 4; ++k) {
     const double w = hw * (1 - 0.22 * k);
-    out.push_back(curve({{B.x - w, top}, {B.x - w * 0.5, top - (tip - top) * -0.55}, {B.x, tip}}, g, 0.4, 1.6 - 0.3 * k, 0.9));
-    out.push_back(curve({{B.x + w, top}, {B.x + w * 0.5, top - (tip - top) * -0.55}, {B.x, tip}}, g, 0.4, 1.6 - 0.3 * k, 0.9));
+    out.push_back(
+        curve({{B.x - w, top}, {B.x - w * 0.5, top - (tip - top) * -0.55}, {B.x, tip}}, g, 0.4, 1.6 - 0.3 * k, 0.9));
+    out.push_back(
+        curve({{B.x + w, top}, {B.x + w * 0.5, top - (tip - top) * -0.55}, {B.x, tip}}, g, 0.4, 1.6 - 0.3 * k, 0.9));
   }
   const Point window{B.x, B.y - 0.62 * T};
   addAll(out, scribbleCircle(window.x, window.y, 0.05 * T, g, 1), 2, 0.9);
@@ -88,11 +90,16 @@ std::vector<Stroke> vesselGlyph(Point B, double T, Random& g) {
     const Point r = polar(window, kPi / 4 + k * kPi / 2, 0.065 * T);
     addAll(out, scribbleCircle(r.x, r.y, 0.004 * T, g, 1), 0.8, 0.8);
   }
-  out.push_back(line({{B.x - 0.03 * T, B.y - 0.5 * T}, {B.x + 0.03 * T, B.y - 0.5 * T}, {B.x + 0.03 * T, B.y - 0.47 * T},
-                      {B.x - 0.03 * T, B.y - 0.47 * T}}, g, 0.4, 0.8, 0.8, true));
+  out.push_back(line({{B.x - 0.03 * T, B.y - 0.5 * T},
+                      {B.x + 0.03 * T, B.y - 0.5 * T},
+                      {B.x + 0.03 * T, B.y - 0.47 * T},
+                      {B.x - 0.03 * T, B.y - 0.47 * T}},
+                     g, 0.4, 0.8, 0.8, true));
   for (int side = -1; side <= 1; side += 2) {
-    out.push_back(curve({{B.x + side * hw, B.y - 0.36 * T}, {B.x + side * (hw + 0.08 * T), B.y - 0.24 * T},
-                         {B.x + side * (hw + 0.06 * T), B.y - 0.2 * T}, {B.x + side * hw, B.y - 0.27 * T}},
+    out.push_back(curve({{B.x + side * hw, B.y - 0.36 * T},
+                         {B.x + side * (hw + 0.08 * T), B.y - 0.24 * T},
+                         {B.x + side * (hw + 0.06 * T), B.y - 0.2 * T},
+                         {B.x + side * hw, B.y - 0.27 * T}},
                         g, 0.5, 1.6, 0.9));
   }
   return out;
@@ -107,8 +114,9 @@ std::vector<Stroke> exhaustGlyph(Point B, double T, Random& g) {
     const double w = rr(g, 1.4, 3.6);
     const double o = rr(g, 0.25, 0.7);
     const double sy = B.y + 0.1 * T;
-    out.push_back(curve({{sx, sy}, {sx + (l - 0.5) * 0.1 * T, sy + reach * 0.5}, {sx + (l - 0.5) * 0.2 * T, sy + reach}}, g,
-                        1.5, w, o));
+    out.push_back(
+        curve({{sx, sy}, {sx + (l - 0.5) * 0.1 * T, sy + reach * 0.5}, {sx + (l - 0.5) * 0.2 * T, sy + reach}}, g, 1.5,
+              w, o));
   }
   return out;
 }

@@ -10,15 +10,20 @@ using namespace detail;
 
 Glyph shardsLandmark(double x, double y, double n, Random& g) {
   Glyph out{{}, y};
-  out.paths.push_back(curve({{x - 4 * n, y - 0.4 * n}, {x - 2 * n, y - 0.7 * n}, {x, y - 0.35 * n}, {x + 2 * n, y - 0.75 * n},
-                             {x + 4 * n, y - 0.4 * n}}, g, 0.6, 0.8, 0.5));
+  out.paths.push_back(curve({{x - 4 * n, y - 0.4 * n},
+                             {x - 2 * n, y - 0.7 * n},
+                             {x, y - 0.35 * n},
+                             {x + 2 * n, y - 0.75 * n},
+                             {x + 4 * n, y - 0.4 * n}},
+                            g, 0.6, 0.8, 0.5));
   for (int i = 0; i < 7; ++i) {
     const double f = (i - 3) / 3.0;
     const double h = n * (4.2 - 2.2 * std::fabs(f)) * rr(g, 0.9, 1.1);
     const double lean = f * 0.5 * n;
     const double bx = x + f * 2.4 * n;
     const double hw = n * rr(g, 0.35, 0.55);
-    const Points shard{{bx - hw, y}, {bx + lean - 0.1 * n, y - h}, {bx + lean + 0.15 * n, y - h + 0.3 * n}, {bx + hw, y}};
+    const Points shard{
+        {bx - hw, y}, {bx + lean - 0.1 * n, y - h}, {bx + lean + 0.15 * n, y - h + 0.3 * n}, {bx + hw, y}};
     out.paths.push_back(occluder(straightPath(shard, true)));
     out.paths.push_back(line(shard, g, 0.4, 1.3, 0.95, true));
     if (i % 2 == 1) {
@@ -34,8 +39,8 @@ Glyph shardsLandmark(double x, double y, double n, Random& g) {
 
 Glyph fingersLandmark(double x, double y, double n, Random& g) {
   Glyph out{{}, y};
-  out.paths.push_back(curve({{x - 3 * n, y}, {x - 1.5 * n, y - 0.8 * n}, {x + 1.5 * n, y - 0.9 * n}, {x + 3 * n, y}}, g, 0.8,
-                            1.4, 0.9));
+  out.paths.push_back(curve({{x - 3 * n, y}, {x - 1.5 * n, y - 0.8 * n}, {x + 1.5 * n, y - 0.9 * n}, {x + 3 * n, y}}, g,
+                            0.8, 1.4, 0.9));
   SketchOptions so;
   so.jitter = 0.05 * n;
   so.step = 0.4 * n;
@@ -44,8 +49,10 @@ Glyph fingersLandmark(double x, double y, double n, Random& g) {
     const double bx = x + (i - 1.5) * 0.9 * n;
     const double h = n * (3.2 + (i == 1 || i == 2 ? 0.9 : 0)) * rr(g, 0.9, 1.05);
     const double bend = jit(g, 0.4 * n);
-    const Points finger{{bx - 0.3 * n, y - 0.6 * n}, {bx - 0.28 * n + bend * 0.5, y - 0.6 * n - h * 0.55},
-                        {bx + bend, y - 0.6 * n - h}, {bx + 0.28 * n + bend * 0.5, y - 0.6 * n - h * 0.55},
+    const Points finger{{bx - 0.3 * n, y - 0.6 * n},
+                        {bx - 0.28 * n + bend * 0.5, y - 0.6 * n - h * 0.55},
+                        {bx + bend, y - 0.6 * n - h},
+                        {bx + 0.28 * n + bend * 0.5, y - 0.6 * n - h * 0.55},
                         {bx + 0.3 * n, y - 0.6 * n}};
     addAll(out.paths, sketchStroke(finger, g, so), 1.4, 0.9);
   }
@@ -79,7 +86,8 @@ Glyph bookcaseLandmark(double x, double y, double width, double height, Random& 
       for (double sx = bx0; sx < bx1;) {
         const double w = rr(g, 2.5, 5.5);
         const double h = shelfH * rr(g, 0.55, 0.9);
-        out.paths.push_back(line({{sx, floorY}, {sx, floorY - h}, {std::min(bx1, sx + w), floorY - h}}, g, 0.2, 0.6, 0.75));
+        out.paths.push_back(
+            line({{sx, floorY}, {sx, floorY - h}, {std::min(bx1, sx + w), floorY - h}}, g, 0.2, 0.6, 0.75));
         sx += w;
       }
     }
@@ -99,13 +107,17 @@ Glyph daisLandmark(double x, double y, double n, Random& g) {
   for (int k = 0; k < 4; ++k) {
     const double half = n * (3.2 - 0.6 * k);
     const double h = 0.45 * n;
-    out.paths.push_back(line({{x - half, top}, {x - half, top - h}, {x + half, top - h}, {x + half, top}}, g, 0.4, 1.3, 0.9));
+    out.paths.push_back(
+        line({{x - half, top}, {x - half, top - h}, {x + half, top - h}, {x + half, top}}, g, 0.4, 1.3, 0.9));
     top -= h;
   }
   const double sw = 0.7 * n;
-  out.paths.push_back(line({{x - sw, top}, {x - sw, top - 2.2 * n}, {x + sw, top - 2.2 * n}, {x + sw, top}}, g, 0.4, 1.5, 0.95));
-  out.paths.push_back(line({{x - sw, top - 0.8 * n}, {x - 1.3 * sw, top - 0.8 * n}, {x - 1.3 * sw, top}}, g, 0.4, 1.2, 0.9));
-  out.paths.push_back(line({{x + sw, top - 0.8 * n}, {x + 1.3 * sw, top - 0.8 * n}, {x + 1.3 * sw, top}}, g, 0.4, 1.2, 0.9));
+  out.paths.push_back(
+      line({{x - sw, top}, {x - sw, top - 2.2 * n}, {x + sw, top - 2.2 * n}, {x + sw, top}}, g, 0.4, 1.5, 0.95));
+  out.paths.push_back(
+      line({{x - sw, top - 0.8 * n}, {x - 1.3 * sw, top - 0.8 * n}, {x - 1.3 * sw, top}}, g, 0.4, 1.2, 0.9));
+  out.paths.push_back(
+      line({{x + sw, top - 0.8 * n}, {x + 1.3 * sw, top - 0.8 * n}, {x + 1.3 * sw, top}}, g, 0.4, 1.2, 0.9));
   out.paths.push_back(line({{x - sw, top - 0.6 * n}, {x + sw, top - 0.6 * n}}, g, 0.4, 0.8, 0.8));
   return out;
 }
@@ -119,7 +131,8 @@ Glyph fallenBoughLandmark(double x, double y, double n, Random& g) {
     const Point at = along[std::min(along.size() - 1, static_cast<std::size_t>(1 + k * (along.size() - 1) / 9))];
     const double len = n * rr(g, 0.8, 1.6);
     const double side = jit(g, 0.6 * n);
-    out.paths.push_back(curve({at, {at.x + side, at.y + 0.4 * len}, {at.x + 1.4 * side, at.y + len}}, g, 0.5, 0.8, 0.75));
+    out.paths.push_back(
+        curve({at, {at.x + side, at.y + 0.4 * len}, {at.x + 1.4 * side, at.y + len}}, g, 0.5, 0.8, 0.75));
   }
   addAll(out.paths, scribbleCircle(x, y - 0.45 * n, 0.3 * n, g, 3), 0.7, 0.8);
   return out;
@@ -136,8 +149,10 @@ Glyph gapRingLandmark(double x, double y, double n, Random& g) {
     }
     const double h = n * rr(g, 1.1, 1.6);
     const double hw = 0.3 * n;
-    out.paths.push_back(occluder(straightPath({{at.x - hw, at.y}, {at.x - hw, at.y - h}, {at.x + hw, at.y - h}, {at.x + hw, at.y}}, true)));
-    out.paths.push_back(line({{at.x - hw, at.y}, {at.x - hw, at.y - h}, {at.x + hw, at.y - h}, {at.x + hw, at.y}}, g, 0.4, 1.2, 0.9));
+    out.paths.push_back(occluder(
+        straightPath({{at.x - hw, at.y}, {at.x - hw, at.y - h}, {at.x + hw, at.y - h}, {at.x + hw, at.y}}, true)));
+    out.paths.push_back(
+        line({{at.x - hw, at.y}, {at.x - hw, at.y - h}, {at.x + hw, at.y - h}, {at.x + hw, at.y}}, g, 0.4, 1.2, 0.9));
   }
   return out;
 }
@@ -148,7 +163,9 @@ Glyph shrineHouseLandmark(double x, double y, double n, Random& g) {
   const Points house{{x - w, y}, {x - w, y - h}, {x, y - 2 * h}, {x + w, y - h}, {x + w, y}};
   out.paths.push_back(line(house, g, 0.4, 1.4, 0.95));
   out.paths.push_back(line({{x - w, y - h}, {x + w, y - h}}, g, 0.4, 0.9, 0.85));
-  out.paths.push_back(line({{x - 0.25 * n, y}, {x - 0.25 * n, y - 0.7 * n}, {x + 0.25 * n, y - 0.7 * n}, {x + 0.25 * n, y}}, g, 0.3, 0.9, 0.9));
+  out.paths.push_back(
+      line({{x - 0.25 * n, y}, {x - 0.25 * n, y - 0.7 * n}, {x + 0.25 * n, y - 0.7 * n}, {x + 0.25 * n, y}}, g, 0.3,
+           0.9, 0.9));
   Points reflection;
   for (const Point& p : house) reflection.push_back({p.x, 2 * y - p.y + 0.2 * n});
   out.paths.push_back(line(reflection, g, 0.8, 0.6, 0.25));
@@ -184,8 +201,9 @@ Glyph pathLandmark(double x, double y, double n, Random& g) {
     const double side = k % 2 ? -1 : 1;
     const Point tip{from.x + side * n * rr(g, 0.9, 1.4), from.y - n * rr(g, 0.2, 0.6)};
     out.paths.push_back(curve({from, {(from.x + tip.x) / 2, from.y - 0.1 * n}, tip}, g, 0.4, 1.1, 0.9));
-    out.paths.push_back(line({{tip.x - side * 0.25 * n, tip.y - 0.18 * n}, tip, {tip.x - side * 0.25 * n, tip.y + 0.18 * n}},
-                             g, 0.2, 0.9, 0.9));
+    out.paths.push_back(
+        line({{tip.x - side * 0.25 * n, tip.y - 0.18 * n}, tip, {tip.x - side * 0.25 * n, tip.y + 0.18 * n}}, g, 0.2,
+             0.9, 0.9));
   }
   return out;
 }
@@ -198,7 +216,8 @@ Glyph leaningStoneLandmark(double x, double y, double n, Random& g) {
   out.paths.push_back(line(slab, g, 0.5, 1.6, 0.95, true));
   for (int k = 1; k <= 9; ++k) {
     const double f = k / 10.0;
-    out.paths.push_back(line({{x - w + lean * f, y - h * f}, {x + w + lean * f, y - h * f + 0.02 * n}}, g, 0.3, 0.6, 0.6));
+    out.paths.push_back(
+        line({{x - w + lean * f, y - h * f}, {x + w + lean * f, y - h * f + 0.02 * n}}, g, 0.3, 0.6, 0.6));
   }
   for (int k = 0; k < 6; ++k) {
     const double cx = x + jit(g, 2 * n);
@@ -246,13 +265,17 @@ Glyph youngTreeLandmark(double x, double y, double n, Random& g) {
     const double side = k % 2 ? 1 : -1;
     const double len = n * rr(g, 0.35, 0.6);
     const Point tip{at.x + side * len, at.y - 0.3 * len};
-    out.paths.push_back(curve({at, {(at.x + tip.x) / 2, at.y - 0.4 * len}, tip, {(at.x + tip.x) / 2, at.y + 0.05 * len}, at},
-                              g, 0.2, 0.7, 0.85, true));
+    out.paths.push_back(
+        curve({at, {(at.x + tip.x) / 2, at.y - 0.4 * len}, tip, {(at.x + tip.x) / 2, at.y + 0.05 * len}, at}, g, 0.2,
+              0.7, 0.85, true));
   }
-  for (const Point& bud : {stemA.back(), stemB.back()}) addAll(out.paths, scribbleCircle(bud.x, bud.y, 0.08 * n, g, 1), 0.7, 0.9);
+  for (const Point& bud : {stemA.back(), stemB.back()})
+    addAll(out.paths, scribbleCircle(bud.x, bud.y, 0.08 * n, g, 1), 0.7, 0.9);
   for (int k = 0; k < 4; ++k) {
     const double side = k < 2 ? -1 : 1;
-    const Points root{{x, y}, {x + side * (0.3 + 0.3 * (k % 2)) * n, y + 0.2 * n}, {x + side * (0.5 + 0.4 * (k % 2)) * n, y + 0.35 * n}};
+    const Points root{{x, y},
+                      {x + side * (0.3 + 0.3 * (k % 2)) * n, y + 0.2 * n},
+                      {x + side * (0.5 + 0.4 * (k % 2)) * n, y + 0.35 * n}};
     out.paths.push_back(curve(root, g, 0.3, 0.7, 0.7));
   }
   return out;
@@ -285,8 +308,9 @@ Glyph thornLandmark(double x, double y, double n, Random& g, const ThornOptions&
 
 const std::vector<std::string_view>& landmarkSlugs() {
   static const std::vector<std::string_view> slugs{
-      "crystal-caves",  "titan-age",     "the-archives", "the-throne",     "dead-flora-realm", "magik-sector", "outer-drift",
-      "eudaimonia-city", "warped-woods", "autumnal-realm", "dream-grove", "rebirth",           "thalrose"};
+      "crystal-caves", "titan-age",   "the-archives",    "the-throne",   "dead-flora-realm",
+      "magik-sector",  "outer-drift", "eudaimonia-city", "warped-woods", "autumnal-realm",
+      "dream-grove",   "rebirth",     "thalrose"};
   return slugs;
 }
 

@@ -20,7 +20,9 @@ void stoneRing(Out& out, double x, double y, double N, Random& g, bool open) {
     const double h = N * rr(g, 0.3, 0.52);
     const double hw = h * rr(g, 0.24, 0.4);
     const double lean = rr(g, -0.18, 0.18) * h;
-    const Points stone{{at.x - hw, at.y}, {at.x - 0.7 * hw + lean, at.y - h}, {at.x + 0.7 * hw + lean, at.y - 0.95 * h},
+    const Points stone{{at.x - hw, at.y},
+                       {at.x - 0.7 * hw + lean, at.y - h},
+                       {at.x + 0.7 * hw + lean, at.y - 0.95 * h},
                        {at.x + hw, at.y}};
     const bool heavy = open && i == stones - 1;
     out.push_back(curve(stone, g, heavy ? 1.4 : kCurve, heavy ? 1.8 : 1.2, heavy ? 1 : 0.85, true));
@@ -32,7 +34,8 @@ void loneDoor(Out& out, double x, double y, double N, Random& g, bool open) {
   const double w = 0.4 * N, h = 1.1 * N;
   out.push_back(line({{x - w, y}, {x - w, y - h}, {x + w, y - h}, {x + w, y}}, g, kLine, 1.4, 0.95));
   out.push_back(line({{x - 1.2 * w, y - h - 0.06 * N}, {x + 1.2 * w, y - h - 0.08 * N}}, g, kLine, 1.6, 0.95));
-  for (const double f : {0.25, 0.75}) out.push_back(line({{x - w, y - h * f}, {x - 0.8 * w, y - h * f}}, g, kLine, 1.2, 0.9));
+  for (const double f : {0.25, 0.75})
+    out.push_back(line({{x - w, y - h * f}, {x - 0.8 * w, y - h * f}}, g, kLine, 1.2, 0.9));
   if (open) {
     append(out, openBlot({x, y - h / 2}, 0.85 * w, 0.45 * h, g));
     addAll(out, scribbleCircle(x + 0.7 * w, y - 0.5 * h, 0.05 * N, g, 1), 0.9, 0.9);
@@ -63,10 +66,14 @@ void shadowTree(Out& out, double x, double y, double N, Random& g, bool open) {
   for (int k = 0; k < 6; ++k) {
     const double side = k % 2 ? 1 : -1;
     const double by = y - (0.45 + 0.12 * k) * N;
-    out.push_back(curve({{x, by}, {x + side * 0.25 * N, by - 0.12 * N}, {x + side * 0.4 * N, by - 0.28 * N}}, g, kCurve, 1, 0.9));
+    out.push_back(
+        curve({{x, by}, {x + side * 0.25 * N, by - 0.12 * N}, {x + side * 0.4 * N, by - 0.28 * N}}, g, kCurve, 1, 0.9));
   }
   addAll(out, scribbleCircle(x, y - 1.2 * N, 0.35 * N, g, 2), 0.7, 0.6);
-  const Points shadow{{x, y}, {x + 0.5 * N, y + 0.12 * N}, {x + 1.1 * N, y + 0.18 * N}, {x + 1.2 * N, y + 0.08 * N},
+  const Points shadow{{x, y},
+                      {x + 0.5 * N, y + 0.12 * N},
+                      {x + 1.1 * N, y + 0.18 * N},
+                      {x + 1.2 * N, y + 0.08 * N},
                       {x + 0.6 * N, y - 0.02 * N}};
   if (open) {
     out.push_back(filled(straightPath(shadow, true), 0.85));
@@ -142,8 +149,11 @@ void archway(Out& out, double x, double y, double N, Random& g, bool open) {
   out.push_back(line({{x + w, y}, {x + w, y - 0.6 * h}}, g, kLine, 1.6, 0.95));
   out.push_back(curve(arc({x, y - 0.6 * h}, w, 0.4 * h, kPi, 2 * kPi, 13), g, kCurve, 1.6, 0.95));
   const double ky = y - h;
-  out.push_back(line({{x - 0.08 * N, ky + 0.02 * N}, {x - 0.1 * N, ky - 0.12 * N}, {x + 0.1 * N, ky - 0.12 * N},
-                      {x + 0.08 * N, ky + 0.02 * N}}, g, kLine, 1.1, 0.9, true));
+  out.push_back(line({{x - 0.08 * N, ky + 0.02 * N},
+                      {x - 0.1 * N, ky - 0.12 * N},
+                      {x + 0.1 * N, ky - 0.12 * N},
+                      {x + 0.08 * N, ky + 0.02 * N}},
+                     g, kLine, 1.1, 0.9, true));
   const double sr = 0.05 * N;
   const Points socket = arc({x, ky - 0.05 * N}, sr, sr, 0, 2 * kPi, 10);
   if (open) {
@@ -156,8 +166,14 @@ void archway(Out& out, double x, double y, double N, Random& g, bool open) {
 
 void ruinHole(Out& out, double x, double y, double N, Random& g, bool open) {
   const double w = 0.9 * N;
-  out.push_back(line({{x - w, y}, {x - w, y - 0.7 * N}, {x - 0.6 * w, y - 0.9 * N}, {x - 0.1 * w, y - 0.8 * N},
-                      {x + 0.3 * w, y - 1.0 * N}, {x + w, y - 0.6 * N}, {x + w, y}}, g, kLine, 1.5, 0.95));
+  out.push_back(line({{x - w, y},
+                      {x - w, y - 0.7 * N},
+                      {x - 0.6 * w, y - 0.9 * N},
+                      {x - 0.1 * w, y - 0.8 * N},
+                      {x + 0.3 * w, y - 1.0 * N},
+                      {x + w, y - 0.6 * N},
+                      {x + w, y}},
+                     g, kLine, 1.5, 0.95));
   for (int k = 1; k <= 4; ++k) {
     const double cy = y - 0.16 * N * k;
     out.push_back(line({{x - w, cy}, {x - 0.4 * w, cy}}, g, kLine, 0.6, 0.6));
@@ -199,8 +215,11 @@ void splitRock(Out& out, double x, double y, double N, Random& g, bool open) {
   const double gap = (open ? 0.22 : 0.05) * N;
   for (int side = -1; side <= 1; side += 2) {
     const double inner = x + side * gap / 2;
-    const Points half{{inner, y}, {inner + side * 0.05 * N, y - 0.7 * N}, {inner + side * 0.45 * N, y - 0.75 * N},
-                      {inner + side * 0.75 * N, y - 0.35 * N}, {inner + side * 0.8 * N, y}};
+    const Points half{{inner, y},
+                      {inner + side * 0.05 * N, y - 0.7 * N},
+                      {inner + side * 0.45 * N, y - 0.75 * N},
+                      {inner + side * 0.75 * N, y - 0.35 * N},
+                      {inner + side * 0.8 * N, y}};
     out.push_back(curve(half, g, kCurve, 1.5, 0.95));
   }
   if (open) append(out, openBlot({x, y - 0.35 * N}, 0.09 * N, 0.32 * N, g));
@@ -212,13 +231,14 @@ void hollowStump(Out& out, double x, double y, double N, Random& g, bool open) {
   out.push_back(line({{x + w, y}, {x + 0.9 * w, y - 0.6 * N}}, g, kLine, 1.5, 0.95));
   for (int k = 0; k < 4; ++k) {
     const double f = 1 - 0.22 * k;
-    out.push_back(curve(arc({x, y - 0.6 * N}, 0.9 * w * f, 0.25 * w * f, 0, 2 * kPi, 18), g, 0.3, k ? 0.6 : 1.3, 0.85, true));
+    out.push_back(
+        curve(arc({x, y - 0.6 * N}, 0.9 * w * f, 0.25 * w * f, 0, 2 * kPi, 18), g, 0.3, k ? 0.6 : 1.3, 0.85, true));
   }
   for (int k = 0; k < 6; ++k) {
     const double side = k < 3 ? -1 : 1;
     const double rx = x + side * (w - 0.1 * N * (k % 3));
-    out.push_back(curve({{rx, y - 0.05 * N}, {rx + side * 0.2 * N, y + 0.05 * N}, {rx + side * 0.35 * N, y + 0.02 * N}}, g,
-                        kCurve, 1, 0.85));
+    out.push_back(curve({{rx, y - 0.05 * N}, {rx + side * 0.2 * N, y + 0.05 * N}, {rx + side * 0.35 * N, y + 0.02 * N}},
+                        g, kCurve, 1, 0.85));
   }
   if (open) append(out, openBlot({x, y - 0.6 * N}, 0.5 * w, 0.13 * w, g));
 }
@@ -240,9 +260,10 @@ void ironHoop(Out& out, double x, double y, double N, Random& g, bool open) {
 using Drawer = void (*)(Out&, double, double, double, Random&, bool);
 const std::map<std::string_view, Drawer>& drawers() {
   static const std::map<std::string_view, Drawer> table{
-      {"stone-ring", stoneRing}, {"lone-door", loneDoor},   {"strange-well", strangeWell}, {"shadow-tree", shadowTree},
-      {"cave-mouth", caveMouth}, {"ink-spiral", inkSpiral}, {"mirror-pool", mirrorPool},   {"archway", archway},
-      {"ruin-hole", ruinHole},   {"sunk-stair", sunkStair}, {"split-rock", splitRock},     {"hollow-stump", hollowStump},
+      {"stone-ring", stoneRing},   {"lone-door", loneDoor},   {"strange-well", strangeWell},
+      {"shadow-tree", shadowTree}, {"cave-mouth", caveMouth}, {"ink-spiral", inkSpiral},
+      {"mirror-pool", mirrorPool}, {"archway", archway},      {"ruin-hole", ruinHole},
+      {"sunk-stair", sunkStair},   {"split-rock", splitRock}, {"hollow-stump", hollowStump},
       {"iron-hoop", ironHoop},
   };
   return table;
@@ -270,9 +291,9 @@ std::vector<Stroke> openBlot(Point c, double rx, double ry, Random& g) {
 }
 
 const std::vector<std::string_view>& portalForms() {
-  static const std::vector<std::string_view> forms{"stone-ring", "lone-door",  "strange-well", "shadow-tree", "cave-mouth",
-                                                   "ink-spiral", "mirror-pool", "archway",     "ruin-hole",   "sunk-stair",
-                                                   "split-rock", "hollow-stump", "iron-hoop"};
+  static const std::vector<std::string_view> forms{
+      "stone-ring", "lone-door", "strange-well", "shadow-tree", "cave-mouth",   "ink-spiral", "mirror-pool",
+      "archway",    "ruin-hole", "sunk-stair",   "split-rock",  "hollow-stump", "iron-hoop"};
   return forms;
 }
 

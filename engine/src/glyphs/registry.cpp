@@ -42,15 +42,30 @@ const std::map<std::string_view, Draw>& table() {
       {"riverRibbon",
        [](const GlyphRequest& r, Random& g) { return fromGlyph(riverRibbon(r.points, g, r.width > 0 ? r.width : 2)); }},
       {"shoreRipples", [](const GlyphRequest& r, Random& g) { return fromStrokes(shoreRipples(r.points, g), r.y); }},
-      {"landStipple", [](const GlyphRequest& r, Random& g) { return fromStrokes(landStipple(r.points, g, r.count), r.y); }},
-      {"ladderGlyph", [](const GlyphRequest& r, Random& g) { return fromStrokes(ladderGlyph({r.x, r.y}, r.size, g), r.y); }},
-      {"vesselGlyph", [](const GlyphRequest& r, Random& g) { return fromStrokes(vesselGlyph({r.x, r.y}, r.size, g), r.y); }},
-      {"exhaustGlyph", [](const GlyphRequest& r, Random& g) { return fromStrokes(exhaustGlyph({r.x, r.y}, r.size, g), r.y); }},
-      {"mooringRing", [](const GlyphRequest& r, Random& g) { return fromStrokes(mooringRing({r.x, r.y}, r.size, g), r.y); }},
+      {"landStipple",
+       [](const GlyphRequest& r, Random& g) { return fromStrokes(landStipple(r.points, g, r.count), r.y); }},
+      {"ladderGlyph",
+       [](const GlyphRequest& r, Random& g) {
+         return fromStrokes(ladderGlyph({r.x, r.y}, r.size, g), r.y);
+       }},
+      {"vesselGlyph",
+       [](const GlyphRequest& r, Random& g) {
+         return fromStrokes(vesselGlyph({r.x, r.y}, r.size, g), r.y);
+       }},
+      {"exhaustGlyph",
+       [](const GlyphRequest& r, Random& g) {
+         return fromStrokes(exhaustGlyph({r.x, r.y}, r.size, g), r.y);
+       }},
+      {"mooringRing",
+       [](const GlyphRequest& r, Random& g) {
+         return fromStrokes(mooringRing({r.x, r.y}, r.size, g), r.y);
+       }},
       {"openBlot",
-       [](const GlyphRequest& r, Random& g) { return fromStrokes(openBlot({r.x, r.y}, r.width, r.height, g), r.y); }},
-      {"portalGlyph",
-       [](const GlyphRequest& r, Random& g) { return fromStrokes(portalGlyph(r.kind, r.x, r.y, r.size, g, r.open), r.y); }},
+       [](const GlyphRequest& r, Random& g) {
+         return fromStrokes(openBlot({r.x, r.y}, r.width, r.height, g), r.y);
+       }},
+      {"portalGlyph", [](const GlyphRequest& r,
+                         Random& g) { return fromStrokes(portalGlyph(r.kind, r.x, r.y, r.size, g, r.open), r.y); }},
       {"realmLandmark",
        [](const GlyphRequest& r, Random& g) { return fromGlyph(realmLandmark(r.kind, r.x, r.y, r.size, g)); }},
       {"bookcaseLandmark",

@@ -22,13 +22,15 @@ using Drawer = void (*)(Strokes&, Point, double, Random&);
 void crag(Strokes& o, Point p, double s, Random& g) {
   const double h = s * rr(g, 0.7, 1.3);
   const double w = 1.6 * s;
-  o.push_back(curve({{p.x - w, p.y}, {p.x - 0.3 * w, p.y - h}, {p.x + 0.2 * w, p.y - 0.8 * h}, {p.x + w, p.y}}, g, 0.4, 0.9, 0.8));
+  o.push_back(curve({{p.x - w, p.y}, {p.x - 0.3 * w, p.y - h}, {p.x + 0.2 * w, p.y - 0.8 * h}, {p.x + w, p.y}}, g, 0.4,
+                    0.9, 0.8));
   o.push_back(curve({{p.x - 0.1 * w, p.y - 0.8 * h}, {p.x + 0.4 * w, p.y - 0.1 * h}}, g, 0.3, 0.5, 0.45));
 }
 void wall(Strokes& o, Point p, double s, Random& g) {
   const double w = s * rr(g, 1.6, 3);
   const double h = s * rr(g, 0.9, 1.6);
-  o.push_back(curve({{p.x - w / 2, p.y}, {p.x - w / 2, p.y - h}, {p.x + w / 2, p.y - h}, {p.x + w / 2, p.y}}, g, 0.3, 0.9, 0.85));
+  o.push_back(curve({{p.x - w / 2, p.y}, {p.x - w / 2, p.y - h}, {p.x + w / 2, p.y - h}, {p.x + w / 2, p.y}}, g, 0.3,
+                    0.9, 0.85));
   for (int k = 1; k <= 3; ++k) {
     const double x = p.x - w / 2 + w * k / 4;
     o.push_back(tick({x, p.y - h}, {0, 0.3 * h}, 0.5, 0.6));
@@ -49,7 +51,8 @@ void chords(Strokes& o, Point p, double s, Random& g) {
 void mound(Strokes& o, Point p, double s, Random& g) {
   const double w = s * rr(g, 2.4, 4);
   const double h = s * rr(g, 0.6, 1.1);
-  o.push_back(curve({{p.x - w / 2, p.y}, {p.x - w / 4, p.y - 0.85 * h}, {p.x + w / 6, p.y - h}, {p.x + w / 2, p.y}}, g, 0.5, 0.9, 0.8));
+  o.push_back(curve({{p.x - w / 2, p.y}, {p.x - w / 4, p.y - 0.85 * h}, {p.x + w / 6, p.y - h}, {p.x + w / 2, p.y}}, g,
+                    0.5, 0.9, 0.8));
   o.push_back(curve({{p.x + w / 8, p.y - 0.7 * h}, {p.x + w / 3, p.y - 0.2 * h}}, g, 0.3, 0.5, 0.4));
 }
 void hedge(Strokes& o, Point p, double s, Random& g) {
@@ -88,7 +91,8 @@ void bogRing(Strokes& o, Point p, double s, Random& g) {
     ring.push_back({p.x + ostmere::cos(a) * rx * k, p.y + ostmere::sin(a) * ry * k});
   }
   o.push_back(curve(ring, g, 0.4, 0.8, 0.7, true));
-  for (int k = -1; k <= 1; ++k) o.push_back(straight({{p.x - 0.5 * rx, p.y + 0.35 * ry * k}, {p.x + 0.5 * rx, p.y + 0.35 * ry * k}}, 0.5, 0.45));
+  for (int k = -1; k <= 1; ++k)
+    o.push_back(straight({{p.x - 0.5 * rx, p.y + 0.35 * ry * k}, {p.x + 0.5 * rx, p.y + 0.35 * ry * k}}, 0.5, 0.45));
 }
 void bentTrail(Strokes& o, Point p, double s, Random& g) {
   Point at = p;
@@ -106,7 +110,9 @@ void driftLine(Strokes& o, Point p, double s, Random& g) {
     o.push_back(tick({x, p.y + jit(g, 0.2 * s)}, {0.3 * s, 0}, 0.6, 0.6));
   }
 }
-void post(Strokes& o, Point p, double s, Random& g) { o.push_back(curve({p, {p.x, p.y - 1.6 * s}}, g, 0.2, 0.9, 0.85)); }
+void post(Strokes& o, Point p, double s, Random& g) {
+  o.push_back(curve({p, {p.x, p.y - 1.6 * s}}, g, 0.2, 0.9, 0.85));
+}
 void canalPiece(Strokes& o, Point p, double s, Random& g) {
   const double len = s * rr(g, 4, 8);
   o.push_back(curve({{p.x - len / 2, p.y}, {p.x + len / 2, p.y}}, g, 0.3, 0.8, 0.75));
@@ -119,10 +125,22 @@ void conifer(Strokes& o, Point p, double s, Random& g) { put(o, coniferGlyph(p.x
 // The approach glyphs by the names the environment table gives them.
 Drawer approachGlyph(std::string_view name) {
   static const std::map<std::string_view, Drawer> byName{
-      {"crag", crag},         {"wall", wall},           {"ring-scribbles", ringScribbles}, {"chords", chords},
-      {"mound", mound},       {"hedge", hedge},         {"crystal-peak", crystalPeak},     {"wall-remnant", wallRemnant},
-      {"slants", slants},     {"bog-ring", bogRing},    {"dead-tree", deadTree},           {"broadleaf", broadleaf},
-      {"conifer", conifer},   {"bent-trail", bentTrail}, {"drift-line", driftLine},        {"post", post},
+      {"crag", crag},
+      {"wall", wall},
+      {"ring-scribbles", ringScribbles},
+      {"chords", chords},
+      {"mound", mound},
+      {"hedge", hedge},
+      {"crystal-peak", crystalPeak},
+      {"wall-remnant", wallRemnant},
+      {"slants", slants},
+      {"bog-ring", bogRing},
+      {"dead-tree", deadTree},
+      {"broadleaf", broadleaf},
+      {"conifer", conifer},
+      {"bent-trail", bentTrail},
+      {"drift-line", driftLine},
+      {"post", post},
       {"canal", canalPiece},
   };
   const auto it = byName.find(name);
@@ -205,7 +223,8 @@ void approachScatter(DetailWorld& world, DetailOut& out, double density, const s
       const double w = 1 - 0.55 * f;
       double size = rr(g, 5, 9) * w;
       if (layout == "rings" && h > 0.88) size *= 2.4;
-      const SetGlyph& glyph = set[std::min(set.size() - 1, static_cast<std::size_t>(std::floor(g() * static_cast<double>(set.size()))))];
+      const SetGlyph& glyph =
+          set[std::min(set.size() - 1, static_cast<std::size_t>(std::floor(g() * static_cast<double>(set.size()))))];
       Random ig = keyed("ap-" + realm.slug + "-" + roundKey(p.x) + "-" + roundKey(p.y));
       Strokes strokes;
       glyph.draw(strokes, p, glyph.scale * size, ig);

@@ -29,11 +29,13 @@ std::vector<Stroke> authoredMarks() {
   Random g = plate::keyed("authored-marks");
   auto put = [&out](const Glyph& glyph) { detail::append(out, glyph.paths); };
   // Broken bridges where the old roads crossed the rivers.
-  for (const Point b : {Point{2176, 2906}, Point{2163, 1792}, Point{2906, 1600}, Point{1280, 2406}, Point{4250, 1664}, Point{3354, 3021}}) {
+  for (const Point b : {Point{2176, 2906}, Point{2163, 1792}, Point{2906, 1600}, Point{1280, 2406}, Point{4250, 1664},
+                        Point{3354, 3021}}) {
     if (inVoid(b)) continue;
     out.push_back(curve({{b.x - 40, b.y}, {b.x - 11.2, b.y}}, g, 0.4, 1.4, 0.9));
     out.push_back(curve({{b.x + 12, b.y}, {b.x + 40, b.y}}, g, 0.4, 1.4, 0.9));
-    for (const double px : {-32.8, -14.4, 15.2, 33.6}) out.push_back(curve({{b.x + px, b.y}, {b.x + px, b.y + 20}}, g, 0.4, 0.9, 0.7));
+    for (const double px : {-32.8, -14.4, 15.2, 33.6})
+      out.push_back(curve({{b.x + px, b.y}, {b.x + px, b.y + 20}}, g, 0.4, 0.9, 0.7));
   }
   // Stone stacks.
   for (int i = 0; i < 34; ++i) {
@@ -64,15 +66,19 @@ std::vector<Stroke> authoredMarks() {
     put(deadTreeGlyph(x, y, rr(g, 13, 24), g));
   }
   // Faint trails, faintest in the middle.
-  const std::pair<Point, Point> trails[] = {{{896, 1280}, {1152, 1510}}, {{3814, 1126}, {4224, 1434}}, {{1408, 2432}, {1792, 2637}},
-                                           {{4762, 794}, {5197, 1152}}, {{2816, 3328}, {3226, 3482}}};
+  const std::pair<Point, Point> trails[] = {{{896, 1280}, {1152, 1510}},
+                                            {{3814, 1126}, {4224, 1434}},
+                                            {{1408, 2432}, {1792, 2637}},
+                                            {{4762, 794}, {5197, 1152}},
+                                            {{2816, 3328}, {3226, 3482}}};
   for (const auto& [a, b] : trails) {
     const double mx = jit(g, 70);
     const double my = jit(g, 50);
     const std::vector<Point> pts = resample({a, {(a.x + b.x) / 2 + mx, (a.y + b.y) / 2 + my}, b}, 11);
     const double last = static_cast<double>(pts.size() - 1);
     for (std::size_t k = 0; k + 1 < pts.size(); ++k)
-      out.push_back(curve({pts[k], pts[k + 1]}, g, 1.3, 0.6, 0.34 * (1 - 0.85 * ostmere::sin(kPi * static_cast<double>(k) / last))));
+      out.push_back(curve({pts[k], pts[k + 1]}, g, 1.3, 0.6,
+                          0.34 * (1 - 0.85 * ostmere::sin(kPi * static_cast<double>(k) / last))));
   }
   // Towers and ruins, then odd marks.
   for (int i = 0; i < 14; ++i) {

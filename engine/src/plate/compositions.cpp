@@ -15,7 +15,8 @@ namespace {
 
 // A closed quadrilateral of width w and height h standing on p, leaning by lean.
 Stroke box(Point p, double w, double h, double lean, Random& g, double j, double sw, double so) {
-  return curve({{p.x - w / 2, p.y}, {p.x - w / 2 + lean, p.y - h}, {p.x + w / 2 + lean, p.y - h}, {p.x + w / 2, p.y}}, g, j, sw, so, true);
+  return curve({{p.x - w / 2, p.y}, {p.x - w / 2 + lean, p.y - h}, {p.x + w / 2 + lean, p.y - h}, {p.x + w / 2, p.y}},
+               g, j, sw, so, true);
 }
 
 void camp(Strokes& o, Point p, Random& g) {
@@ -29,10 +30,13 @@ void camp(Strokes& o, Point p, Random& g) {
 
 void plot(Strokes& o, Point p, Random& g) {
   const double w = rr(g, 14, 24), h = rr(g, 8, 13), skew = jit(g, 4);
-  o.push_back(curve({{p.x - w / 2, p.y}, {p.x - w / 2 + skew, p.y - h}, {p.x + w / 2 + skew, p.y - h}, {p.x + w / 2, p.y}}, g, 0.7, 0.7, 0.4, true));
+  o.push_back(
+      curve({{p.x - w / 2, p.y}, {p.x - w / 2 + skew, p.y - h}, {p.x + w / 2 + skew, p.y - h}, {p.x + w / 2, p.y}}, g,
+            0.7, 0.7, 0.4, true));
   for (int k = 1; k < 4; ++k) {
     const double f = k / 4.0;
-    o.push_back(straight({{p.x - w / 2 + skew * f + 1.5, p.y - h * f}, {p.x + w / 2 + skew * f - 1.5, p.y - h * f}}, 0.4, 0.24));
+    o.push_back(straight({{p.x - w / 2 + skew * f + 1.5, p.y - h * f}, {p.x + w / 2 + skew * f - 1.5, p.y - h * f}},
+                         0.4, 0.24));
   }
 }
 
@@ -44,7 +48,8 @@ void fence(Strokes& o, Point a, Point b, Random& g) {
 
 void well(Strokes& o, Point p, Random& g) {
   scribble(o, p, 3, g, 2, 0.9, 0.85);
-  o.push_back(straight({{p.x - 3.5, p.y - 1}, {p.x - 3.5, p.y - 8}, {p.x + 3.5, p.y - 8}, {p.x + 3.5, p.y - 1}}, 0.8, 0.8));
+  o.push_back(
+      straight({{p.x - 3.5, p.y - 1}, {p.x - 3.5, p.y - 8}, {p.x + 3.5, p.y - 8}, {p.x + 3.5, p.y - 1}}, 0.8, 0.8));
 }
 
 void boat(Strokes& o, Point p, Random& g) {
@@ -145,13 +150,15 @@ void mining(Built& b, const Composition& c, Random& g) {
   mine(b.near, p, g);
   b.part("adit", p);
   const Point fanEnd = along(p, down, 30);
-  for (int k = -2; k <= 2; ++k) b.near.push_back(curve({along(p, down, 4), along(p, down, 30, 4.0 * k)}, g, 0.8, 0.5, 0.4));
+  for (int k = -2; k <= 2; ++k)
+    b.near.push_back(curve({along(p, down, 4), along(p, down, 30, 4.0 * k)}, g, 0.8, 0.5, 0.4));
   b.part("spoil", fanEnd);
   const double gx = rr(g, -20, -8);
   const double gy = rr(g, 4, 14);
   const Point gear{p.x + gx, p.y + gy};
   scribble(b.near, gear, 3, g, 1, 0.8, 0.75);
-  for (int k = 0; k < 5; ++k) b.near.push_back(tick(detail::polar(gear, 1.1 * k, 3), detail::polar({0, 0}, 1.1 * k, 1.6), 0.6, 0.7));
+  for (int k = 0; k < 5; ++k)
+    b.near.push_back(tick(detail::polar(gear, 1.1 * k, 3), detail::polar({0, 0}, 1.1 * k, 1.6), 0.6, 0.7));
   b.part("broken-gear", gear);
   const double cx = rr(g, -40, -22);
   const double cy = rr(g, 18, 34);
@@ -189,7 +196,9 @@ void forestClearing(Built& b, const Composition& c, Random& g) {
   if (g() < 0.4) {
     const double ba = rr(g, 0, 2 * kPi);
     const Point blind = detail::polar(p, ba, 0.8 * r, 0.62);
-    b.near.push_back(curve({{blind.x - 4, blind.y}, {blind.x - 3, blind.y - 9}, {blind.x + 3, blind.y - 9}, {blind.x + 4, blind.y}}, g, 0.4, 0.8, 0.8));
+    b.near.push_back(
+        curve({{blind.x - 4, blind.y}, {blind.x - 3, blind.y - 9}, {blind.x + 3, blind.y - 9}, {blind.x + 4, blind.y}},
+              g, 0.4, 0.8, 0.8));
     b.near.push_back(tick({blind.x - 4, blind.y - 6}, {8, 0}, 0.7, 0.7));
     b.part("hunting-blind", blind);
   }
@@ -294,16 +303,26 @@ void abandonedHolding(Built& b, const Composition& c, Random& g) {
 }  // namespace
 
 void build(Built& b, const Composition& c, Random& g) {
-  if (c.kind == "settlement") settlement(b, c, g);
-  else if (c.kind == "farm") farm(b, c, g);
-  else if (c.kind == "mining") mining(b, c, g);
-  else if (c.kind == "forest-clearing") forestClearing(b, c, g);
-  else if (c.kind == "river-crossing") riverCrossing(b, c, g);
-  else if (c.kind == "crossroads") crossroads(b, c, g);
-  else if (c.kind == "watch") watch(b, c, g);
-  else if (c.kind == "battle-site") battleSite(b, c, g);
-  else if (c.kind == "burnt-ground") burntGround(b, c, g);
-  else if (c.kind == "abandoned-holding") abandonedHolding(b, c, g);
+  if (c.kind == "settlement")
+    settlement(b, c, g);
+  else if (c.kind == "farm")
+    farm(b, c, g);
+  else if (c.kind == "mining")
+    mining(b, c, g);
+  else if (c.kind == "forest-clearing")
+    forestClearing(b, c, g);
+  else if (c.kind == "river-crossing")
+    riverCrossing(b, c, g);
+  else if (c.kind == "crossroads")
+    crossroads(b, c, g);
+  else if (c.kind == "watch")
+    watch(b, c, g);
+  else if (c.kind == "battle-site")
+    battleSite(b, c, g);
+  else if (c.kind == "burnt-ground")
+    burntGround(b, c, g);
+  else if (c.kind == "abandoned-holding")
+    abandonedHolding(b, c, g);
 }
 
 }  // namespace ostmere::plate::sites

@@ -60,7 +60,15 @@ void drawCuriosity(Strokes& o, std::string_view id, Point p, Random& g) {
     o.push_back(curve({{x - 7 + lean, y - 34}, {x + lean, y - 42}, {x + 7 + lean, y - 34}}, g, 0.3, 1.2, 1, true));
     o.push_back(curve({{x - 14, y + 0.5}, {x + 14, y}}, g, 0.5, 1, 0.7));
   } else if (id == "an-footprint") {
-    o.push_back(stroked(smoothPath({{x - 9, y}, {x - 12, y - 14}, {x - 8, y - 30}, {x, y - 34}, {x + 9, y - 28}, {x + 9, y - 12}, {x + 5, y + 2}, {x - 3, y + 6}}, true),
+    o.push_back(stroked(smoothPath({{x - 9, y},
+                                    {x - 12, y - 14},
+                                    {x - 8, y - 30},
+                                    {x, y - 34},
+                                    {x + 9, y - 28},
+                                    {x + 9, y - 12},
+                                    {x + 5, y + 2},
+                                    {x - 3, y + 6}},
+                                   true),
                         1.2, 0.85));
     for (int t = 0; t < 4; ++t) {
       const Point toe{x - 9 + 6 * t, y - 39 - (t == 1 || t == 2 ? 2 : 0)};
@@ -75,7 +83,8 @@ void drawCuriosity(Strokes& o, std::string_view id, Point p, Random& g) {
     }
     o.push_back(filled(smoothPath({{x - 6, y + 20}, {x + 6, y + 20}, {x + 6, y + 24}, {x - 6, y + 24}}, true), 0.9));
   } else if (id == "an-throne-open") {
-    for (int k = 0; k < 3; ++k) o.push_back(straight({{x - 12 + 2 * k, y - 3 * k}, {x + 12 - 2 * k, y - 3 * k}}, 0.9, 0.85));
+    for (int k = 0; k < 3; ++k)
+      o.push_back(straight({{x - 12 + 2 * k, y - 3 * k}, {x + 12 - 2 * k, y - 3 * k}}, 0.9, 0.85));
     o.push_back(curve({{x - 5, y - 9}, {x - 5, y - 26}, {x + 5, y - 26}, {x + 5, y - 9}}, g, 0.3, 1.1, 0.95));
     o.push_back(curve({{x - 7, y - 9}, {x - 7, y - 15}, {x + 7, y - 15}, {x + 7, y - 9}}, g, 0.3, 1, 0.9));
     o.push_back(straight({{x - 9, y - 9}, {x + 9, y - 9}}, 1, 0.9));
@@ -92,14 +101,16 @@ void drawCuriosity(Strokes& o, std::string_view id, Point p, Random& g) {
       o.push_back(stroked(pathOf("l", {s.x - 0.8, s.y}, {1.6, 0}) + " m -0.8 -0.8 l 0 1.6", 0.4, 0.8));
     }
   } else if (id == "an-wrong-field") {
-    o.push_back(curve({{x - 22, y + 13}, {x - 22, y - 13}, {x + 22, y - 13}, {x + 22, y + 13}}, g, 0.5, 0.8, 0.6, true));
+    o.push_back(
+        curve({{x - 22, y + 13}, {x - 22, y - 13}, {x + 22, y - 13}, {x + 22, y + 13}}, g, 0.5, 0.8, 0.6, true));
     for (int k = 1; k < 7; ++k) {
       const double fy = y - 13 + 26 * k / 7.0;
       o.push_back(straight({{x - 20, fy}, {x - 2, fy - 3}}, 0.45, 0.4));
     }
     for (int k = 0; k < 7; ++k) {
       const double a = -kPi / 2 + (k - 3) * 0.22;
-      o.push_back(straight({{x + 11, y + 12}, {x + 11 + ostmere::cos(a) * 24, y + 12 + ostmere::sin(a) * 24}}, 0.45, 0.4));
+      o.push_back(
+          straight({{x + 11, y + 12}, {x + 11 + ostmere::cos(a) * 24, y + 12 + ostmere::sin(a) * 24}}, 0.45, 0.4));
     }
   } else if (id == "an-hole") {
     o.push_back(filled(smoothPath(blobOutline(x, y, 7.2, g, {16, 0.12, 0.6}), true), 0.95));

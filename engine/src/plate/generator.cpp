@@ -40,7 +40,6 @@ class StageClock {
   std::vector<StageTime>& out_;
 };
 
-
 // What the detail stages read and where they draw.
 struct DetailContext {
   PlateScene& scene;
@@ -51,9 +50,11 @@ struct DetailContext {
   // Notes where a detail stage's strokes landed.
   template <typename F>
   void part(const char* name, F&& draw) {
-    const std::size_t far0 = scene.far.size(), mid0 = scene.mid.size(), near0 = scene.near.size(), micro0 = scene.micro.size();
+    const std::size_t far0 = scene.far.size(), mid0 = scene.mid.size(), near0 = scene.near.size(),
+                      micro0 = scene.micro.size();
     draw();
-    scene.spans.push_back({name, far0, scene.far.size(), mid0, scene.mid.size(), near0, scene.near.size(), micro0, scene.micro.size()});
+    scene.spans.push_back(
+        {name, far0, scene.far.size(), mid0, scene.mid.size(), near0, scene.near.size(), micro0, scene.micro.size()});
   }
 };
 using DetailStage = void (*)(DetailContext&);
@@ -71,17 +72,25 @@ const std::vector<std::pair<const char*, DetailStage>>& detailStages() {
          }
          c.world.roads = plate::buildRoadNetwork();
        }},
-      {"countryside", [](DetailContext& c) { c.part("countryside", [&] { plate::scatterCountryside(c.world, c.out, c.options.density); }); }},
-      {"sites", [](DetailContext& c) { c.part("sites", [&] { plate::placeSites(c.world, c.out, c.options.density); }); }},
+      {"countryside",
+       [](DetailContext& c) {
+         c.part("countryside", [&] { plate::scatterCountryside(c.world, c.out, c.options.density); });
+       }},
+      {"sites",
+       [](DetailContext& c) { c.part("sites", [&] { plate::placeSites(c.world, c.out, c.options.density); }); }},
       {"spurs", [](DetailContext& c) { c.part("spurs", [&] { plate::drawSideRoads(c.world, c.out); }); }},
       {"approaches",
        [](DetailContext& c) {
-         c.part("realm approaches", [&] { plate::approachScatter(c.world, c.out, c.options.density, c.options.environments, c.realms); });
+         c.part("realm approaches",
+                [&] { plate::approachScatter(c.world, c.out, c.options.density, c.options.environments, c.realms); });
        }},
       {"curiosities", [](DetailContext& c) { c.part("curiosities", [&] { plate::drawCuriosities(c.world, c.out); }); }},
-      {"fine detail", [](DetailContext& c) { c.part("fine detail", [&] { plate::fineDetail(c.world, c.out, c.options.density); }); }},
+      {"fine detail",
+       [](DetailContext& c) { c.part("fine detail", [&] { plate::fineDetail(c.world, c.out, c.options.density); }); }},
       {"micro marks",
-       [](DetailContext& c) { c.part("micro marks", [&] { plate::microMarks(c.world, c.out, c.options.density, c.options.portals); }); }},
+       [](DetailContext& c) {
+         c.part("micro marks", [&] { plate::microMarks(c.world, c.out, c.options.density, c.options.portals); });
+       }},
       {"borders",
        [](DetailContext& c) {
          if (c.options.borders) c.part("borders", [&] { plate::realmBorders(c.scene.territories, c.scene.mid); });
@@ -138,7 +147,8 @@ PlateScene generatePlate(const std::vector<PlateRealm>& realms, const PlateOptio
       blob.points = 22;
       blob.roughness = 0.22;
       blob.squash = 0.72;
-      scene.territories.push_back({realm.slug, blobOutline(seat.x, seat.y, 150, hg, blob), {seat.x, seat.y - 140}, seat});
+      scene.territories.push_back(
+          {realm.slug, blobOutline(seat.x, seat.y, 150, hg, blob), {seat.x, seat.y - 140}, seat});
     }
   });
   stage("ladder", [&] {

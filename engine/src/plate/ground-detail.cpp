@@ -161,13 +161,15 @@ void groundMarks(Strokes& o, std::string_view cls, Point p, Random& g) {
       const double len = rr(g, 7, 16);
       mark(o, p, {p.x + len, p.y + jit(g, 2)}, g);
     } else {
-      for (int k = 0; k < 4; ++k) mark(o, {p.x + 2.5 * k, p.y + (k % 2)}, {p.x + 2.5 * k + 1.4, p.y + (k % 2) - 0.8}, g);
+      for (int k = 0; k < 4; ++k)
+        mark(o, {p.x + 2.5 * k, p.y + (k % 2)}, {p.x + 2.5 * k + 1.4, p.y + (k % 2) - 0.8}, g);
     }
   } else if (cls == "tilled") {
     const int n = 3 + static_cast<int>(std::floor(3 * g()));
     const double len = rr(g, 8, 18);
     const double gap = rr(g, 2.4, 3.6);
-    const long block = ((31 * static_cast<long>(std::floor(p.x / 260)) + 17 * static_cast<long>(std::floor(p.y / 260))) % 8 + 8) % 8;
+    const long block =
+        ((31 * static_cast<long>(std::floor(p.x / 260)) + 17 * static_cast<long>(std::floor(p.y / 260))) % 8 + 8) % 8;
     const double a = static_cast<double>(block) * kPi / 8;
     const Point u{ostmere::cos(a), ostmere::sin(a)};
     for (int k = 0; k < n; ++k) {
@@ -240,7 +242,8 @@ void fineDetail(DetailWorld& world, DetailOut& out, double density) {
         const double px = x + jit(g, 14);
         const double py = y + jit(g, 9);
         const double z = rr(g, 2, 5);
-        o.push_back(curve({{px - z / 2, py}, {px, py - z / 2}, {px + z / 2, py}, {px, py + z / 3}}, g, 0.3, 0.8, 0.7, true));
+        o.push_back(
+            curve({{px - z / 2, py}, {px, py - z / 2}, {px + z / 2, py}, {px, py + z / 3}}, g, 0.3, 0.8, 0.7, true));
       }
     } else if (s < 0.62) {
       const double half = rr(g, 3, 6);
@@ -356,7 +359,8 @@ void microMarks(DetailWorld& world, DetailOut& out, double density, const std::v
   }
   // 6. Ground texture: each 46-unit cell draws from its own generator.
   if (density <= 0) return;
-  const int columns = static_cast<int>(std::ceil(plateWidth / 46)), rows = static_cast<int>(std::ceil(plateHeight / 46));
+  const int columns = static_cast<int>(std::ceil(plateWidth / 46)),
+            rows = static_cast<int>(std::ceil(plateHeight / 46));
   for (int e = 0; e < rows; ++e)
     for (int a = 0; a < columns; ++a) {
       const auto ha = static_cast<std::int32_t>(static_cast<std::uint32_t>(73856093u * static_cast<std::uint32_t>(a)));
@@ -375,16 +379,26 @@ void microMarks(DetailWorld& world, DetailOut& out, double density, const std::v
       const auto forest = forestAt(p);
       const OpenLand* open = openLandAt(p);
       std::string_view cls = "pasture";
-      if (river < 34) cls = "wet";
-      else if (river < 90) cls = "reed";
-      else if (ridge > 0.74) cls = "rock";
-      else if (ridge > 0.56) cls = "scree";
-      else if (forest && forest->density > 0.3) cls = "wood-floor";
-      else if (tilled.crowded(p, 210)) cls = "tilled";
-      else if (open && open->kind == "ash") cls = "burnt";
-      else if (open && open->kind == "arid") cls = "dry";
-      else if (open && (open->kind == "heath" || open->kind == "downs")) cls = "heath";
-      else if (x < 240 || x > 5648 || y < 240 || y > 3600) cls = "shore";
+      if (river < 34)
+        cls = "wet";
+      else if (river < 90)
+        cls = "reed";
+      else if (ridge > 0.74)
+        cls = "rock";
+      else if (ridge > 0.56)
+        cls = "scree";
+      else if (forest && forest->density > 0.3)
+        cls = "wood-floor";
+      else if (tilled.crowded(p, 210))
+        cls = "tilled";
+      else if (open && open->kind == "ash")
+        cls = "burnt";
+      else if (open && open->kind == "arid")
+        cls = "dry";
+      else if (open && (open->kind == "heath" || open->kind == "downs"))
+        cls = "heath";
+      else if (x < 240 || x > 5648 || y < 240 || y > 3600)
+        cls = "shore";
       groundMarks(o, cls, p, g);
     }
 }

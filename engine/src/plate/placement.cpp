@@ -16,10 +16,10 @@ namespace ostmere::plate {
 using namespace detail;
 using sites::along;
 using sites::Built;
-using sites::Composition;
-using sites::Strokes;
 using sites::cairnRowToward;
+using sites::Composition;
 using sites::drawSite;
+using sites::Strokes;
 
 namespace {
 
@@ -38,7 +38,8 @@ class Placer {
     detail::append(near ? out_.near : out_.mid, strokes);
   }
   // Draws a site kind with g at p and places it.
-  void drawAndPlace(const std::string& kind, Point p, bool near, double r, Random& g, Point dir = {1, 0}, double span = 28) {
+  void drawAndPlace(const std::string& kind, Point p, bool near, double r, Random& g, Point dir = {1, 0},
+                    double span = 28) {
     Strokes s;
     drawSite(s, kind, p, g, dir, span);
     place(kind, p, near, s, r);
@@ -229,7 +230,8 @@ void placeSignposts(Placer& at, const SiteGround& ground) {
   for (std::size_t i = 0; i < ends.size(); ++i)
     for (std::size_t j = i + 1; j < ends.size(); ++j) {
       if (dist(ends[i].at, ends[j].at) >= 40) continue;
-      const bool taken = std::any_of(junctions.begin(), junctions.end(), [&](Point q) { return dist(q, ends[i].at) < 60; });
+      const bool taken =
+          std::any_of(junctions.begin(), junctions.end(), [&](Point q) { return dist(q, ends[i].at) < 60; });
       if (taken) continue;
       junctions.push_back(ends[i].at);
       const Points& road = ground.roads[ends[i].road];
@@ -388,7 +390,8 @@ void placeRuins(Placer& at, DetailOut& out, const SiteGround& ground) {
   for (std::size_t f = 0; f < ground.woods.size(); ++f) {
     Random g = keyed("swallowed-" + std::to_string(f));
     const double a = rr(g, 0, 2 * kPi);
-    const Point p{ground.woods[f].centre.x + 0.5 * ground.woods[f].r * ostmere::cos(a), ground.woods[f].centre.y + 0.4 * ground.woods[f].r * ostmere::sin(a)};
+    const Point p{ground.woods[f].centre.x + 0.5 * ground.woods[f].r * ostmere::cos(a),
+                  ground.woods[f].centre.y + 0.4 * ground.woods[f].r * ostmere::sin(a)};
     if (!at.canPlace(p, 190)) continue;
     at.drawAndPlace("swallowed-ruin", p, false, 190, g);
     detail::append(out.near, dashedPath({{p.x + 90 * ostmere::cos(a), p.y + 70 * ostmere::sin(a)}, p}, g));
@@ -425,9 +428,11 @@ void placeCompositionsRound(Placer& at, DetailWorld& world) {
     at.queue({"river-crossing", p, "bank-" + std::to_string(bank++), std::nullopt, alongDir});
   }
   for (const Site& s : placed)
-    if (s.kind == "signpost") at.queue({"crossroads", s.at, "fork-" + std::to_string(fork++), std::nullopt, std::nullopt});
+    if (s.kind == "signpost")
+      at.queue({"crossroads", s.at, "fork-" + std::to_string(fork++), std::nullopt, std::nullopt});
   for (const Site& s : placed)
-    if (s.kind == "watchtower") at.queue({"watch", s.at, "watch-" + std::to_string(watchCount++), std::nullopt, std::nullopt});
+    if (s.kind == "watchtower")
+      at.queue({"watch", s.at, "watch-" + std::to_string(watchCount++), std::nullopt, std::nullopt});
 }
 
 // Lone compositions.
@@ -451,7 +456,8 @@ void placeStrays(Placer& at, double density) {
   {
     Random g = keyed("strays");
     const int target = countOf(38 * std::max(0.5, density));
-    static const char* const kinds[] = {"footprints", "strange-animal", "monolith", "half-buried-statue", "stone-ring", "marked-tree"};
+    static const char* const kinds[] = {"footprints",         "strange-animal", "monolith",
+                                        "half-buried-statue", "stone-ring",     "marked-tree"};
     int placedCount = 0;
     for (int t = 0; t < 5200 && placedCount < target; ++t) {
       const double x = rr(g, 140, 4460);

@@ -56,7 +56,8 @@ struct Region {
     const Points samples = resample(edge, 4);
     if (samples.empty()) return;
     for (int i = 0; i < n; ++i) {
-      const Point s = samples[std::min(samples.size() - 1, static_cast<std::size_t>(std::floor(g() * static_cast<double>(samples.size()))))];
+      const Point s = samples[std::min(
+          samples.size() - 1, static_cast<std::size_t>(std::floor(g() * static_cast<double>(samples.size()))))];
       const double len = rr(g, lo, hi);
       const double lean = jit(g, 0.8), o = rr(g, 0.35, 0.7);
       far(curve({{s.x, s.y + 1.5}, {s.x + lean, s.y + 1.5 + len}}, g, 0.3, 0.6, o));
@@ -92,7 +93,8 @@ void citadel(Region& r) {
     const double height = 34 + 58 * u, half = 7 + 5 * u, top = base - height;
     r.far(occluder(detail::straightPath({{x - half, base}, {x - half, top}, {x + half, top}, {x + half, base}}, true)));
     r.far(curve({{x - half, base}, {x - half, top}, {x + half, top}, {x + half, base}}, r.g, 0.4, 1.1, 0.92));
-    r.far(curve({{x - half - 1.5, top}, {x + jit(r.g, 0.8), top - half * 1.6}, {x + half + 1.5, top}}, r.g, 0.35, 1.1, 0.95));
+    r.far(curve({{x - half - 1.5, top}, {x + jit(r.g, 0.8), top - half * 1.6}, {x + half + 1.5, top}}, r.g, 0.35, 1.1,
+                0.95));
     if (u > 0.5) {
       const double y = top + height * 0.32;
       r.far(curve({{x - half, y}, {x + half, y}}, r.g, 0.3, 0.6, 0.6));
@@ -187,7 +189,11 @@ void frozenColonnade(Region& r) {
     r.far(curve({{x - 4, base}, {x - 4, base - h}}, r.g, 0.3, 1.0, 0.9));
     r.far(curve({{x + 4, base}, {x + 4, base - h}}, r.g, 0.3, 1.0, 0.9));
     if (broken) {
-      r.far(curve({{x - 4, base - h}, {x - 1, base - h - rr(r.g, 1, 4)}, {x + 1.5, base - h + 1}, {x + 4, base - h - rr(r.g, 0, 3)}}, r.g, 0.3, 0.8, 0.85));
+      r.far(curve({{x - 4, base - h},
+                   {x - 1, base - h - rr(r.g, 1, 4)},
+                   {x + 1.5, base - h + 1},
+                   {x + 4, base - h - rr(r.g, 0, 3)}},
+                  r.g, 0.3, 0.8, 0.85));
     } else {
       r.far(curve({{x - 7, base - h}, {x + 7, base - h}}, r.g, 0.3, 1.2, 0.95));
       r.far(curve({{x - 5.5, base - h + 2.5}, {x + 5.5, base - h + 2.5}}, r.g, 0.3, 0.7, 0.7));
@@ -344,7 +350,8 @@ void ashCones(Region& r) {
     const double f = cones == 1 ? 0.5 : static_cast<double>(i) / (cones - 1);
     const double x = r.X() - 120 + 240 * f + jit(r.g, 10), y = r.Y() + 30 + jit(r.g, 14);
     const double w = rr(r.g, 40, 78), h = w * rr(r.g, 0.42, 0.6), crater = w * 0.12;
-    r.far(occluder(detail::straightPath({{x - w / 2, y}, {x - crater, y - h}, {x + crater, y - h}, {x + w / 2, y}}, true)));
+    r.far(occluder(
+        detail::straightPath({{x - w / 2, y}, {x - crater, y - h}, {x + crater, y - h}, {x + w / 2, y}}, true)));
     r.far(curve({{x - w / 2, y}, {x - w * 0.26, y - h * 0.55}, {x - crater, y - h}}, r.g, 0.5, 1.3, 0.92));
     r.far(curve({{x + crater, y - h}, {x + w * 0.26, y - h * 0.55}, {x + w / 2, y}}, r.g, 0.5, 1.2, 0.88));
     r.far(curve({{x - crater, y - h}, {x, y - h + 2.4}, {x + crater, y - h}}, r.g, 0.3, 0.8, 0.8));
@@ -405,7 +412,8 @@ void grove(Region& r) {
     Points path;
     for (int s = 0; s <= 6; ++s) {
       const double d = 60 + 30 * s;
-      path.push_back({r.X() + ostmere::cos(a + 0.08 * s) * d + jit(r.g, 5), r.Y() + ostmere::sin(a + 0.08 * s) * d * 0.6 + jit(r.g, 4)});
+      path.push_back({r.X() + ostmere::cos(a + 0.08 * s) * d + jit(r.g, 5),
+                      r.Y() + ostmere::sin(a + 0.08 * s) * d * 0.6 + jit(r.g, 4)});
     }
     put(r.out.far, dashedPath(path, r.g));
   }
@@ -466,10 +474,18 @@ void hedgeCountry(Region& r) {
 void drawRegion(std::string_view style, std::string_view slug, Point seat, Layers& out) {
   using Drawer = void (*)(Region&);
   static const std::map<std::string_view, Drawer> styles{
-      {"ruined-wood", ruinedWood},   {"citadel", citadel},          {"cave-massif", caveMassif},
-      {"frozen-colonnade", frozenColonnade}, {"marsh", marsh},     {"warped-trails", warpedTrails},
-      {"drift-isles", driftIsles},   {"broken-grid", brokenGrid},   {"ash-cones", ashCones},
-      {"canal-city", canalCity},     {"grove", grove},              {"growth-rings", growthRings},
+      {"ruined-wood", ruinedWood},
+      {"citadel", citadel},
+      {"cave-massif", caveMassif},
+      {"frozen-colonnade", frozenColonnade},
+      {"marsh", marsh},
+      {"warped-trails", warpedTrails},
+      {"drift-isles", driftIsles},
+      {"broken-grid", brokenGrid},
+      {"ash-cones", ashCones},
+      {"canal-city", canalCity},
+      {"grove", grove},
+      {"growth-rings", growthRings},
       {"hedge-country", hedgeCountry},
   };
   Random g = keyed("region-" + std::string(slug));

@@ -37,12 +37,17 @@ std::vector<RealmEnvironment> environmentsOf(const json& list) {
   if (!list.is_array()) return out;
   for (const json& e : list) {
     if (!e.is_object() || str(e, "slug").empty()) continue;
-    RealmEnvironment env{str(e, "slug"), str(e, "map"), str(e, "biome"), num(e, "influence", 0),
-                         boolean(e, "ceremonialApproach", false), boolean(e, "unreachableByRoad", false)};
+    RealmEnvironment env{str(e, "slug"),
+                         str(e, "map"),
+                         str(e, "biome"),
+                         num(e, "influence", 0),
+                         boolean(e, "ceremonialApproach", false),
+                         boolean(e, "unreachableByRoad", false)};
     if (const std::string layout = str(e, "approachLayout"); !layout.empty()) env.approachLayout = layout;
     if (const auto glyphs = e.find("approachGlyphs"); glyphs != e.end() && glyphs->is_array())
       for (const json& g : *glyphs)
-        if (g.is_object() && !str(g, "glyph").empty()) env.approachGlyphs.push_back({str(g, "glyph"), num(g, "scale", 1)});
+        if (g.is_object() && !str(g, "glyph").empty())
+          env.approachGlyphs.push_back({str(g, "glyph"), num(g, "scale", 1)});
     out.push_back(std::move(env));
   }
   return out;
@@ -94,7 +99,9 @@ ResultBytes plate(const json& j) {
   const double weight = num(j, "weight", 1), tone = num(j, "tone", 0.96);
 
   const PlateScene scene = generatePlate(realms, options);
-  const auto buckets = [&](const std::vector<Stroke>& list) { return occludersFirst(bucketStrokes(list, weight, tone)); };
+  const auto buckets = [&](const std::vector<Stroke>& list) {
+    return occludersFirst(bucketStrokes(list, weight, tone));
+  };
   ResultWriter w;
   w.points(scene.land.outline);
   w.text(scene.land.path);

@@ -48,7 +48,8 @@ Points smoothRoute(const Points& route) {
 
 Points slice(const Points& pts, std::size_t from, std::size_t count) {
   const std::size_t end = std::min(pts.size(), from + count);
-  return Points(pts.begin() + static_cast<std::ptrdiff_t>(std::min(from, end)), pts.begin() + static_cast<std::ptrdiff_t>(end));
+  return Points(pts.begin() + static_cast<std::ptrdiff_t>(std::min(from, end)),
+                pts.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 }  // namespace
@@ -121,7 +122,8 @@ void drawRealmRoads(Layers& out, bool quickPass, const std::vector<RealmEnvironm
     const bool major = link.linkClass == "major";
     if (quickPass && !major) continue;
     Random g = keyed(link.key());
-    out.part("road-" + link.key(), [&] { put(major ? out.far : out.mid, roadStrokes(roadRoute(*a, *b, g), link.linkClass, g)); });
+    out.part("road-" + link.key(),
+             [&] { put(major ? out.far : out.mid, roadStrokes(roadRoute(*a, *b, g), link.linkClass, g)); });
   }
 }
 

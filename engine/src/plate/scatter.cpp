@@ -27,11 +27,11 @@ struct Kind {
 // The feature kinds with their layer and estimated stroke cost.
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> table{
-      {"hamlet", false, 40},     {"farmstead", false, 42}, {"copse", false, 46},      {"loneTree", false, 16},
-      {"ruinPair", false, 30},   {"watchtower", false, 22}, {"stilts", false, 12},    {"standingStones", false, 6},
-      {"cairnRow", false, 22},   {"fieldWall", true, 7},   {"well", true, 9},         {"camp", true, 12},
-      {"rockForm", true, 16},    {"stream", true, 2},      {"animalTrace", true, 10}, {"lostPath", true, 6},
-      {"oddThing", true, 8},     {"shrine", true, 9},      {"jetty", true, 9},
+      {"hamlet", false, 40},   {"farmstead", false, 42},  {"copse", false, 46},      {"loneTree", false, 16},
+      {"ruinPair", false, 30}, {"watchtower", false, 22}, {"stilts", false, 12},     {"standingStones", false, 6},
+      {"cairnRow", false, 22}, {"fieldWall", true, 7},    {"well", true, 9},         {"camp", true, 12},
+      {"rockForm", true, 16},  {"stream", true, 2},       {"animalTrace", true, 10}, {"lostPath", true, 6},
+      {"oddThing", true, 8},   {"shrine", true, 9},       {"jetty", true, 9},
   };
   return table;
 }
@@ -45,7 +45,8 @@ const Kind& kindOf(std::string_view name) {
 // What each biome offers, in order: a draw picks an index.
 const std::vector<std::string_view>& offered(std::string_view biome) {
   static const std::map<std::string_view, std::vector<std::string_view>> table{
-      {"woodland", {"hamlet", "copse", "loneTree", "ruinPair", "lostPath", "animalTrace", "well", "oddThing", "fieldWall"}},
+      {"woodland",
+       {"hamlet", "copse", "loneTree", "ruinPair", "lostPath", "animalTrace", "well", "oddThing", "fieldWall"}},
       {"deep-wood", {"copse", "loneTree", "lostPath", "animalTrace", "oddThing", "ruinPair", "shrine"}},
       {"marsh", {"loneTree", "stream", "lostPath", "animalTrace", "oddThing", "ruinPair", "stilts"}},
       {"highland", {"watchtower", "standingStones", "rockForm", "camp", "lostPath", "oddThing", "shrine"}},
@@ -86,13 +87,17 @@ void fieldPlot(Strokes& o, Point c, Random& g, bool furrows) {
   const double w = rr(g, 12, 24);
   const double h = rr(g, 7, 14);
   const double skew = jit(g, 0.3 * w);
-  const Points quad{{c.x - w / 2, c.y + h / 2}, {c.x - w / 2 + skew, c.y - h / 2}, {c.x + w / 2 + skew, c.y - h / 2}, {c.x + w / 2, c.y + h / 2}};
+  const Points quad{{c.x - w / 2, c.y + h / 2},
+                    {c.x - w / 2 + skew, c.y - h / 2},
+                    {c.x + w / 2 + skew, c.y - h / 2},
+                    {c.x + w / 2, c.y + h / 2}};
   o.push_back(curve(quad, g, 0.8, 0.7, 0.4, true));
   if (!furrows) return;
   for (int k = 1; k <= 4; ++k) {
     const double f = k / 5.0;
-    o.push_back(curve({{c.x - w / 2 + skew * (1 - f) + 1.5, c.y + h / 2 - h * f}, {c.x + w / 2 + skew * (1 - f) - 1.5, c.y + h / 2 - h * f}}, g,
-                      0.4, 0.4, 0.24));
+    o.push_back(curve({{c.x - w / 2 + skew * (1 - f) + 1.5, c.y + h / 2 - h * f},
+                       {c.x + w / 2 + skew * (1 - f) - 1.5, c.y + h / 2 - h * f}},
+                      g, 0.4, 0.4, 0.24));
   }
 }
 
@@ -177,8 +182,9 @@ void standingStones(Strokes& o, Point p, Random& g) {
     const double h = rr(g, 5, 10);
     const double half = h * rr(g, 0.26, 0.42);
     const double lean = rr(g, -0.2, 0.2) * h;
-    o.push_back(curve({{at.x - half, at.y}, {at.x - half + lean, at.y - h}, {at.x + half + lean, at.y - h}, {at.x + half, at.y}}, g, 0.5, 1.1, 0.85,
-                      true));
+    o.push_back(curve(
+        {{at.x - half, at.y}, {at.x - half + lean, at.y - h}, {at.x + half + lean, at.y - h}, {at.x + half, at.y}}, g,
+        0.5, 1.1, 0.85, true));
   }
 }
 
@@ -206,7 +212,8 @@ void camp(Strokes& o, Point p, Random& g) {
   for (int k = 0; k < 3; ++k) {
     const double so = rr(g, 0.16, 0.3);
     const double sx = fire.x - 1.5 + 1.5 * k;
-    o.push_back(curve({{sx, fire.y - 2}, {sx + 2, fire.y - 8}, {sx - 1, fire.y - 13}, {sx + 1.5, fire.y - 19}}, g, 0.9, 0.5, so));
+    o.push_back(curve({{sx, fire.y - 2}, {sx + 2, fire.y - 8}, {sx - 1, fire.y - 13}, {sx + 1.5, fire.y - 19}}, g, 0.9,
+                      0.5, so));
   }
 }
 
@@ -282,7 +289,8 @@ void oddThing(Strokes& o, Point p, Random& g) {
     case 0: {  // a doorway standing alone
       const double half = rr(g, 3, 5);
       const double h = half * rr(g, 2, 2.8);
-      o.push_back(curve({{p.x - half, p.y}, {p.x - half, p.y - h}, {p.x + half, p.y - h}, {p.x + half, p.y}}, g, 0.3, 1, 0.85));
+      o.push_back(
+          curve({{p.x - half, p.y}, {p.x - half, p.y - h}, {p.x + half, p.y - h}, {p.x + half, p.y}}, g, 0.3, 1, 0.85));
       break;
     }
     case 1: {  // a ring of short posts
@@ -310,15 +318,20 @@ void oddThing(Strokes& o, Point p, Random& g) {
     }
     case 4: {  // a cup with an upright
       const double w = rr(g, 6, 10);
-      o.push_back(curve({{p.x - w / 2, p.y - w * 0.6}, {p.x - w * 0.3, p.y}, {p.x + w * 0.3, p.y}, {p.x + w / 2, p.y - w * 0.6}}, g, 0.3, 0.9, 0.8));
+      o.push_back(curve(
+          {{p.x - w / 2, p.y - w * 0.6}, {p.x - w * 0.3, p.y}, {p.x + w * 0.3, p.y}, {p.x + w / 2, p.y - w * 0.6}}, g,
+          0.3, 0.9, 0.8));
       o.push_back(curve({{p.x, p.y}, {p.x, p.y - 1.6 * w}}, g, 0.3, 0.8, 0.8));
       break;
     }
     default: {  // two hooked posts
       for (const double side : {-1.0, 1.0}) {
         const double dx = side * rr(g, 4, 7);
-        o.push_back(curve({{p.x + dx, p.y}, {p.x + dx, p.y - 10}, {p.x + dx + 2.4 * side, p.y - 11.5}, {p.x + dx + 3 * side, p.y - 9}}, g, 0.3,
-                          0.9, 0.8));
+        o.push_back(curve({{p.x + dx, p.y},
+                           {p.x + dx, p.y - 10},
+                           {p.x + dx + 2.4 * side, p.y - 11.5},
+                           {p.x + dx + 3 * side, p.y - 9}},
+                          g, 0.3, 0.9, 0.8));
       }
       break;
     }
@@ -337,7 +350,8 @@ void fieldWall(Strokes& o, Point p, Random& g) {
     o.push_back(curve({wall[i], wall[i + 1]}, g, 0.6, 0.9, 0.5));
   }
   if (wall.size() > 2) {
-    const std::size_t inner = 1 + std::min(wall.size() - 3, static_cast<std::size_t>(std::floor(g() * static_cast<double>(wall.size() - 2))));
+    const std::size_t inner =
+        1 + std::min(wall.size() - 3, static_cast<std::size_t>(std::floor(g() * static_cast<double>(wall.size() - 2))));
     o.push_back(straight({wall[inner], {wall[inner].x, wall[inner].y - 4}}, 0.9, 0.8));
   }
 }
@@ -400,25 +414,44 @@ void cairnRow(Strokes& o, Point p, Random& g) {
 }
 
 void drawKind(Strokes& o, std::string_view kind, Point p, Random& g) {
-  if (kind == "hamlet") hamlet(o, p, g);
-  else if (kind == "farmstead") farmstead(o, p, g);
-  else if (kind == "copse") copse(o, p, g);
-  else if (kind == "loneTree") loneTree(o, p, g);
-  else if (kind == "ruinPair") ruinPair(o, p, g);
-  else if (kind == "watchtower") watchtower(o, p, g);
-  else if (kind == "stilts") stilts(o, p, g);
-  else if (kind == "standingStones") standingStones(o, p, g);
-  else if (kind == "cairnRow") cairnRow(o, p, g);
-  else if (kind == "fieldWall") fieldWall(o, p, g);
-  else if (kind == "well") well(o, p, g);
-  else if (kind == "camp") camp(o, p, g);
-  else if (kind == "rockForm") rockForm(o, p, g);
-  else if (kind == "stream") stream(o, p, g);
-  else if (kind == "animalTrace") animalTrace(o, p, g);
-  else if (kind == "lostPath") lostPath(o, p, g);
-  else if (kind == "oddThing") oddThing(o, p, g);
-  else if (kind == "shrine") shrine(o, p, g);
-  else if (kind == "jetty") jetty(o, p, g);
+  if (kind == "hamlet")
+    hamlet(o, p, g);
+  else if (kind == "farmstead")
+    farmstead(o, p, g);
+  else if (kind == "copse")
+    copse(o, p, g);
+  else if (kind == "loneTree")
+    loneTree(o, p, g);
+  else if (kind == "ruinPair")
+    ruinPair(o, p, g);
+  else if (kind == "watchtower")
+    watchtower(o, p, g);
+  else if (kind == "stilts")
+    stilts(o, p, g);
+  else if (kind == "standingStones")
+    standingStones(o, p, g);
+  else if (kind == "cairnRow")
+    cairnRow(o, p, g);
+  else if (kind == "fieldWall")
+    fieldWall(o, p, g);
+  else if (kind == "well")
+    well(o, p, g);
+  else if (kind == "camp")
+    camp(o, p, g);
+  else if (kind == "rockForm")
+    rockForm(o, p, g);
+  else if (kind == "stream")
+    stream(o, p, g);
+  else if (kind == "animalTrace")
+    animalTrace(o, p, g);
+  else if (kind == "lostPath")
+    lostPath(o, p, g);
+  else if (kind == "oddThing")
+    oddThing(o, p, g);
+  else if (kind == "shrine")
+    shrine(o, p, g);
+  else if (kind == "jetty")
+    jetty(o, p, g);
 }
 
 }  // namespace
@@ -440,7 +473,8 @@ void scatterCountryside(DetailWorld& world, DetailOut& out, double density) {
     if (placed.crowded(p, r)) continue;
     const auto& list = offered(countrysideBiome(p, world.coast, world.influences));
     if (list.empty()) continue;
-    std::string_view kind = list[std::min(list.size() - 1, static_cast<std::size_t>(std::floor(g() * static_cast<double>(list.size()))))];
+    std::string_view kind =
+        list[std::min(list.size() - 1, static_cast<std::size_t>(std::floor(g() * static_cast<double>(list.size()))))];
     if (kind == "hamlet" || kind == "farmstead" || kind == "stilts") {
       const double score = settlementScore(p, world.coast.coastDistance(p), riverDistance(p));
       if (g() > score)

@@ -32,7 +32,8 @@ RoadNetwork buildRoadNetwork() {
 void drawSideRoads(DetailWorld& world, DetailOut& out) {
   const std::vector<Site> sites = world.sites;
   for (const Site& s : sites) {
-    if (s.kind != "adit" && s.kind != "quarry" && s.kind != "shrine" && s.kind != "ruin" && s.kind != "graves" && s.kind != "cave-mouth")
+    if (s.kind != "adit" && s.kind != "quarry" && s.kind != "shrine" && s.kind != "ruin" && s.kind != "graves" &&
+        s.kind != "cave-mouth")
       continue;
     Random g = keyed("spur-" + s.kind + "-" + roundKey(s.at.x) + "-" + roundKey(s.at.y));
     const Point* nearest = nullptr;

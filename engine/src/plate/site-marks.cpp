@@ -19,7 +19,11 @@ void signpost(Strokes& o, Point p, Random& g) {
   for (int b = 0; b < boards; ++b) {
     const double side = b == 0 ? 1 : -1, y = p.y - 13 + 4 * b;
     const double len = rr(g, 7, 10);
-    o.push_back(curve({{p.x, y}, {p.x + side * len, y}, {p.x + side * (len + 2.2), y + 1.3}, {p.x + side * len, y + 2.6}, {p.x, y + 2.6}},
+    o.push_back(curve({{p.x, y},
+                       {p.x + side * len, y},
+                       {p.x + side * (len + 2.2), y + 1.3},
+                       {p.x + side * len, y + 2.6},
+                       {p.x, y + 2.6}},
                       g, 0.3, 0.8, 0.85));
   }
 }
@@ -27,13 +31,16 @@ void signpost(Strokes& o, Point p, Random& g) {
 void strangeAnimal(Strokes& o, Point p, Random& g) {
   const Points body = blobOutline(p.x, p.y - 5, 4.5, g, {12, 0.3, 0.6});
   o.push_back(stroked(smoothPath(body, true), 0.9, 0.85));
-  for (const double dx : {-3.0, -1.2, 1.4, 3.2}) o.push_back(curve({{p.x + dx, p.y - 3}, {p.x + dx + 0.3, p.y}}, g, 0.2, 0.7, 0.8));
-  o.push_back(curve({{p.x + 4, p.y - 6}, {p.x + 7, p.y - 11}, {p.x + 8, p.y - 16}, {p.x + 10, p.y - 16.5}}, g, 0.4, 0.8, 0.85));
+  for (const double dx : {-3.0, -1.2, 1.4, 3.2})
+    o.push_back(curve({{p.x + dx, p.y - 3}, {p.x + dx + 0.3, p.y}}, g, 0.2, 0.7, 0.8));
+  o.push_back(
+      curve({{p.x + 4, p.y - 6}, {p.x + 7, p.y - 11}, {p.x + 8, p.y - 16}, {p.x + 10, p.y - 16.5}}, g, 0.4, 0.8, 0.85));
 }
 
 void halfBuriedStatue(Strokes& o, Point p, Random& g) {
   o.push_back(curve({{p.x - 12, p.y}, {p.x - 9, p.y - 5}, {p.x - 4, p.y - 6}}, g, 0.4, 1, 0.85));
-  o.push_back(curve({{p.x - 4, p.y}, {p.x - 4.5, p.y - 8}, {p.x, p.y - 12}, {p.x + 4.5, p.y - 8}, {p.x + 4, p.y}}, g, 0.4, 1.1, 0.9));
+  o.push_back(curve({{p.x - 4, p.y}, {p.x - 4.5, p.y - 8}, {p.x, p.y - 12}, {p.x + 4.5, p.y - 8}, {p.x + 4, p.y}}, g,
+                    0.4, 1.1, 0.9));
   o.push_back(tick({p.x - 1.8, p.y - 7.5}, {0.8, 0}, 0.9, 0.9));
   o.push_back(tick({p.x + 1.2, p.y - 7.5}, {0.8, 0}, 0.9, 0.9));
   o.push_back(curve({{p.x - 15, p.y + 0.5}, {p.x + 9, p.y + 0.5}}, g, 0.6, 0.6, 0.5));
@@ -58,15 +65,18 @@ void bridge(Strokes& o, Point p, Point dir, double span, Random& g) {
     }
     o.push_back(curve(parapet, g, 0.4, 1.1, 0.9));
   }
-  for (double t = -span / 2 + 3.5; t < span / 2; t += 7) o.push_back(straight({along(p, dir, t, -2.5), along(p, dir, t, 2.5)}, 0.5, 0.55));
+  for (double t = -span / 2 + 3.5; t < span / 2; t += 7)
+    o.push_back(straight({along(p, dir, t, -2.5), along(p, dir, t, 2.5)}, 0.5, 0.55));
   for (const double t : {-0.2 * span, 0.2 * span})
-    o.push_back(curve({along(p, dir, t - 1.5, 3.5), along(p, dir, t, 6.5), along(p, dir, t + 1.5, 3.5)}, g, 0.3, 0.7, 0.7));
+    o.push_back(
+        curve({along(p, dir, t - 1.5, 3.5), along(p, dir, t, 6.5), along(p, dir, t + 1.5, 3.5)}, g, 0.3, 0.7, 0.7));
 }
 
 void collapsedBridge(Strokes& o, Point p, Point dir, double span, Random& g) {
   for (const double s : {-1.0, 1.0}) {
     const double inner = s * span * rr(g, 0.08, 0.2);
-    o.push_back(curve({along(p, dir, s * span / 2, -2.5), along(p, dir, inner, -2.5 + jit(g, 1.5))}, g, 0.5, 1.1, 0.85));
+    o.push_back(
+        curve({along(p, dir, s * span / 2, -2.5), along(p, dir, inner, -2.5 + jit(g, 1.5))}, g, 0.5, 1.1, 0.85));
     o.push_back(curve({along(p, dir, s * span / 2, 2.5), along(p, dir, inner, 2.5 + jit(g, 1.5))}, g, 0.5, 1.1, 0.85));
   }
   for (int i = 0; i < 4; ++i) {
@@ -88,7 +98,8 @@ void jetty(Strokes& o, Point p, Point dir, Random& g) {
   const double len = rr(g, 14, 22);
   o.push_back(curve({along(p, dir, 0, -1.8), along(p, dir, len, -1.8)}, g, 0.4, 0.9, 0.85));
   o.push_back(curve({along(p, dir, 0, 1.8), along(p, dir, len, 1.8)}, g, 0.4, 0.9, 0.85));
-  for (int k = 1; k <= 3; ++k) o.push_back(straight({along(p, dir, len * k / 3.5, -2.4), along(p, dir, len * k / 3.5, 2.4)}, 0.6, 0.7));
+  for (int k = 1; k <= 3; ++k)
+    o.push_back(straight({along(p, dir, len * k / 3.5, -2.4), along(p, dir, len * k / 3.5, 2.4)}, 0.6, 0.7));
   const Point boat = along(p, dir, len * 0.7, 6);
   o.push_back(curve({{boat.x - 5, boat.y - 1}, {boat.x, boat.y + 1.8}, {boat.x + 5, boat.y - 1}}, g, 0.3, 0.9, 0.85));
   o.push_back(straight({{boat.x - 4.4, boat.y - 1}, {boat.x + 4.4, boat.y - 1}}, 0.6, 0.7));
@@ -104,7 +115,8 @@ void mill(Strokes& o, Point p, Random& g) {
 
 void charcoalBurn(Strokes& o, Point p, Random& g) {
   const double r = rr(g, 6, 9);
-  o.push_back(curve({{p.x - r, p.y}, {p.x - 0.5 * r, p.y - 0.6 * r}, {p.x + 0.5 * r, p.y - 0.6 * r}, {p.x + r, p.y}}, g, 0.6, 1, 0.85));
+  o.push_back(curve({{p.x - r, p.y}, {p.x - 0.5 * r, p.y - 0.6 * r}, {p.x + 0.5 * r, p.y - 0.6 * r}, {p.x + r, p.y}}, g,
+                    0.6, 1, 0.85));
   scribble(o, {p.x, p.y - 0.3 * r}, 0.4 * r, g, 2, 0.5, 0.45);
   for (int i = 0; i < 5; ++i) {
     const Point at{p.x + jit(g, 1.4 * r), p.y + rr(g, 0.5, 3)};
@@ -115,8 +127,16 @@ void charcoalBurn(Strokes& o, Point p, Random& g) {
 
 void caveMouth(Strokes& o, Point p, Random& g) {
   const double w = rr(g, 5, 8);
-  o.push_back(filled(smoothPath({{p.x - w, p.y}, {p.x - w * 0.8, p.y - w}, {p.x, p.y - 1.3 * w}, {p.x + w * 0.8, p.y - w}, {p.x + w, p.y}}, true), 0.92));
-  o.push_back(curve({{p.x - 1.6 * w, p.y + 0.5}, {p.x - w * 1.1, p.y - 1.2 * w}, {p.x, p.y - 1.7 * w}, {p.x + 1.1 * w, p.y - 1.2 * w}, {p.x + 1.6 * w, p.y + 0.5}},
+  o.push_back(filled(
+      smoothPath(
+          {{p.x - w, p.y}, {p.x - w * 0.8, p.y - w}, {p.x, p.y - 1.3 * w}, {p.x + w * 0.8, p.y - w}, {p.x + w, p.y}},
+          true),
+      0.92));
+  o.push_back(curve({{p.x - 1.6 * w, p.y + 0.5},
+                     {p.x - w * 1.1, p.y - 1.2 * w},
+                     {p.x, p.y - 1.7 * w},
+                     {p.x + 1.1 * w, p.y - 1.2 * w},
+                     {p.x + 1.6 * w, p.y + 0.5}},
                     g, 0.5, 1, 0.8));
   for (int i = 0; i < 4; ++i) {
     const double x = p.x + jit(g, w);
@@ -151,12 +171,14 @@ void waterfall(Strokes& o, Point p, Point dir, Random& g) {
     const double len = rr(g, 6, 11);
     o.push_back(curve({along(p, dir, 0.5, s), along(p, dir, len, s + jit(g, 0.8))}, g, 0.3, 0.5, 0.55));
   }
-  o.push_back(stroked(smoothPath(blobOutline(p.x + dir.x * 14, p.y + dir.y * 14, 8, g, {14, 0.2, 0.5}), true), 0.7, 0.55));
+  o.push_back(
+      stroked(smoothPath(blobOutline(p.x + dir.x * 14, p.y + dir.y * 14, 8, g, {14, 0.2, 0.5}), true), 0.7, 0.55));
 }
 
 void swallowedRuin(Strokes& o, Point p, Random& g) {
   const double w = rr(g, 22, 32), h = rr(g, 10, 16);
-  const Points walls = resample({{p.x - w / 2, p.y}, {p.x - w / 2, p.y - h}, {p.x + w / 2, p.y - h}, {p.x + w / 2, p.y}}, 4);
+  const Points walls =
+      resample({{p.x - w / 2, p.y}, {p.x - w / 2, p.y - h}, {p.x + w / 2, p.y - h}, {p.x + w / 2, p.y}}, 4);
   for (std::size_t i = 0; i + 1 < walls.size(); ++i)
     if (g() > 0.25) o.push_back(curve({walls[i], walls[i + 1]}, g, 0.4, 1.1, 0.85));
   for (int t = 0; t < 4; ++t) {
@@ -180,14 +202,16 @@ void footprints(Strokes& o, Point p, Random& g) {
 
 void milestone(Strokes& o, Point p, Random& g) {
   const double h = rr(g, 4.5, 6.5);
-  o.push_back(curve({{p.x - 1.6, p.y}, {p.x - 1.6, p.y - h}, {p.x + 1.6, p.y - h}, {p.x + 1.6, p.y}}, g, 0.3, 0.9, 0.85));
+  o.push_back(
+      curve({{p.x - 1.6, p.y}, {p.x - 1.6, p.y - h}, {p.x + 1.6, p.y - h}, {p.x + 1.6, p.y}}, g, 0.3, 0.9, 0.85));
   o.push_back(straight({{p.x - 2.2, p.y - h}, {p.x + 2.2, p.y - h - 0.6}}, 0.8, 0.8));
   o.push_back(straight({{p.x - 3, p.y + 0.4}, {p.x + 3, p.y + 0.4}}, 0.5, 0.5));
 }
 
 void cart(Strokes& o, Point p, Random& g) {
   const double tilt = jit(g, 1.6);
-  o.push_back(curve({{p.x - 5, p.y - 3}, {p.x - 5, p.y - 7 + tilt}, {p.x + 5, p.y - 7 - tilt}, {p.x + 5, p.y - 3}}, g, 0.3, 0.9, 0.85, true));
+  o.push_back(curve({{p.x - 5, p.y - 3}, {p.x - 5, p.y - 7 + tilt}, {p.x + 5, p.y - 7 - tilt}, {p.x + 5, p.y - 3}}, g,
+                    0.3, 0.9, 0.85, true));
   scribble(o, {p.x - 3, p.y - 1.5}, 1.8, g, 1, 0.7, 0.8);
   scribble(o, {p.x + 3, p.y - 1.5}, 1.8, g, 1, 0.7, 0.8);
   o.push_back(curve({{p.x + 5, p.y - 4}, {p.x + 11, p.y - 1}}, g, 0.3, 0.7, 0.7));
@@ -196,7 +220,11 @@ void cart(Strokes& o, Point p, Random& g) {
 void shrine(Strokes& o, Point p, Random& g) {
   const double h = rr(g, 8, 12);
   o.push_back(curve({p, {p.x, p.y - h}}, g, 0.3, 1, 0.9));
-  o.push_back(curve({{p.x - 3.2, p.y - h}, {p.x - 3.2, p.y - h - 4}, {p.x, p.y - h - 7}, {p.x + 3.2, p.y - h - 4}, {p.x + 3.2, p.y - h}},
+  o.push_back(curve({{p.x - 3.2, p.y - h},
+                     {p.x - 3.2, p.y - h - 4},
+                     {p.x, p.y - h - 7},
+                     {p.x + 3.2, p.y - h - 4},
+                     {p.x + 3.2, p.y - h}},
                     g, 0.3, 0.9, 0.9, true));
   scribble(o, {p.x, p.y - h - 3.2}, 1.2, g, 1, 0.6, 0.6);
 }
@@ -208,14 +236,17 @@ void stoneRing(Strokes& o, Point p, Random& g) {
     const double a = 2 * kPi * i / n;
     const Point s = detail::polar(p, a, r, 0.55);
     const double h = rr(g, 2, 3.6);
-    o.push_back(curve({{s.x - 1, s.y}, {s.x - 0.8, s.y - h}, {s.x + 0.9, s.y - h}, {s.x + 1.1, s.y}}, g, 0.25, 0.8, 0.8, true));
+    o.push_back(
+        curve({{s.x - 1, s.y}, {s.x - 0.8, s.y - h}, {s.x + 0.9, s.y - h}, {s.x + 1.1, s.y}}, g, 0.25, 0.8, 0.8, true));
   }
 }
 
 void markedTree(Strokes& o, Point p, Random& g) {
   put(o, deadTreeGlyph(p.x, p.y, rr(g, 12, 18), g));
-  o.push_back(straight({{p.x - 2.4, p.y - 6}, {p.x + 2.4, p.y - 6}, {p.x + 2.4, p.y - 9}, {p.x - 2.4, p.y - 9}}, 0.6, 0.8, true));
-  o.push_back(filled("M " + formatCoord(p.x - 0.4) + " " + formatCoord(p.y - 7.9) + " l 0.8 0 l 0 0.8 l -0.8 0 Z", 0.9));
+  o.push_back(straight({{p.x - 2.4, p.y - 6}, {p.x + 2.4, p.y - 6}, {p.x + 2.4, p.y - 9}, {p.x - 2.4, p.y - 9}}, 0.6,
+                       0.8, true));
+  o.push_back(
+      filled("M " + formatCoord(p.x - 0.4) + " " + formatCoord(p.y - 7.9) + " l 0.8 0 l 0 0.8 l -0.8 0 Z", 0.9));
 }
 
 void graves(Strokes& o, Point p, Random& g) {
@@ -226,18 +257,23 @@ void graves(Strokes& o, Point p, Random& g) {
     o.push_back(curve({{x - 1, y}, {x - 1, y - h}, {x, y - h - 1}, {x + 1, y - h}, {x + 1, y}}, g, 0.2, 0.7, 0.8));
   }
   const double bottom = p.y + 5 * ((n - 1) / 4) + 1;
-  o.push_back(curve({{p.x - 11, bottom}, {p.x - 11, p.y - 8}, {p.x + 10, p.y - 8}, {p.x + 10, bottom}}, g, 0.5, 0.8, 0.6));
+  o.push_back(
+      curve({{p.x - 11, bottom}, {p.x - 11, p.y - 8}, {p.x + 10, p.y - 8}, {p.x + 10, bottom}}, g, 0.5, 0.8, 0.6));
 }
 
 void loneChimney(Strokes& o, Point p, Random& g) {
-  o.push_back(curve({{p.x - 1.8, p.y}, {p.x - 1.6, p.y - 14}, {p.x + 1.6, p.y - 14}, {p.x + 1.8, p.y}}, g, 0.3, 1.1, 0.9));
-  const Points house = resample({{p.x + 1.8, p.y - 7}, {p.x + 14, p.y - 7}, {p.x + 14, p.y}, {p.x - 10, p.y}, {p.x - 10, p.y - 7}}, 5);
+  o.push_back(
+      curve({{p.x - 1.8, p.y}, {p.x - 1.6, p.y - 14}, {p.x + 1.6, p.y - 14}, {p.x + 1.8, p.y}}, g, 0.3, 1.1, 0.9));
+  const Points house =
+      resample({{p.x + 1.8, p.y - 7}, {p.x + 14, p.y - 7}, {p.x + 14, p.y}, {p.x - 10, p.y}, {p.x - 10, p.y - 7}}, 5);
   for (std::size_t i = 0; i + 1 < house.size(); i += 2) o.push_back(curve({house[i], house[i + 1]}, g, 0.4, 0.7, 0.5));
 }
 
 void monolith(Strokes& o, Point p, Random& g) {
   const double h = rr(g, 18, 30), w = h * 0.22;
-  o.push_back(curve({{p.x - w / 2, p.y}, {p.x - w / 2 + 0.6, p.y - h}, {p.x + w / 2, p.y - h - 1.2}, {p.x + w / 2, p.y}}, g, 0.4, 1.3, 0.95));
+  o.push_back(
+      curve({{p.x - w / 2, p.y}, {p.x - w / 2 + 0.6, p.y - h}, {p.x + w / 2, p.y - h - 1.2}, {p.x + w / 2, p.y}}, g,
+            0.4, 1.3, 0.95));
   for (int i = 0; i < 3; ++i) {
     const double y = p.y - h * rr(g, 0.25, 0.85);
     o.push_back(curve({{p.x - w / 2 + 0.8, y}, {p.x + w * rr(g, -0.1, 0.3), y + 1.2}}, g, 0.3, 0.45, 0.45));
@@ -256,7 +292,10 @@ void pond(Strokes& o, Point p, Random& g) {
 }
 
 void mine(Strokes& o, Point p, Random& g) {
-  o.push_back(filled(smoothPath({{p.x - 3.5, p.y}, {p.x - 3.5, p.y - 5}, {p.x, p.y - 7}, {p.x + 3.5, p.y - 5}, {p.x + 3.5, p.y}}, true), 0.9));
+  o.push_back(filled(
+      smoothPath({{p.x - 3.5, p.y}, {p.x - 3.5, p.y - 5}, {p.x, p.y - 7}, {p.x + 3.5, p.y - 5}, {p.x + 3.5, p.y}},
+                 true),
+      0.9));
   o.push_back(curve({{p.x - 5, p.y}, {p.x - 5, p.y - 8}}, g, 0.2, 1, 0.9));
   o.push_back(curve({{p.x + 5, p.y}, {p.x + 5, p.y - 8}}, g, 0.2, 1, 0.9));
   o.push_back(curve({{p.x - 6.5, p.y - 8}, {p.x + 6.5, p.y - 8.4}}, g, 0.2, 1.1, 0.9));
@@ -287,33 +326,60 @@ void cairnRowToward(Strokes& o, Point p, Point toward, Random& g) {
 }
 
 void drawSite(Strokes& o, std::string_view kind, Point p, Random& g, Point dir, double span) {
-  if (kind == "milestone") milestone(o, p, g);
-  else if (kind == "signpost") signpost(o, p, g);
-  else if (kind == "cart") cart(o, p, g);
-  else if (kind == "wayside-shrine" || kind == "shrine" || kind == "grove-shrine") shrine(o, p, g);
-  else if (kind == "stone-ring") stoneRing(o, p, g);
-  else if (kind == "marked-tree") markedTree(o, p, g);
-  else if (kind == "graves") graves(o, p, g);
-  else if (kind == "lone-chimney") loneChimney(o, p, g);
-  else if (kind == "strange-animal") strangeAnimal(o, p, g);
-  else if (kind == "monolith") monolith(o, p, g);
-  else if (kind == "half-buried-statue") halfBuriedStatue(o, p, g);
-  else if (kind == "pond") pond(o, p, g);
-  else if (kind == "mine") mine(o, p, g);
-  else if (kind == "field-wall") fieldWall(o, p, g);
-  else if (kind == "collapsed-bridge") collapsedBridge(o, p, dir, span, g);
-  else if (kind == "ford") ford(o, p, dir, g);
-  else if (kind == "bridge") bridge(o, p, dir, span, g);
-  else if (kind == "jetty") jetty(o, p, dir, g);
-  else if (kind == "mill") mill(o, p, g);
-  else if (kind == "clearing") clearingRing(o, p, rr(g, 16, 26), 14, g, 0.62);
-  else if (kind == "charcoal-burn") charcoalBurn(o, p, g);
-  else if (kind == "cave-mouth") caveMouth(o, p, g);
-  else if (kind == "quarry") quarry(o, p, g);
-  else if (kind == "waterfall") waterfall(o, p, dir, g);
-  else if (kind == "watchtower") put(o, towerGlyph(p.x, p.y, rr(g, 13, 18), g));
-  else if (kind == "swallowed-ruin") swallowedRuin(o, p, g);
-  else if (kind == "footprints") footprints(o, p, g);
+  if (kind == "milestone")
+    milestone(o, p, g);
+  else if (kind == "signpost")
+    signpost(o, p, g);
+  else if (kind == "cart")
+    cart(o, p, g);
+  else if (kind == "wayside-shrine" || kind == "shrine" || kind == "grove-shrine")
+    shrine(o, p, g);
+  else if (kind == "stone-ring")
+    stoneRing(o, p, g);
+  else if (kind == "marked-tree")
+    markedTree(o, p, g);
+  else if (kind == "graves")
+    graves(o, p, g);
+  else if (kind == "lone-chimney")
+    loneChimney(o, p, g);
+  else if (kind == "strange-animal")
+    strangeAnimal(o, p, g);
+  else if (kind == "monolith")
+    monolith(o, p, g);
+  else if (kind == "half-buried-statue")
+    halfBuriedStatue(o, p, g);
+  else if (kind == "pond")
+    pond(o, p, g);
+  else if (kind == "mine")
+    mine(o, p, g);
+  else if (kind == "field-wall")
+    fieldWall(o, p, g);
+  else if (kind == "collapsed-bridge")
+    collapsedBridge(o, p, dir, span, g);
+  else if (kind == "ford")
+    ford(o, p, dir, g);
+  else if (kind == "bridge")
+    bridge(o, p, dir, span, g);
+  else if (kind == "jetty")
+    jetty(o, p, dir, g);
+  else if (kind == "mill")
+    mill(o, p, g);
+  else if (kind == "clearing")
+    clearingRing(o, p, rr(g, 16, 26), 14, g, 0.62);
+  else if (kind == "charcoal-burn")
+    charcoalBurn(o, p, g);
+  else if (kind == "cave-mouth")
+    caveMouth(o, p, g);
+  else if (kind == "quarry")
+    quarry(o, p, g);
+  else if (kind == "waterfall")
+    waterfall(o, p, dir, g);
+  else if (kind == "watchtower")
+    put(o, towerGlyph(p.x, p.y, rr(g, 13, 18), g));
+  else if (kind == "swallowed-ruin")
+    swallowedRuin(o, p, g);
+  else if (kind == "footprints")
+    footprints(o, p, g);
 }
 
 }  // namespace ostmere::plate::sites

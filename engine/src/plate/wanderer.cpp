@@ -10,8 +10,13 @@ WandererShapes wandererShapes(double h) {
     return smoothPath(jitterPoints(pts, g, amount), closed);
   };
   WandererShapes s;
-  s.cloak = shape({{0, -0.62 * h}, {0.2 * h, -0.4 * h}, {0.26 * h, -0.08 * h}, {0.3 * h, 0}, {-0.3 * h, 0},
-                   {-0.26 * h, -0.08 * h}, {-0.2 * h, -0.4 * h}},
+  s.cloak = shape({{0, -0.62 * h},
+                   {0.2 * h, -0.4 * h},
+                   {0.26 * h, -0.08 * h},
+                   {0.3 * h, 0},
+                   {-0.3 * h, 0},
+                   {-0.26 * h, -0.08 * h},
+                   {-0.2 * h, -0.4 * h}},
                   0.35, true);
   BlobOptions hood;
   hood.points = 12;

@@ -79,8 +79,8 @@ PieceDrawing brokenCrown(double s, int i, int n, Random& g) {
   std::vector<Stroke> out;
   out.push_back(straightB(ring, g, 1.8, true));
   const double d = a1 - a0;
-  out.push_back(straightB({polar(c, a0 + 0.3 * d, r), polar(c, a0 + 0.5 * d, 1.34 * r), polar(c, a0 + 0.7 * d, r)}, g,
-                          1.5));
+  out.push_back(
+      straightB({polar(c, a0 + 0.3 * d, r), polar(c, a0 + 0.5 * d, 1.34 * r), polar(c, a0 + 0.7 * d, r)}, g, 1.5));
   const Point chordA = polar(c, a0, inner), chordB = polar(c, a1, inner);
   tickRow(out, lerpPoint(chordA, chordB, 0.08), lerpPoint(chordA, chordB, 0.92), 5, 0.05 * s, g, 0.8);
   out.push_back(straightB({chordB, polar(c, a1, inner * 0.86)}, g, 1, false, 0.85, 0.3));
@@ -118,15 +118,15 @@ PieceDrawing pressedBloom(double s, int i, int n, Random& g) {
     const double a = turn + 2 * kPi * k / petals;
     const double pr = q * rr(g, 0.8, 1.1);
     const double spread = kPi / petals * 0.8;
-    out.push_back(smoothB({polar(centre, a - spread, 0.18 * q), polar(centre, a - spread * 0.5, pr * 0.8),
-                           polar(centre, a, pr), polar(centre, a + spread * 0.5, pr * 0.8),
-                           polar(centre, a + spread, 0.18 * q)},
-                          g, 0.9, false, 0.9, 0.4));
+    out.push_back(
+        smoothB({polar(centre, a - spread, 0.18 * q), polar(centre, a - spread * 0.5, pr * 0.8), polar(centre, a, pr),
+                 polar(centre, a + spread * 0.5, pr * 0.8), polar(centre, a + spread, 0.18 * q)},
+                g, 0.9, false, 0.9, 0.4));
   }
   addAll(out, scribbleCircle(centre.x, centre.y, 0.14 * q, g, 2), 0.8, 0.9);
-  out.push_back(smoothB({{centre.x, centre.y + 0.2 * q}, {centre.x + 0.12 * q, centre.y + 0.7 * q},
-                         {centre.x - 0.05 * q, h * 0.92}},
-                        g, 1, false, 0.9));
+  out.push_back(smoothB(
+      {{centre.x, centre.y + 0.2 * q}, {centre.x + 0.12 * q, centre.y + 0.7 * q}, {centre.x - 0.05 * q, h * 0.92}}, g,
+      1, false, 0.9));
   const Point at{centredRow(i, n) * 0.56 * s, rr(g, -0.05, 0.05) * s};
   return {std::move(out), at};
 }
@@ -170,8 +170,7 @@ PieceDrawing lostPath(double s, int i, int n, Random& g) {
   std::vector<Stroke> out;
   out.push_back(straightB({{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}}, g, 1.4, true));
   Points trail;
-  for (int k = 0; k < 6; ++k)
-    trail.push_back({rr(g, -0.6, 0.6) * hw, -0.82 * hh + 1.5 * hh * k / 5});
+  for (int k = 0; k < 6; ++k) trail.push_back({rr(g, -0.6, 0.6) * hw, -0.82 * hh + 1.5 * hh * k / 5});
   // Dashed: every other piece of the resampled trail.
   const Points samples = resample(trail, 0.045 * s);
   for (std::size_t k = 0; k + 1 < samples.size(); k += 2)
@@ -189,7 +188,8 @@ PieceDrawing fogBell(double s, int i, int, Random& g) {
   const double top = -a * (1 - 0.5 * i), bottom = top + 0.86 * a;
   const double th = a * (0.42 + 0.24 * i), lh = a * (0.66 + 0.24 * i);
   std::vector<Stroke> out;
-  out.push_back(smoothB({{-th, top}, {-(th * 0.55 + lh * 0.45) - 0.03 * a, (top + bottom) / 2}, {-lh, bottom}}, g, 1.5));
+  out.push_back(
+      smoothB({{-th, top}, {-(th * 0.55 + lh * 0.45) - 0.03 * a, (top + bottom) / 2}, {-lh, bottom}}, g, 1.5));
   out.push_back(smoothB({{th, top}, {(th * 0.55 + lh * 0.45) + 0.03 * a, (top + bottom) / 2}, {lh, bottom}}, g, 1.5));
   out.push_back(smoothB({{-th, top}, {0, top - 0.16 * a}, {th, top}}, g, 1.3));
   out.push_back(smoothB({{-lh, bottom}, {0, bottom + 0.1 * a}, {lh, bottom}}, g, 1.4));
@@ -243,9 +243,9 @@ PieceDrawing colossusJoint(double s, int i, int n, Random& g) {
   for (int k = 0; k < 2; ++k) {
     const double x = (k == 0 ? -0.35 : 0.3) * hw + jit(g, 0.08 * hw);
     const double y0 = (k == 0 ? 0.2 : -0.05) * hh;
-    out.push_back(straightB({{x, y0}, {x + 0.12 * hw, y0 + 0.22 * hh}, {x + 0.02 * hw, y0 + 0.42 * hh},
-                             {x + 0.14 * hw, y0 + 0.62 * hh}},
-                            g, 0.7, false, 0.75, 0.3));
+    out.push_back(straightB(
+        {{x, y0}, {x + 0.12 * hw, y0 + 0.22 * hh}, {x + 0.02 * hw, y0 + 0.42 * hh}, {x + 0.14 * hw, y0 + 0.62 * hh}}, g,
+        0.7, false, 0.75, 0.3));
   }
   const Point at{rr(g, -0.05, 0.05) * s, centredRow(i, n) * 1.1 * 2 * hh};
   return {std::move(out), at};
@@ -333,7 +333,8 @@ PieceDrawing seedRing(double s, int i, int n, Random& g) {
     const double a = rr(g, 0, 2 * kPi);
     const double len = s * rr(g, 0.03, 0.06);
     const Point root = polar(c, a, r, 0.94);
-    out.push_back(smoothB({root, polar(root, a - 0.3, len * 0.6), polar(root, a + 0.2, len)}, g, 0.6, false, 0.75, 0.2));
+    out.push_back(
+        smoothB({root, polar(root, a - 0.3, len * 0.6), polar(root, a + 0.2, len)}, g, 0.6, false, 0.75, 0.2));
   }
   return {std::move(out), {0, 0}};
 }
@@ -366,10 +367,10 @@ PieceDrawing thornCrown(double s, int i, int n, Random& g) {
 
 const std::vector<std::pair<std::string_view, Recipe>>& recipes() {
   static const std::vector<std::pair<std::string_view, Recipe>> table = {
-      {"faceted-key", facetedKey},     {"broken-crown", brokenCrown},   {"shelf-plate", shelfPlate},
-      {"pressed-bloom", pressedBloom}, {"leaf-blade", leafBlade},       {"lost-path", lostPath},
-      {"fog-bell", fogBell},           {"sigil-disc", sigilDisc},       {"colossus-joint", colossusJoint},
-      {"mask-fragment", maskFragment}, {"grove-eye", groveEye},         {"seed-ring", seedRing},
+      {"faceted-key", facetedKey},     {"broken-crown", brokenCrown}, {"shelf-plate", shelfPlate},
+      {"pressed-bloom", pressedBloom}, {"leaf-blade", leafBlade},     {"lost-path", lostPath},
+      {"fog-bell", fogBell},           {"sigil-disc", sigilDisc},     {"colossus-joint", colossusJoint},
+      {"mask-fragment", maskFragment}, {"grove-eye", groveEye},       {"seed-ring", seedRing},
       {"thorn-crown", thornCrown},
   };
   return table;

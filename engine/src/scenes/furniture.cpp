@@ -70,7 +70,8 @@ constexpr double kCartoucheHalf = 600, kCartoucheTop = 78, kCartoucheBottom = 39
 std::vector<Stroke> titleCartouche() {
   Random g = keyed("atlas-cartouche");
   const Points edge = jitterPoints(
-      ruledRing({kTitleX - kCartoucheHalf, kCartoucheTop}, {kTitleX + kCartoucheHalf, kCartoucheBottom}, kFrameStep), g, 1.6);
+      ruledRing({kTitleX - kCartoucheHalf, kCartoucheTop}, {kTitleX + kCartoucheHalf, kCartoucheBottom}, kFrameStep), g,
+      1.6);
   const std::string outline = smoothPath(edge, true);
   std::vector<Stroke> out;
   // The paper is cut along the very line that is inked round it, so no country shows between them.

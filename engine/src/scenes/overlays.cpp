@@ -156,8 +156,7 @@ std::vector<Stroke> shipMark() {
   out.push_back(curve({{-46, 0}, {-18.4, 7.82}, {22.08, 7.36}, {46, -0.92}}, g, 0.5, 1.5, 0.92));
   out.push_back(curve({{-42, -1.2}, {0, 0.4}, {42, -1.6}}, g, 0.4, 1.1, 0.7));
   const double xs[3] = {-23.92, 1.84, 25.76}, hs[3] = {36.8, 47.84, 33.12};
-  for (int k = 0; k < 3; ++k)
-    out.push_back(line({{xs[k], 0}, {xs[k] - 0.09 * hs[k], -hs[k]}}, g, 0.4, 1.2, 0.85));
+  for (int k = 0; k < 3; ++k) out.push_back(line({{xs[k], 0}, {xs[k] - 0.09 * hs[k], -hs[k]}}, g, 0.4, 1.2, 0.85));
   return out;
 }
 

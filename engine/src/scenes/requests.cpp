@@ -103,7 +103,8 @@ ResultBytes overlays(const json& j) {
   if (hasPortals) {
     std::vector<OverlayPortal> list;
     for (const json& p : listOf(*portals, "portals"))
-      if (p.is_object()) list.push_back({str(p, "id"), str(p, "form"), pointOf(p.value("at", json())), str(p, "layer")});
+      if (p.is_object())
+        list.push_back({str(p, "id"), str(p, "form"), pointOf(p.value("at", json())), str(p, "layer")});
     std::vector<std::string> granted;
     for (const json& id : listOf(*portals, "granted"))
       if (id.is_string()) granted.push_back(id.get<std::string>());

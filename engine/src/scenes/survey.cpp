@@ -13,7 +13,7 @@ namespace ostmere {
 namespace {
 using namespace detail;
 
-constexpr double kW = 0.7, kO = 0.3;          // the default stroke
+constexpr double kW = 0.7, kO = 0.3;             // the default stroke
 constexpr double kFaintW = 0.45, kFaintO = 0.2;  // the faint stroke
 
 Point add(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
@@ -65,12 +65,14 @@ void crystalCaves(std::vector<Stroke>& out, Point S, Random& g) {
 }
 
 void theThrone(std::vector<Stroke>& out, Point S, Random& g) {
-  const Points road = resample({S, add(S, {103, -128}), add(S, {269, -230}), add(S, {423, -281}), add(S, {538, -345})}, 12);
-  for (std::size_t k = 0; k + 1 < road.size(); k += 2) out.push_back(lineStroke({road[k], road[k + 1]}, g, 1, 0.34, 0.8));
+  const Points road =
+      resample({S, add(S, {103, -128}), add(S, {269, -230}), add(S, {423, -281}), add(S, {538, -345})}, 12);
+  for (std::size_t k = 0; k + 1 < road.size(); k += 2)
+    out.push_back(lineStroke({road[k], road[k + 1]}, g, 1, 0.34, 0.8));
   for (std::size_t k = 0; k < road.size(); k += 4) {
     const Point n = normalAt(road, k);
-    out.push_back(lineStroke({{road[k].x - 4 * n.x, road[k].y - 4 * n.y}, {road[k].x + 4 * n.x, road[k].y + 4 * n.y}}, g,
-                             kW, kO, 0.4));
+    out.push_back(lineStroke({{road[k].x - 4 * n.x, road[k].y - 4 * n.y}, {road[k].x + 4 * n.x, road[k].y + 4 * n.y}},
+                             g, kW, kO, 0.4));
   }
   out.push_back(lineStroke({add(S, {461, -396}), add(S, {640, -294})}, g, 1.4, 0.36, 0.8));
 }
@@ -164,7 +166,8 @@ void titanAge(std::vector<Stroke>& out, Point S, Random& g) {
     const Point nrm = normalAt(spine, k);
     const Point along{nrm.y, -nrm.x};  // toward the feet: the ribs sweep back from the head
     for (const double side : {-1.0, 1.0}) {
-      const Point tip{spine[k].x + (side * nrm.x + 0.25 * along.x) * len, spine[k].y + (side * nrm.y + 0.25 * along.y) * len};
+      const Point tip{spine[k].x + (side * nrm.x + 0.25 * along.x) * len,
+                      spine[k].y + (side * nrm.y + 0.25 * along.y) * len};
       const Point bend{spine[k].x + (side * nrm.x * 0.55 + 0.08 * along.x) * len,
                        spine[k].y + (side * nrm.y * 0.55 + 0.08 * along.y) * len};
       out.push_back(curveStroke({spine[k], bend, tip}, g, kW, kO, 0.8));
@@ -179,8 +182,8 @@ void titanAge(std::vector<Stroke>& out, Point S, Random& g) {
 }
 
 void eudaimonia(std::vector<Stroke>& out, Point S, Random& g) {
-  const Points line = resample(
-      {add(S, {-308, 256}), add(S, {-90, 77}), add(S, {102, -12}), add(S, {307, 52}), add(S, {486, 231})}, 16);
+  const Points line =
+      resample({add(S, {-308, 256}), add(S, {-90, 77}), add(S, {102, -12}), add(S, {307, 52}), add(S, {486, 231})}, 16);
   Points left, right;
   for (std::size_t k = 0; k < line.size(); ++k) {
     const Point n = normalAt(line, k);

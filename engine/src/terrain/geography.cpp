@@ -7,11 +7,32 @@ namespace ostmere {
 
 const std::vector<Range>& ranges() {
   static const std::vector<Range> table{
-      {"the-spine", 342, 1.25,
-       {{4250, 512}, {4019, 794}, {3891, 1024}, {3622, 1203}, {3507, 1459}, {3277, 1600}, {3162, 1843},
-        {2957, 1997}, {2893, 2253}, {2675, 2432}, {2611, 2675}, {2470, 2880}}},
-      {"northern-wall", 239, 0.82,
-       {{1485, 896}, {1702, 819}, {1946, 845}, {2176, 742}, {2432, 768}, {2662, 691}, {2918, 819}, {3136, 845},
+      {"the-spine",
+       342,
+       1.25,
+       {{4250, 512},
+        {4019, 794},
+        {3891, 1024},
+        {3622, 1203},
+        {3507, 1459},
+        {3277, 1600},
+        {3162, 1843},
+        {2957, 1997},
+        {2893, 2253},
+        {2675, 2432},
+        {2611, 2675},
+        {2470, 2880}}},
+      {"northern-wall",
+       239,
+       0.82,
+       {{1485, 896},
+        {1702, 819},
+        {1946, 845},
+        {2176, 742},
+        {2432, 768},
+        {2662, 691},
+        {2918, 819},
+        {3136, 845},
         {3354, 947}}},
       {"eastern-shelf", 194, 0.7, {{4429, 1203}, {4813, 1050}, {5184, 1101}}},
   };
@@ -46,10 +67,8 @@ const std::vector<River>& rivers() {
 
 const std::vector<Water>& waters() {
   static const std::vector<Water> table{
-      {"great-lake", {2214, 2278}, 337, 260, 0.2, "lake"},
-      {"drowned-ground", {1024, 2944}, 490, 342, 0.25, "marsh"},
-      {"spine-tarn", {3686, 1152}, 108, 71, -0.3, "tarn"},
-      {"east-mere", {4992, 2330}, 205, 148, 0.1, "lake"},
+      {"great-lake", {2214, 2278}, 337, 260, 0.2, "lake"}, {"drowned-ground", {1024, 2944}, 490, 342, 0.25, "marsh"},
+      {"spine-tarn", {3686, 1152}, 108, 71, -0.3, "tarn"}, {"east-mere", {4992, 2330}, 205, 148, 0.1, "lake"},
       {"north-tarn", {2790, 973}, 96, 64, 0.4, "tarn"},
   };
   return table;
@@ -57,22 +76,19 @@ const std::vector<Water>& waters() {
 
 const std::vector<OpenLand>& openLands() {
   static const std::vector<OpenLand> table{
-      {"east-downs", {4352, 2586}, 707, 479, -0.1, "downs"},
-      {"north-heath", {3098, 486}, 593, 296, 0.06, "heath"},
-      {"dry-country", {4941, 896}, 593, 433, 0.12, "arid"},
-      {"the-burnt", {3072, 1792}, 388, 296, -0.3, "ash"},
-      {"river-plain", {2637, 3200}, 547, 342, 0.08, "plain"},
-      {"west-plain", {1818, 819}, 433, 251, -0.05, "plain"},
+      {"east-downs", {4352, 2586}, 707, 479, -0.1, "downs"},  {"north-heath", {3098, 486}, 593, 296, 0.06, "heath"},
+      {"dry-country", {4941, 896}, 593, 433, 0.12, "arid"},   {"the-burnt", {3072, 1792}, 388, 296, -0.3, "ash"},
+      {"river-plain", {2637, 3200}, 547, 342, 0.08, "plain"}, {"west-plain", {1818, 819}, 433, 251, -0.05, "plain"},
   };
   return table;
 }
 
 const std::vector<RealmSeat>& realmSeats() {
   static const std::vector<RealmSeat> table{
-      {"the-archives", {1060, 700}},      {"autumnal-realm", {380, 1540}}, {"warped-woods", {1940, 1780}},
-      {"dream-grove", {4260, 1980}},      {"dead-flora-realm", {460, 2620}}, {"the-throne", {2300, 500}},
-      {"titan-age", {2940, 2380}},        {"eudaimonia-city", {2100, 3140}}, {"thalrose", {3860, 3140}},
-      {"magik-sector", {3260, 1300}},     {"crystal-caves", {4380, 740}},   {"outer-drift", {5020, 2940}},
+      {"the-archives", {1060, 700}},  {"autumnal-realm", {380, 1540}},   {"warped-woods", {1940, 1780}},
+      {"dream-grove", {4260, 1980}},  {"dead-flora-realm", {460, 2620}}, {"the-throne", {2300, 500}},
+      {"titan-age", {2940, 2380}},    {"eudaimonia-city", {2100, 3140}}, {"thalrose", {3860, 3140}},
+      {"magik-sector", {3260, 1300}}, {"crystal-caves", {4380, 740}},    {"outer-drift", {5020, 2940}},
       {"rebirth", {1060, 3500}},
   };
   return table;
@@ -88,11 +104,11 @@ std::string RealmLink::key() const {
 const std::vector<RealmLink>& realmLinks() {
   static const std::vector<RealmLink> table = [] {
     const std::pair<std::string_view, std::string_view> pairs[] = {
-        {"the-archives", "autumnal-realm"}, {"the-archives", "warped-woods"},  {"autumnal-realm", "dream-grove"},
+        {"the-archives", "autumnal-realm"}, {"the-archives", "warped-woods"},     {"autumnal-realm", "dream-grove"},
         {"warped-woods", "dream-grove"},    {"warped-woods", "dead-flora-realm"}, {"autumnal-realm", "the-throne"},
-        {"dream-grove", "the-throne"},      {"dream-grove", "rebirth"},        {"rebirth", "eudaimonia-city"},
-        {"dream-grove", "titan-age"},       {"titan-age", "magik-sector"},     {"titan-age", "eudaimonia-city"},
-        {"the-throne", "magik-sector"},     {"magik-sector", "crystal-caves"}, {"eudaimonia-city", "thalrose"},
+        {"dream-grove", "the-throne"},      {"dream-grove", "rebirth"},           {"rebirth", "eudaimonia-city"},
+        {"dream-grove", "titan-age"},       {"titan-age", "magik-sector"},        {"titan-age", "eudaimonia-city"},
+        {"the-throne", "magik-sector"},     {"magik-sector", "crystal-caves"},    {"eudaimonia-city", "thalrose"},
     };
     std::map<std::string_view, int> degree;
     for (const auto& [a, b] : pairs) {
@@ -111,7 +127,7 @@ const std::vector<RealmLink>& realmLinks() {
 
 const std::vector<VoidCircle>& voids() {
   static const std::vector<VoidCircle> table{
-      {2944, 243, 550}, {3354, 2253, 384}, {1587, 384, 333}, {5274, 1254, 410},
+      {2944, 243, 550},  {3354, 2253, 384}, {1587, 384, 333},  {5274, 1254, 410},
       {3789, 2074, 358}, {1510, 3405, 358}, {4557, 3456, 333}, {794, 2099, 282},
   };
   return table;

@@ -81,9 +81,7 @@ const char* start_page_script = R"JS((function () {
 })();
 )JS";
 
-void print(const std::string& line) {
-  std::cout << line << std::endl;
-}
+void print(const std::string& line) { std::cout << line << std::endl; }
 
 double epoch_ms() { return g_get_real_time() / 1000.0; }
 
@@ -228,8 +226,9 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
         print(std::string("host save_scroll ") + (answer.ok ? "done" : "failed") + " at " + stamp(ran.done_ms) + " " +
               contents);
       } else if (ran.cmd == "load_scroll") {
-        print(std::string("host load_scroll ") +
-              (!answer.ok ? "failed" : answer.value.is_null() ? "null" : answer.value.get<std::string>()));
+        print(std::string("host load_scroll ") + (!answer.ok               ? "failed"
+                                                  : answer.value.is_null() ? "null"
+                                                                           : answer.value.get<std::string>()));
       }
     };
   }
@@ -238,7 +237,7 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
   extras.immediate = [](std::string_view cmd) { return cmd == "test.input"; };
 
   extras.commands = [](platform::Shell& shell, std::string_view cmd, const nlohmann::json& args,
-                              bridge::Done done) -> bool {
+                       bridge::Done done) -> bool {
     if (cmd == "test.log") {
       for (const auto& line : args.value("lines", nlohmann::json::array())) print(line.get<std::string>());
       done(commands::Answer::success(nullptr));
@@ -291,8 +290,8 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
           if (at.is_number()) print("milestone page-" + name + " " + std::to_string(at.get<long long>()));
         }
       }
-      const long long at = args.contains("at") && args["at"].is_number() ? args["at"].get<long long>()
-                                                                          : g_get_real_time() / 1000;
+      const long long at =
+          args.contains("at") && args["at"].is_number() ? args["at"].get<long long>() : g_get_real_time() / 1000;
       print("first-paint-epoch-ms " + std::to_string(at) + " via " + args.value("how", std::string("?")));
       done(commands::Answer::success(nullptr));
       return true;

@@ -48,21 +48,35 @@ struct Harness {
 }  // namespace
 
 TEST(Bridge, LinkSchemes) {
-  const std::pair<const char*, bool> cases[] = {
-      {"https://example.org/a?b#c", true}, {"http://example.org", true}, {"HTTPS://EXAMPLE.ORG", true},
-      {"mailto:a@example.org", true},      {"tel:+441234", true},        {"file:///etc/passwd", false},
-      {"data:text/html,hi", false},        {"javascript:alert(1)", false}, {"ostmere://app/", false},
-      {"ftp://example.org", false},        {"https:", false},            {"http:relative", false},
-      {"", false},                         {"mailto:", false},           {" https://example.org", false},
-      {"https://example.org/\n", false},   {"https://exa\x01mple.org", false},
-      {"https://example.org/a\u0085b", false},       // C1 next line
-      {"https://example.org/\u202Etxt.exe", false},  // right-to-left override
-      {"https://example.org/\u2066x\u2069", false},   // isolates
-      {"https://example.org/\u200Bx", false},        // zero-width space
-      {"https://example.org/a b", false},           {"https://example.org/a\u00A0b", false},
-      {"https://example.org/a\u3000b", false},       {"https://example.org/\xC2", false},
-      {"https://example.org/\xC0\xAF", false},       {"https://example.org/\xED\xA0\x80", false},
-      {"https://example.org/caf\u00E9?q=\u65E5", true}, {"mailto:a@b\u00E9.example", true}};
+  const std::pair<const char*, bool> cases[] = {{"https://example.org/a?b#c", true},
+                                                {"http://example.org", true},
+                                                {"HTTPS://EXAMPLE.ORG", true},
+                                                {"mailto:a@example.org", true},
+                                                {"tel:+441234", true},
+                                                {"file:///etc/passwd", false},
+                                                {"data:text/html,hi", false},
+                                                {"javascript:alert(1)", false},
+                                                {"ostmere://app/", false},
+                                                {"ftp://example.org", false},
+                                                {"https:", false},
+                                                {"http:relative", false},
+                                                {"", false},
+                                                {"mailto:", false},
+                                                {" https://example.org", false},
+                                                {"https://example.org/\n", false},
+                                                {"https://exa\x01mple.org", false},
+                                                {"https://example.org/a\u0085b", false},       // C1 next line
+                                                {"https://example.org/\u202Etxt.exe", false},  // right-to-left override
+                                                {"https://example.org/\u2066x\u2069", false},  // isolates
+                                                {"https://example.org/\u200Bx", false},        // zero-width space
+                                                {"https://example.org/a b", false},
+                                                {"https://example.org/a\u00A0b", false},
+                                                {"https://example.org/a\u3000b", false},
+                                                {"https://example.org/\xC2", false},
+                                                {"https://example.org/\xC0\xAF", false},
+                                                {"https://example.org/\xED\xA0\x80", false},
+                                                {"https://example.org/caf\u00E9?q=\u65E5", true},
+                                                {"mailto:a@b\u00E9.example", true}};
   for (const auto& [url, allowed] : cases) EXPECT_EQ(bridge::url_may_open(url), allowed) << url;
   const std::string long_url = "https://example.org/" + std::string(bridge::max_url_bytes, 'a');
   EXPECT_TRUE(bridge::url_may_open(long_url.substr(0, bridge::max_url_bytes)));
@@ -173,9 +187,9 @@ namespace {
 
 // The dispatcher with this test's thread as the window's: posted tasks run when pumped.
 struct Pieces {
-  std::filesystem::path root = std::filesystem::temp_directory_path() /
-                               ("ostmere-pieces-" + std::to_string(::getpid()) + "-" +
-                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("ostmere-pieces-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::mutex mutex;
   std::deque<std::function<void()>> tasks;
   std::unique_ptr<bridge::Dispatcher> dispatcher;
@@ -251,11 +265,13 @@ struct Pieces {
 TEST(Bridge, PiecesOfMessagesSentMeanwhileNeverMix) {
   Pieces p;
   const std::string big(300000, 'b');
-  auto a = p.cut("p1.1", Pieces::envelope({{"id", "h1"}, {"cmd", "save_scroll"}, {"args", {{"contents", big}}}}), 100000);
+  auto a =
+      p.cut("p1.1", Pieces::envelope({{"id", "h1"}, {"cmd", "save_scroll"}, {"args", {{"contents", big}}}}), 100000);
   ASSERT_EQ(a.size(), 4u);
   // The same page's later messages, arriving between the pieces of the first.
   p.post("a", a[0]);
-  p.post("b", Pieces::head("p1.2", 0, true) + Pieces::envelope({{"id", "h2"}, {"cmd", "save_scroll"}, {"args", {{"contents", "small"}}}}));
+  p.post("b", Pieces::head("p1.2", 0, true) +
+                  Pieces::envelope({{"id", "h2"}, {"cmd", "save_scroll"}, {"args", {{"contents", "small"}}}}));
   p.post("a", a[1]);
   p.post("c", Pieces::head("p1.3", 0, true) + Pieces::envelope({{"id", "h3"}, {"cmd", "load_scroll"}}));
   p.post("a", a[2]);
@@ -269,8 +285,10 @@ TEST(Bridge, PiecesOfMessagesSentMeanwhileNeverMix) {
 
   // A piece out of its place ends its message with a refusal for the message's id, and nothing is saved.
   // Written as the page script writes it, the id first.
-  auto d = p.cut("p1.4", "ostmere://app/index.html\n{\"id\":\"h4\",\"cmd\":\"save_scroll\",\"args\":{\"contents\":\"" +
-                             std::string(200, 'l') + "\"}}", 60);
+  auto d = p.cut("p1.4",
+                 "ostmere://app/index.html\n{\"id\":\"h4\",\"cmd\":\"save_scroll\",\"args\":{\"contents\":\"" +
+                     std::string(200, 'l') + "\"}}",
+                 60);
   ASSERT_GE(d.size(), 3u);
   p.post("d", d[0]);
   p.post("d", d[2]);
@@ -281,9 +299,9 @@ TEST(Bridge, PiecesOfMessagesSentMeanwhileNeverMix) {
   p.post("d", d[1]);
   EXPECT_EQ(json::parse(p.replies["d"][2])["error"], "bridge message pieces arrived out of order");
   // Malformed heads are refused whole.
-  for (const std::string& bad : {std::string("\x01nokey\n{}"), std::string("\x01p1.9 x end\n{}"),
-                                 std::string("\x01p1.9 0 later\n{}"), std::string("\x01.9 0 end\n{}"),
-                                 std::string("\x01p1.9 0 end")}) {
+  for (const std::string& bad :
+       {std::string("\x01nokey\n{}"), std::string("\x01p1.9 x end\n{}"), std::string("\x01p1.9 0 later\n{}"),
+        std::string("\x01.9 0 end\n{}"), std::string("\x01p1.9 0 end")}) {
     p.post("bad", bad);
     EXPECT_EQ(json::parse(p.replies["bad"].back())["error"], "malformed bridge message piece") << bad;
   }
@@ -293,7 +311,9 @@ TEST(Bridge, PiecesOfMessagesSentMeanwhileNeverMix) {
 
 TEST(Bridge, ANewPageDropsWhatThePageBeforeLeftHalfSent) {
   Pieces p;
-  auto old = p.cut("aaaa.1", Pieces::envelope({{"id", "h1"}, {"cmd", "save_scroll"}, {"args", {{"contents", std::string(5000, 'o')}}}}), 1000);
+  auto old = p.cut(
+      "aaaa.1",
+      Pieces::envelope({{"id", "h1"}, {"cmd", "save_scroll"}, {"args", {{"contents", std::string(5000, 'o')}}}}), 1000);
   p.post("old", old[0]);
   p.post("old", old[1]);
   // The reloaded page's first command stands alone: it is not glued onto the old pieces.

@@ -154,11 +154,17 @@ TEST(Dispatch, MessagesRunInArrivalOrderOffTheWindowThreadAndAnswerInThatOrder) 
   }
   ASSERT_TRUE(window.pump_until([&] { return replies.size() == cases.size(); }));
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(replies[i], cases[i].reply) << i;
-  const std::vector<std::string> expected = {
-      "ran save_scroll", "reply 1", "ran load_scroll", "reply 2", R"(extra {"n":3})", "reply 3",
-      "ran save_scroll", "reply 4", "ran save_scroll", "reply 5", "ran load_scroll", "reply 6", "reply 7",
-      "open https://example.org/", "reply 8", "ran save_scroll", "reply 9", "ran load_scroll", "reply 10",
-      "ran save_location", "reply 11"};
+  const std::vector<std::string> expected = {"ran save_scroll",  "reply 1",
+                                             "ran load_scroll",  "reply 2",
+                                             R"(extra {"n":3})", "reply 3",
+                                             "ran save_scroll",  "reply 4",
+                                             "ran save_scroll",  "reply 5",
+                                             "ran load_scroll",  "reply 6",
+                                             "reply 7",          "open https://example.org/",
+                                             "reply 8",          "ran save_scroll",
+                                             "reply 9",          "ran load_scroll",
+                                             "reply 10",         "ran save_location",
+                                             "reply 11"};
   EXPECT_EQ(events, expected);
   EXPECT_EQ(file_work_on_window.load(), 0);
   EXPECT_EQ(folder.read_scroll(), "three");

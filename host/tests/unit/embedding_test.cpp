@@ -51,8 +51,8 @@ TEST(Embedding, Sha256KnownAnswers) {
 }
 
 TEST(Embedding, Base64) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}};
+  const std::pair<const char*, const char*> cases[] = {{"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+                                                       {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}};
   for (const auto& [in, out] : cases) {
     EXPECT_EQ(base64(reinterpret_cast<const std::uint8_t*>(in), std::string_view(in).size()), out);
   }
@@ -93,7 +93,9 @@ TEST(Embedding, InlineScriptsInDocumentOrder) {
 }
 
 TEST(Embedding, NewlinesNormaliseAsTheParserDoes) {
-  ASSERT_EQ(inline_scripts(std::string("<script>a\r\nb\rc\0d</script>", 25)).at(0), "a\nb\nc\xEF\xBF\xBD" "d");
+  ASSERT_EQ(inline_scripts(std::string("<script>a\r\nb\rc\0d</script>", 25)).at(0),
+            "a\nb\nc\xEF\xBF\xBD"
+            "d");
   const auto* crlf = ostmere::serving::find(ostmere::embedded_site(), "/crlf.html");
   ASSERT_NE(crlf, nullptr);
   ASSERT_EQ(crlf->script_hashes.size(), 1u);
@@ -119,6 +121,5 @@ TEST(Embedding, EveryFixtureFileIsEmbeddedAndRoundTrips) {
   }
   EXPECT_EQ(ostmere::embedded_site().size(), count);
   auto site = ostmere::embedded_site();
-  EXPECT_TRUE(std::is_sorted(site.begin(), site.end(),
-                             [](const auto& a, const auto& b) { return a.path < b.path; }));
+  EXPECT_TRUE(std::is_sorted(site.begin(), site.end(), [](const auto& a, const auto& b) { return a.path < b.path; }));
 }

@@ -77,10 +77,10 @@ TEST(Http, RequestLines) {
       {"GET / HTTP/1.1\r\n" + h + "Content-Length: 5\r\n", 200, "/", "127.0.0.1:8080", false},
       {"GET / HTTP/1.1\r\n" + h + "Content-Length: 0\r\n", 200, "/", "127.0.0.1:8080", true},
       {"GET / HTTP/1.1\r\n" + h + "Transfer-Encoding: chunked\r\n", 200, "/", "127.0.0.1:8080", false},
-      {"GET / HTTP/1.1\r\n", 400, "", "", false},                       // no authority
+      {"GET / HTTP/1.1\r\n", 400, "", "", false},  // no authority
       {"GET / HTTP/1.1\r\nHost:\r\n", 400, "", "", false},
       {"GET / HTTP/1.1\r\n" + h + h, 400, "", "", false},               // two of them
-      {"GET / HTTP/1.1\r\n" + h + "Host : x\r\n", 400, "", "", false},   // white space before the colon
+      {"GET / HTTP/1.1\r\n" + h + "Host : x\r\n", 400, "", "", false},  // white space before the colon
       {"GET / HTTP/1.1\r\n" + h + "X-A: 1\r\n folded\r\n", 400, "", "", false},
       {"GET / HTTP/1.1\r\n" + h + "no colon\r\n", 400, "", "", false},
       {"POST / HTTP/1.1\r\n", 405, "", "", false},
@@ -114,22 +114,22 @@ TEST(Http, OnlyTheServedAddressIsAnswered) {
       {v4, "127.0.0.1:8080", true},
       {v4, "localhost:8080", true},
       {v4, "LocalHost:8080", true},
-      {v4, "127.0.0.1", false},            // port 80
+      {v4, "127.0.0.1", false},  // port 80
       {v4, "127.0.0.1:80", false},
       {v4, "127.0.0.1:8081", false},
       {v4, "127.0.0.1:", false},
       {v4, "127.0.0.1:8080:8080", false},
       {v4, "127.0.0.1:+8080", false},
-      {v4, "127.0.0.2:8080", false},       // another number than the one listened on
+      {v4, "127.0.0.2:8080", false},  // another number than the one listened on
       {v4, "127.1:8080", false},
       {v4, "2130706433:8080", false},
       {v4, "[::1]:8080", false},
-      {v4, "rebound.example:8080", false}, // a name pointed at this machine by a page elsewhere
+      {v4, "rebound.example:8080", false},  // a name pointed at this machine by a page elsewhere
       {v4, "localhost.rebound.example:8080", false},
       {v4, "localhost", false},
       {v4, "", false},
       {v4, ":8080", false},
-      {any, "192.168.1.20:8080", true},    // every address: any number, still no foreign name
+      {any, "192.168.1.20:8080", true},  // every address: any number, still no foreign name
       {any, "localhost:8080", true},
       {any, "[fe80::1]:8080", true},
       {any, "rebound.example:8080", false},
@@ -140,7 +140,8 @@ TEST(Http, OnlyTheServedAddressIsAnswered) {
       {v6, "127.0.0.1:8080", false},
       {v6, "::1:8080", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(http::host_allowed(c.host, c.served), c.allowed) << c.served.address << " " << c.host;
+  for (const auto& c : cases)
+    EXPECT_EQ(http::host_allowed(c.host, c.served), c.allowed) << c.served.address << " " << c.host;
 
   const std::string refused = answer("GET / HTTP/1.1\r\nHost: rebound.example:8080\r\n\r\n");
   EXPECT_EQ(refused.rfind("HTTP/1.1 421 Misdirected Request\r\n", 0), 0u) << refused;
@@ -178,8 +179,8 @@ TEST(Http, ResponsesCarryTypePolicyAndLength) {
     EXPECT_EQ(missing.rfind("HTTP/1.1 404 Not Found\r\n", 0), 0u) << path << missing;
     EXPECT_EQ(header(missing, "Content-Type"), "text/plain");
   }
-  auto head404 = http::build_response(embedded_site(), http::parse_request("HEAD /downloads/x.zip HTTP/1.1\r\n" + h + "\r\n"),
-                                      served, true);
+  auto head404 = http::build_response(
+      embedded_site(), http::parse_request("HEAD /downloads/x.zip HTTP/1.1\r\n" + h + "\r\n"), served, true);
   EXPECT_TRUE(head404.keep_alive);
   EXPECT_EQ(head404.bytes.substr(head404.bytes.size() - 4), "\r\n\r\n");
   EXPECT_EQ(header(head404.bytes, "Connection"), "keep-alive");
@@ -196,7 +197,8 @@ TEST(Http, NegotiationAndValidation) {
       {"/index.html", packed.data(), packed.size(), page.size(), {}, "0123456789abcdef0123456789abcdef"},
       {"/static/app-Ab12Cd34.js", packed.data(), packed.size(), page.size(), {}, "fedcba9876543210fedcba9876543210"},
   };
-  const std::string plain_tag = "\"0123456789abcdef0123456789abcdef\"", br_tag = "\"0123456789abcdef0123456789abcdef-br\"";
+  const std::string plain_tag = "\"0123456789abcdef0123456789abcdef\"",
+                    br_tag = "\"0123456789abcdef0123456789abcdef-br\"";
   struct Case {
     std::string accept_encoding;  // "<none>": no header
     std::string if_none_match;    // "<none>": no header
@@ -208,26 +210,26 @@ TEST(Http, NegotiationAndValidation) {
       {"gzip, deflate, br, zstd", "<none>", 200, true},
       {"BR;q=0.5", "<none>", 200, true},
       {"*", "<none>", 200, true},
-      {"gzip", "<none>", 200, false},                       // gzip only: decompressed
+      {"gzip", "<none>", 200, false},  // gzip only: decompressed
       {"gzip;q=1.0, identity; q=0.5", "<none>", 200, false},
       {"<none>", "<none>", 200, false},
       {"", "<none>", 200, false},
       {"br;q=0", "<none>", 200, false},
       {"*, br;q=0", "<none>", 200, false},
-      {"br;q=2", "<none>", 200, false},                     // garbage weights, names and bytes
+      {"br;q=2", "<none>", 200, false},  // garbage weights, names and bytes
       {"br;q=abc", "<none>", 200, false},
       {"br;level=11", "<none>", 200, false},
       {"brotli, b r", "<none>", 200, false},
       {std::string("\x01\xff;;,,;q=", 9), "<none>", 200, false},
-      {"br", br_tag, 304, true},                            // hits
+      {"br", br_tag, 304, true},  // hits
       {"<none>", plain_tag, 304, false},
       {"br", "W/" + br_tag, 304, true},
       {"br", "\"x\", " + br_tag + ", \"y\"", 304, true},
       {"br", "*", 304, true},
-      {"br", plain_tag, 200, true},                         // misses: the other representation's tag
+      {"br", plain_tag, 200, true},  // misses: the other representation's tag
       {"gzip", br_tag, 200, false},
       {"br", "\"0123456789abcdef\"", 200, true},
-      {"br", "garbage", 200, true},                         // garbage
+      {"br", "garbage", 200, true},  // garbage
       {"br", "\"unterminated" + br_tag.substr(1), 200, true},
       {"br", "W/", 200, true},
       {"br", std::string("\x01\"\xff", 3), 200, true},
@@ -254,7 +256,8 @@ TEST(Http, NegotiationAndValidation) {
     EXPECT_EQ(header(r, "Content-Length"), std::to_string(c.brotli ? packed.size() : page.size())) << label;
   }
   // Content-hashed static files are kept for good; a HEAD says as much without the bytes.
-  const std::string s = answer("HEAD /static/app-Ab12Cd34.js HTTP/1.1\r\nHost: localhost:8080\r\nAccept-Encoding: br\r\n\r\n", site);
+  const std::string s =
+      answer("HEAD /static/app-Ab12Cd34.js HTTP/1.1\r\nHost: localhost:8080\r\nAccept-Encoding: br\r\n\r\n", site);
   EXPECT_EQ(header(s, "Cache-Control"), "public, max-age=31536000, immutable");
   EXPECT_EQ(header(s, "Content-Length"), std::to_string(packed.size()));
   EXPECT_EQ(body_of(s), "");
@@ -262,7 +265,8 @@ TEST(Http, NegotiationAndValidation) {
   static const std::vector<unsigned char> one = brotli("a");
   ASSERT_GE(one.size(), 1u);
   const EmbeddedFile tiny[] = {{"/index.html", one.data(), one.size(), 1, {}, {}}};
-  const std::string t = answer("HEAD / HTTP/1.1\r\nHost: localhost:8080\r\nAccept-Encoding: br\r\nIf-None-Match: *\r\n\r\n", tiny);
+  const std::string t =
+      answer("HEAD / HTTP/1.1\r\nHost: localhost:8080\r\nAccept-Encoding: br\r\nIf-None-Match: *\r\n\r\n", tiny);
   EXPECT_EQ(t.substr(9, 3), "200");
   EXPECT_EQ(header(t, "Content-Encoding"), "<none>");
   EXPECT_EQ(header(t, "ETag"), "<none>");
@@ -272,8 +276,9 @@ TEST(Http, EveryAnswerCarriesThePolicyAndNosniff) {
   const std::string policy = "\r\nContent-Security-Policy: " + serving::content_security_policy({}) + "\r\n";
   std::vector<std::string> answers;
   for (int status : {400, 408, 414, 431, 500, 503}) answers.push_back(http::status_response(status));
-  for (const char* head : {"garbage\r\n", "POST / HTTP/1.1\r\n", "GET /%zz HTTP/1.1\r\n", "GET / HTTP/1.1\r\n\r\n",
-                           "GET / HTTP/1.1\r\nHost: elsewhere:8080\r\n\r\n", "GET /downloads/a HTTP/1.1\r\nHost: localhost:8080\r\n\r\n"})
+  for (const char* head :
+       {"garbage\r\n", "POST / HTTP/1.1\r\n", "GET /%zz HTTP/1.1\r\n", "GET / HTTP/1.1\r\n\r\n",
+        "GET / HTTP/1.1\r\nHost: elsewhere:8080\r\n\r\n", "GET /downloads/a HTTP/1.1\r\nHost: localhost:8080\r\n\r\n"})
     answers.push_back(answer(head));
   for (const auto& a : answers) {
     EXPECT_NE(a.find(policy), std::string::npos) << a;
@@ -295,7 +300,8 @@ TEST(Http, HeadScanEndsAtTheBlankLineAndRefusesBareLineFeeds) {
       {"GET / HTTP/1.1\r\nHost: x\n", http::HeadScan::refused, 0, 400},
       {"\n", http::HeadScan::refused, 0, 400},
       {std::string(http::max_request_bytes + 1, 'a'), http::HeadScan::refused, 0, 431},
-      {"GET / HTTP/1.1\r\nX: " + std::string(http::max_request_bytes, 'a') + "\r\n\r\n", http::HeadScan::refused, 0, 431},
+      {"GET / HTTP/1.1\r\nX: " + std::string(http::max_request_bytes, 'a') + "\r\n\r\n", http::HeadScan::refused, 0,
+       431},
   };
   for (const auto& c : cases) {
     auto s = http::scan_head(c.received);
@@ -580,8 +586,9 @@ TEST(HttpServer, RequestsForAnotherNameAreRefused) {
   EXPECT_TRUE(starts_with(got, "HTTP/1.1 421 Misdirected Request\r\n")) << got;
   EXPECT_EQ(got.find("<p>world</p>"), std::string::npos);
   EXPECT_TRUE(starts_with(round_trip(s.port, "GET / HTTP/1.1\r\nConnection: close\r\n\r\n"), "HTTP/1.1 400 "));
-  EXPECT_TRUE(starts_with(round_trip(s.port, "GET / HTTP/1.1\r\nHost: localhost:" + port + "\r\nConnection: close\r\n\r\n"),
-                          "HTTP/1.1 200 OK\r\n"));
+  EXPECT_TRUE(
+      starts_with(round_trip(s.port, "GET / HTTP/1.1\r\nHost: localhost:" + port + "\r\nConnection: close\r\n\r\n"),
+                  "HTTP/1.1 200 OK\r\n"));
 }
 
 // One process opening idle connections as fast as it can and keeping them open, while prompt clients
@@ -641,6 +648,7 @@ TEST(HttpServer, ChurnOfIdleConnectionsNeitherStarvesPromptClientsNorDropsASende
   EXPECT_TRUE(starts_with(got, "HTTP/1.1 200 OK\r\n")) << got.substr(0, 80);
   ::close(sender);
   for (int fd : churn) ::close(fd);
-  std::printf("churn: 800 idle connections in %.2f s (%d closed with 408), then 1500 in %.2f s between %d prompt requests\n",
-              alone, timed_out, together, asked);
+  std::printf(
+      "churn: 800 idle connections in %.2f s (%d closed with 408), then 1500 in %.2f s between %d prompt requests\n",
+      alone, timed_out, together, asked);
 }

@@ -67,24 +67,43 @@ TEST_F(ScrollFile, LocationFollowsMarkerThenDataFolders) {
     std::string expected;  // relative to root, or an error text starting with '!'
   };
   const Case cases[] = {
-      {"APPDATA", [](ScrollFile& t) { t.vars = {{"APPDATA", (t.root / "roam").string()}, {"XDG_DATA_HOME", "/x"}}; },
+      {"APPDATA",
+       [](ScrollFile& t) {
+         t.vars = {{"APPDATA", (t.root / "roam").string()}, {"XDG_DATA_HOME", "/x"}};
+       },
        "roam/Ostmere/save/scroll.json"},
       {"XDG_DATA_HOME without APPDATA",
-       [](ScrollFile& t) { t.vars = {{"XDG_DATA_HOME", (t.root / "xdg").string()}, {"HOME", "/h"}}; },
+       [](ScrollFile& t) {
+         t.vars = {{"XDG_DATA_HOME", (t.root / "xdg").string()}, {"HOME", "/h"}};
+       },
        "xdg/Ostmere/save/scroll.json"},
       {"empty APPDATA is skipped",
-       [](ScrollFile& t) { t.vars = {{"APPDATA", ""}, {"XDG_DATA_HOME", (t.root / "xdg").string()}}; },
+       [](ScrollFile& t) {
+         t.vars = {{"APPDATA", ""}, {"XDG_DATA_HOME", (t.root / "xdg").string()}};
+       },
        "xdg/Ostmere/save/scroll.json"},
       {"relative XDG_DATA_HOME is ignored",
-       [](ScrollFile& t) { t.vars = {{"XDG_DATA_HOME", "rel"}, {"HOME", (t.root / "home").string()}}; },
+       [](ScrollFile& t) {
+         t.vars = {{"XDG_DATA_HOME", "rel"}, {"HOME", (t.root / "home").string()}};
+       },
        "home/.local/share/Ostmere/save/scroll.json"},
-      {"HOME only", [](ScrollFile& t) { t.vars = {{"HOME", (t.root / "home").string()}}; },
+      {"HOME only",
+       [](ScrollFile& t) {
+         t.vars = {{"HOME", (t.root / "home").string()}};
+       },
        "home/.local/share/Ostmere/save/scroll.json"},
       {"nothing set", [](ScrollFile& t) { t.vars = {}; }, "!APPDATA is not set"},
-      {"marker file", [](ScrollFile& t) { write(t.root / "bin/portable.txt", ""); t.vars = {{"APPDATA", "/r"}}; },
+      {"marker file",
+       [](ScrollFile& t) {
+         write(t.root / "bin/portable.txt", "");
+         t.vars = {{"APPDATA", "/r"}};
+       },
        "bin/save/scroll.json"},
       {"marker folder",
-       [](ScrollFile& t) { fs::create_directories(t.root / "bin/portable.txt"); t.vars = {}; },
+       [](ScrollFile& t) {
+         fs::create_directories(t.root / "bin/portable.txt");
+         t.vars = {};
+       },
        "bin/save/scroll.json"},
       {"marker link to a file",
        [](ScrollFile& t) {
@@ -364,8 +383,7 @@ TEST_F(ScrollFile, CommandArgumentsAreCheckedBeforeAnythingIsTouched) {
   ASSERT_TRUE(saved.ok) << saved.error;
   EXPECT_TRUE(saved.value.is_null());
   EXPECT_EQ(commands::run("load_scroll", json::object(), env()).value, "abc");
-  EXPECT_EQ(commands::run("save_location", json::object(), env()).value,
-            (root / "Ostmere/save/scroll.json").string());
+  EXPECT_EQ(commands::run("save_location", json::object(), env()).value, (root / "Ostmere/save/scroll.json").string());
 }
 
 TEST_F(ScrollFile, FiftyMegabytesRoundTrip) {

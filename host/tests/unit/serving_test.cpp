@@ -22,18 +22,18 @@ TEST(Serving, ResolutionOrder) {
       {"/archive", "/archive/index.html"},
       {"/archive/", "/archive/index.html"},
       {"/archive/index.html", "/archive/index.html"},
-      {"/crlf", "/crlf.html"},                 // path + ".html"
-      {"/404", "/404.html"},                   // ".html" comes before "/index.html"
-      {"/404/", "/404.html"},                  // the trailing slash goes first
+      {"/crlf", "/crlf.html"},  // path + ".html"
+      {"/404", "/404.html"},    // ".html" comes before "/index.html"
+      {"/404/", "/404.html"},   // the trailing slash goes first
       {"/assets/app.js", "/assets/app.js"},
       {"/assets/realms/.gitkeep", "/assets/realms/.gitkeep"},
-      {"/no-such-page", "/index.html"},        // unknown paths serve the world, not the not-found page
+      {"/no-such-page", "/index.html"},  // unknown paths serve the world, not the not-found page
       {"/no-such-file.js", "/index.html"},
-      {"/assets", "/index.html"},              // a folder without index.html
-      {"/../../etc/passwd", "/index.html"},    // never the filesystem
-      {"/assets/../index.txt", "/index.html"}, // no path arithmetic either
+      {"/assets", "/index.html"},               // a folder without index.html
+      {"/../../etc/passwd", "/index.html"},     // never the filesystem
+      {"/assets/../index.txt", "/index.html"},  // no path arithmetic either
       {std::string("/index.html\0.js", 15).c_str(), "/index.html"},
-      {"download", "/download/index.html"},    // a missing leading slash is supplied
+      {"download", "/download/index.html"},  // a missing leading slash is supplied
   };
   for (const auto& c : cases) {
     const EmbeddedFile* f = serving::resolve(embedded_site(), c.request);
@@ -101,8 +101,7 @@ TEST(Serving, PolicyText) {
             "frame-src 'none'; object-src 'none'");
   const std::string_view hashes[] = {"'sha256-AAA='", "'sha256-BBB='"};
   std::string p = serving::content_security_policy(hashes);
-  EXPECT_NE(p.find("script-src 'self' 'wasm-unsafe-eval' 'sha256-AAA=' 'sha256-BBB='; connect-src"),
-            std::string::npos)
+  EXPECT_NE(p.find("script-src 'self' 'wasm-unsafe-eval' 'sha256-AAA=' 'sha256-BBB='; connect-src"), std::string::npos)
       << p;
 }
 

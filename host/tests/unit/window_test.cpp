@@ -55,9 +55,9 @@ TEST(Window, RememberedStateRoundTripsAndRefusesGarbage) {
   ASSERT_TRUE(crlf);
   EXPECT_EQ(crlf->size.width, 1000);
   EXPECT_FALSE(crlf->maximized);
-  for (const char* bad : {"", "width=1000", "width=1000\nheight=", "width=-5\nheight=700", "width=0\nheight=700",
-                          "width=1e3\nheight=700", "width=99999999999\nheight=700", "width=1000 \nheight=700",
-                          "width=40000\nheight=700", "\xff\xfe"}) {
+  for (const char* bad :
+       {"", "width=1000", "width=1000\nheight=", "width=-5\nheight=700", "width=0\nheight=700", "width=1e3\nheight=700",
+        "width=99999999999\nheight=700", "width=1000 \nheight=700", "width=40000\nheight=700", "\xff\xfe"}) {
     EXPECT_FALSE(app::parse_window_state(bad)) << bad;
   }
 }
@@ -69,23 +69,23 @@ TEST(Window, ProfileFollowsTheScroll) {
       return it == m.end() ? std::nullopt : std::optional<std::string>(it->second);
     };
   };
-  auto installed = app::profile_for("/home/u/.local/share/Ostmere/save/scroll.json", "/usr/bin",
-                                    vars({{"HOME", "/home/u"}}));
+  auto installed =
+      app::profile_for("/home/u/.local/share/Ostmere/save/scroll.json", "/usr/bin", vars({{"HOME", "/home/u"}}));
   EXPECT_EQ(installed.web_data, "/home/u/.local/share/org.ostmere.Ostmere");
   EXPECT_EQ(installed.web_cache, "/home/u/.cache/org.ostmere.Ostmere");
   EXPECT_EQ(installed.window_state, "/home/u/.local/share/org.ostmere.Ostmere/window.ini");
   auto cached = app::profile_for("/d/Ostmere/save/scroll.json", "/usr/bin",
                                  vars({{"HOME", "/home/u"}, {"XDG_CACHE_HOME", "/c"}}));
   EXPECT_EQ(cached.web_cache, "/c/org.ostmere.Ostmere");
-  auto relative = app::profile_for("/d/Ostmere/save/scroll.json", "/usr/bin",
-                                   vars({{"HOME", "/home/u"}, {"XDG_CACHE_HOME", "c"}}));
+  auto relative =
+      app::profile_for("/d/Ostmere/save/scroll.json", "/usr/bin", vars({{"HOME", "/home/u"}, {"XDG_CACHE_HOME", "c"}}));
   EXPECT_EQ(relative.web_cache, "/home/u/.cache/org.ostmere.Ostmere");
-  auto appdata = app::profile_for("/a/Ostmere/save/scroll.json", "/usr/bin",
-                                  vars({{"APPDATA", "/a"}, {"HOME", "/home/u"}}));
+  auto appdata =
+      app::profile_for("/a/Ostmere/save/scroll.json", "/usr/bin", vars({{"APPDATA", "/a"}, {"HOME", "/home/u"}}));
   EXPECT_EQ(appdata.web_cache, "/a/org.ostmere.Ostmere/cache");
   // Portable: everything stays in the folder beside the executable.
-  auto portable = app::profile_for("/media/stick/Ostmere/save/scroll.json", "/media/stick/Ostmere",
-                                   vars({{"HOME", "/home/u"}}));
+  auto portable =
+      app::profile_for("/media/stick/Ostmere/save/scroll.json", "/media/stick/Ostmere", vars({{"HOME", "/home/u"}}));
   EXPECT_EQ(portable.web_data, "/media/stick/Ostmere/save/web");
   EXPECT_EQ(portable.web_cache, "/media/stick/Ostmere/save/web/cache");
   EXPECT_EQ(portable.window_state, "/media/stick/Ostmere/save/window.ini");

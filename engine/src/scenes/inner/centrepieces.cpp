@@ -36,12 +36,13 @@ void theThrone(Marks& out, Point p, Random& g) {
     const double y = p.y + 110 - 18 * k, hw = 120 - 24 * k;
     line(out, {{p.x - hw, y}, {p.x + hw, y}}, g, 1.8, 0.85);
   }
-  line(out, {{p.x - 46, p.y + 56}, {p.x - 46, p.y - 130}, {p.x + 46, p.y - 130}, {p.x + 46, p.y + 56}}, g, 2.2, 0.95, 1);
+  line(out, {{p.x - 46, p.y + 56}, {p.x - 46, p.y - 130}, {p.x + 46, p.y - 130}, {p.x + 46, p.y + 56}}, g, 2.2, 0.95,
+       1);
   line(out, {{p.x - 46, p.y + 10}, {p.x + 46, p.y + 10}}, g, 1.8, 0.9, 0.6);
   // The occupant: head, shoulders and knees over the seat.
   ring(out, {p.x, p.y - 82}, 13, g, 1, 1.5, 0.9);
-  curve(out, {{p.x - 30, p.y + 8}, {p.x - 28, p.y - 48}, {p.x, p.y - 64}, {p.x + 28, p.y - 48}, {p.x + 30, p.y + 8}}, g, 1.5,
-        0.9, 1.5);
+  curve(out, {{p.x - 30, p.y + 8}, {p.x - 28, p.y - 48}, {p.x, p.y - 64}, {p.x + 28, p.y - 48}, {p.x + 30, p.y + 8}}, g,
+        1.5, 0.9, 1.5);
   curve(out, {{p.x - 26, p.y + 8}, {p.x - 22, p.y + 50}}, g, 1.3, 0.8, 1);
   curve(out, {{p.x + 26, p.y + 8}, {p.x + 22, p.y + 50}}, g, 1.3, 0.8, 1);
 }
@@ -104,8 +105,8 @@ void outerDrift(Marks& out, Point p, Random& g) {
     const bool back = k < 5;
     const double x = back ? p.x - 220 + 110 * k : p.x - 165 + 110 * (k - 5);
     const double base = back ? p.y - 20 : p.y + 60, w = randRange(g, 50, 80), h = randRange(g, 60, 130);
-    line(out, {{x - w / 2, base}, {x - w / 2, base - h}, {x, base - h - 26}, {x + w / 2, base - h}, {x + w / 2, base}}, g, 1.6,
-         back ? 0.7 : 0.9, 1);
+    line(out, {{x - w / 2, base}, {x - w / 2, base - h}, {x, base - h - 26}, {x + w / 2, base - h}, {x + w / 2, base}},
+         g, 1.6, back ? 0.7 : 0.9, 1);
     line(out, {{x - 6, base - h * 0.5}, {x + 6, base - h * 0.5}}, g, 1.1, 0.6, 0.4);
   }
   for (int k = 0; k < 5; ++k) {
@@ -124,7 +125,8 @@ void magikSector(Marks& out, Point p, Random& g) {
     const double a = -kPi / 2 + 2 * kPi * k / 9;
     star.push_back({p.x + 120 * ostmere::cos(a), p.y + 96 * ostmere::sin(a)});
   }
-  for (int k = 0; k < 9; ++k) line(out, {star[static_cast<std::size_t>(k)], star[static_cast<std::size_t>((k + 4) % 9)]}, g, 1.6, 0.9, 0.8);
+  for (int k = 0; k < 9; ++k)
+    line(out, {star[static_cast<std::size_t>(k)], star[static_cast<std::size_t>((k + 4) % 9)]}, g, 1.6, 0.9, 0.8);
   for (const Point& s : star) ring(out, s, 9, g, 1, 1.2, 0.8);
   ring(out, p, 254.4, g, 1, 1.8, 0.85);
 }
@@ -132,8 +134,10 @@ void magikSector(Marks& out, Point p, Random& g) {
 void titanAge(Marks& out, Point p, Random& g) {
   const double base = p.y + 200, top = base - 520;
   ring(out, {p.x, top + 36}, 34, g, 1, 2.2, 0.9);
-  curve(out, {{p.x - 40, top + 74}, {p.x - 110, top + 110}, {p.x - 120, top + 260}, {p.x - 70, top + 290}}, g, 2.2, 0.9, 3);
-  curve(out, {{p.x + 40, top + 74}, {p.x + 110, top + 110}, {p.x + 120, top + 260}, {p.x + 70, top + 290}}, g, 2.2, 0.9, 3);
+  curve(out, {{p.x - 40, top + 74}, {p.x - 110, top + 110}, {p.x - 120, top + 260}, {p.x - 70, top + 290}}, g, 2.2, 0.9,
+        3);
+  curve(out, {{p.x + 40, top + 74}, {p.x + 110, top + 110}, {p.x + 120, top + 260}, {p.x + 70, top + 290}}, g, 2.2, 0.9,
+        3);
   curve(out, {{p.x - 70, top + 290}, {p.x - 60, top + 400}, {p.x - 50, base}}, g, 2.4, 0.9, 3);
   curve(out, {{p.x + 70, top + 290}, {p.x + 60, top + 400}, {p.x + 50, base}}, g, 2.4, 0.9, 3);
   curve(out, {{p.x - 14, top + 300}, {p.x - 8, base}}, g, 1.6, 0.8, 2);
@@ -179,10 +183,12 @@ void rebirth(Marks& out, Point p, Random& g) {
     const double y = top + 30 + 46 * t, reach = 70 + 30 * t;
     for (const int side : {-1, 1}) {
       const double droop = randRange(g, 10, 30);
-      curve(out, {{p.x + side * 10, y}, {p.x + side * reach * 0.5, y - 10}, {p.x + side * reach, y + droop}}, g, 1.6, 0.85, 2);
+      curve(out, {{p.x + side * 10, y}, {p.x + side * reach * 0.5, y - 10}, {p.x + side * reach, y + droop}}, g, 1.6,
+            0.85, 2);
     }
   }
-  for (int k = 1; k <= 5; ++k) curve(out, ellipse({p.x, base}, 44 * k, 44 * k * 0.3, 24), g, 1.1, 0.75 - 0.1 * k, 1.5, true);
+  for (int k = 1; k <= 5; ++k)
+    curve(out, ellipse({p.x, base}, 44 * k, 44 * k * 0.3, 24), g, 1.1, 0.75 - 0.1 * k, 1.5, true);
 }
 
 void thalrose(Marks& out, Point p, Random& g) {
@@ -191,9 +197,11 @@ void thalrose(Marks& out, Point p, Random& g) {
     const double x = p.x + side * 70;
     line(out, {{x, base}, {x, base - 200}}, g, 3, 0.95);
     // A leaf swung wide open, toward the viewer.
-    line(out, {{x, base - 10}, {x + side * 80, base + 30}, {x + side * 80, base - 150}, {x, base - 190}}, g, 1.6, 0.85, 1);
+    line(out, {{x, base - 10}, {x + side * 80, base + 30}, {x + side * 80, base - 150}, {x, base - 190}}, g, 1.6, 0.85,
+         1);
     Pts bank;
-    for (int k = 0; k <= 6; ++k) bank.push_back({x + side * (90 + 40 * k), base - 70 + 22 * std::abs(k - 3.0) + jitter(g, 6)});
+    for (int k = 0; k <= 6; ++k)
+      bank.push_back({x + side * (90 + 40 * k), base - 70 + 22 * std::abs(k - 3.0) + jitter(g, 6)});
     curve(out, bank, g, 2, 0.85, 3);
     for (int k = 0; k < 12; ++k) {
       const Point at = bank[static_cast<std::size_t>(k / 2)];
@@ -262,8 +270,14 @@ void stillWater(Marks& out, Point p, Random& g) {
     const double r = 34 * k;
     curve(out, ellipse({p.x, p.y + 40}, r, r * 0.32, 28), g, 1.1, 0.85 - 0.08 * k, 1.5, true);
   }
-  curve(out, {{p.x - 36, p.y + 30}, {p.x - 30, p.y - 20}, {p.x - 14, p.y - 56}, {p.x, p.y - 62}, {p.x + 14, p.y - 56},
-              {p.x + 30, p.y - 20}, {p.x + 36, p.y + 30}},
+  curve(out,
+        {{p.x - 36, p.y + 30},
+         {p.x - 30, p.y - 20},
+         {p.x - 14, p.y - 56},
+         {p.x, p.y - 62},
+         {p.x + 14, p.y - 56},
+         {p.x + 30, p.y - 20},
+         {p.x + 36, p.y + 30}},
         g, 2, 0.95, 1);
   line(out, {{p.x - 42, p.y + 30}, {p.x + 42, p.y + 30}}, g, 2, 0.95);
   line(out, {{p.x, p.y - 62}, {p.x, p.y - 84}}, g, 1.6, 0.9, 0.4);
@@ -334,7 +348,12 @@ void unfinishedRoom(Marks& out, Point p, Random& g) {
   line(out, {{left + 80, top}, {right - 80, top}}, g, 1.4, 0.7);
   // The floor runs in from the left and stops short, its end torn.
   line(out, {{left, p.y + 200}, {p.x + 20, p.y + 200}}, g, 2, 0.9);
-  line(out, {{p.x + 20, p.y + 200}, {p.x + 30, p.y + 186}, {p.x + 16, p.y + 172}, {p.x + 34, p.y + 158}, {p.x + 24, back + 50}},
+  line(out,
+       {{p.x + 20, p.y + 200},
+        {p.x + 30, p.y + 186},
+        {p.x + 16, p.y + 172},
+        {p.x + 34, p.y + 158},
+        {p.x + 24, back + 50}},
        g, 1.4, 0.8, 2);
   for (int r = 0; r < 7; ++r) {
     const double y = top + 30 + 26 * r;

@@ -13,8 +13,9 @@ using inner::Pts;
 // Nine points from the left foot over the head to the right foot; the caller closes it.
 Pts outline(double t) {
   const double r = 0.28 * t;
-  return {{-0.7 * r, 0},        {-0.55 * r, -0.42 * t}, {-0.62 * r, -0.62 * t}, {-0.34 * r, -0.74 * t}, {0, -0.8 * t},
-          {0.34 * r, -0.74 * t}, {0.62 * r, -0.62 * t}, {0.55 * r, -0.42 * t}, {0.7 * r, 0}};
+  return {{-0.7 * r, 0},          {-0.55 * r, -0.42 * t}, {-0.62 * r, -0.62 * t},
+          {-0.34 * r, -0.74 * t}, {0, -0.8 * t},          {0.34 * r, -0.74 * t},
+          {0.62 * r, -0.62 * t},  {0.55 * r, -0.42 * t},  {0.7 * r, 0}};
 }
 
 Pts moved(Pts pts, double dx) {
@@ -52,8 +53,8 @@ void partial(Marks& out, double t, Random& g) {
   const double r = 0.28 * t;
   inner::curve(out, {{-0.62 * r, -0.58 * t}, {-0.4 * r, -0.7 * t}, {0.1 * r, -0.74 * t}}, g, 1.6, 0.9, 0.02 * t);
   inner::curve(out, {{-0.2 * r, -0.8 * t}, {0.1 * r, -0.86 * t}, {0.34 * r, -0.8 * t}}, g, 1.4, 0.85, 0.02 * t);
-  inner::curve(out, {{0.6 * r, -0.5 * t}, {0.66 * r, -0.36 * t}, {0.5 * r, -0.3 * t}, {0.44 * r, -0.36 * t}}, g, 1.2, 0.8,
-               0.015 * t);
+  inner::curve(out, {{0.6 * r, -0.5 * t}, {0.66 * r, -0.36 * t}, {0.5 * r, -0.3 * t}, {0.44 * r, -0.36 * t}}, g, 1.2,
+               0.8, 0.015 * t);
   inner::line(out, {{-0.4 * r, 0}, {0.3 * r, 0}}, g, 1, 0.4, 0.01 * t);
 }
 

@@ -55,8 +55,9 @@ void seedHead(Marks& out, Point a, Random& g) {
   for (int k = 0; k < 22; ++k) {
     const double ang = 2 * kPi * k / 22;
     const double reach = randRange(g, 66, 96);
-    l(out, {{head.x + ostmere::cos(ang) * 44, head.y + ostmere::sin(ang) * 44},
-            {head.x + ostmere::cos(ang) * reach, head.y + ostmere::sin(ang) * reach}},
+    l(out,
+      {{head.x + ostmere::cos(ang) * 44, head.y + ostmere::sin(ang) * 44},
+       {head.x + ostmere::cos(ang) * reach, head.y + ostmere::sin(ang) * reach}},
       g, 0.9, 0.5, 0.6);
   }
 }
@@ -128,8 +129,14 @@ void faceWall(Marks& out, Point a, Random& g) {
 }
 
 void tallyStone(Marks& out, Point a, Random& g) {
-  c(out, {{a.x - 48, a.y}, {a.x - 52, a.y - 150}, {a.x - 30, a.y - 228}, {a.x + 6, a.y - 240}, {a.x + 40, a.y - 214},
-          {a.x + 50, a.y - 120}, {a.x + 46, a.y}},
+  c(out,
+    {{a.x - 48, a.y},
+     {a.x - 52, a.y - 150},
+     {a.x - 30, a.y - 228},
+     {a.x + 6, a.y - 240},
+     {a.x + 40, a.y - 214},
+     {a.x + 50, a.y - 120},
+     {a.x + 46, a.y}},
     g, 2, 0.7);
   for (int k = 0; k < 9; ++k) {
     const double y = a.y - 200 + 18 * k;
@@ -227,12 +234,13 @@ void drownedBelfry(Marks& out, Point a, Random& g) {
   l(out, {{a.x - 50, base}, {a.x - 50, top}}, g);
   l(out, {{a.x + 50, base}, {a.x + 50, top}}, g);
   l(out, {{a.x - 62, top}, {a.x, top - 80}, {a.x + 62, top}}, g, 1.9, 0.66);
-  c(out, {{a.x - 26, top + 100}, {a.x - 26, top + 40}, {a.x, top + 18}, {a.x + 26, top + 40}, {a.x + 26, top + 100}}, g, 1.2,
-    0.5);
-  c(out, {{a.x - 16, top + 80}, {a.x - 12, top + 48}, {a.x, top + 40}, {a.x + 12, top + 48}, {a.x + 16, top + 80}}, g, 1.5,
-    0.66, 1);
+  c(out, {{a.x - 26, top + 100}, {a.x - 26, top + 40}, {a.x, top + 18}, {a.x + 26, top + 40}, {a.x + 26, top + 100}}, g,
+    1.2, 0.5);
+  c(out, {{a.x - 16, top + 80}, {a.x - 12, top + 48}, {a.x, top + 40}, {a.x + 12, top + 48}, {a.x + 16, top + 80}}, g,
+    1.5, 0.66, 1);
   l(out, {{a.x - 18, top + 80}, {a.x + 18, top + 80}}, g, 1.2, 0.6);
-  for (int k = 0; k < 4; ++k) c(out, ellipse({a.x, base}, 60 + 42 * k, (60 + 42 * k) * 0.22, 24), g, 1, 0.45 - 0.08 * k, 2, true);
+  for (int k = 0; k < 4; ++k)
+    c(out, ellipse({a.x, base}, 60 + 42 * k, (60 + 42 * k) * 0.22, 24), g, 1, 0.45 - 0.08 * k, 2, true);
 }
 
 void seamPost(Marks& out, Point a, Random& g) {
@@ -304,13 +312,27 @@ struct Landmark {
 };
 
 const Landmark kLandmarks[] = {
-    {"hanging-column", -1, hangingColumn}, {"second-throne", 1, secondThrone},   {"index-tower", 1, indexTower},
-    {"seed-head", -1, seedHead},           {"stopped-sun", -1, stoppedSun},      {"straight-mile", -1, straightMile},
-    {"mooring-pillar", 1, mooringPillar},  {"finished-gnomon", -1, finishedGnomon}, {"empty-plinth", 1, emptyPlinth},
-    {"face-wall", -1, faceWall},           {"tally-stone", 1, tallyStone},       {"measured-bole", -1, measuredBole},
-    {"thorn-arch", 1, thornArch},          {"closed-lid", -1, closedLid},        {"continuing-case", 1, continuingCase},
-    {"thorn-crown", -1, thornCrown},       {"drowned-belfry", 1, drownedBelfry}, {"seam-post", -1, seamPost},
-    {"buried-lamp", 1, buriedLamp},        {"the-breach", -1, theBreach},        {"scaffold", 1, scaffold},
+    {"hanging-column", -1, hangingColumn},
+    {"second-throne", 1, secondThrone},
+    {"index-tower", 1, indexTower},
+    {"seed-head", -1, seedHead},
+    {"stopped-sun", -1, stoppedSun},
+    {"straight-mile", -1, straightMile},
+    {"mooring-pillar", 1, mooringPillar},
+    {"finished-gnomon", -1, finishedGnomon},
+    {"empty-plinth", 1, emptyPlinth},
+    {"face-wall", -1, faceWall},
+    {"tally-stone", 1, tallyStone},
+    {"measured-bole", -1, measuredBole},
+    {"thorn-arch", 1, thornArch},
+    {"closed-lid", -1, closedLid},
+    {"continuing-case", 1, continuingCase},
+    {"thorn-crown", -1, thornCrown},
+    {"drowned-belfry", 1, drownedBelfry},
+    {"seam-post", -1, seamPost},
+    {"buried-lamp", 1, buriedLamp},
+    {"the-breach", -1, theBreach},
+    {"scaffold", 1, scaffold},
 };
 
 const Landmark* find(std::string_view kind) {

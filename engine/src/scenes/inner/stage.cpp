@@ -30,10 +30,13 @@ void drawHorizon(Marks& out, std::string_view kind, const Frame& f, Random& g) {
   if (kind == "hard") {
     horizonPass(out, f, g, 0, flat, 2.4, 0.95, 0.6);
   } else if (kind == "soft") {
-    horizonPass(out, f, g, 0, [](double u) { return 8 * ostmere::sin(4 * u); }, 1.6, 0.5, 5);
-    horizonPass(out, f, g, 14, [](double u) { return 10 * ostmere::sin(4 * u + 1); }, 0.8, 0.22, 6);
+    horizonPass(
+        out, f, g, 0, [](double u) { return 8 * ostmere::sin(4 * u); }, 1.6, 0.5, 5);
+    horizonPass(
+        out, f, g, 14, [](double u) { return 10 * ostmere::sin(4 * u + 1); }, 0.8, 0.22, 6);
   } else if (kind == "inverted") {
-    horizonPass(out, f, g, -120, [](double u) { return -26 * std::abs(ostmere::sin(6 * u)); }, 2.6, 0.9, 2);
+    horizonPass(
+        out, f, g, -120, [](double u) { return -26 * std::abs(ostmere::sin(6 * u)); }, 2.6, 0.9, 2);
     for (int k = 0; k < 18; ++k) {
       const double x = f.p.x - 300 + 600 * (k + 0.5) / 18;
       const double len = randRange(g, 14, 54);
@@ -41,7 +44,8 @@ void drawHorizon(Marks& out, std::string_view kind, const Frame& f, Random& g) {
     }
   } else if (kind == "double") {
     horizonPass(out, f, g, -26, flat, 1.8, 0.7, 1);
-    horizonPass(out, f, g, 30, [](double u) { return 6 * ostmere::sin(3.1 * u); }, 1.8, 0.7, 1);
+    horizonPass(
+        out, f, g, 30, [](double u) { return 6 * ostmere::sin(3.1 * u); }, 1.8, 0.7, 1);
   } else if (kind == "broken") {
     for (int k = 0; k < 24; ++k) {
       if (k >= 10 && k <= 13) continue;  // the break, between 0.4 and 0.58 of the width
@@ -51,12 +55,15 @@ void drawHorizon(Marks& out, std::string_view kind, const Frame& f, Random& g) {
       curve(out, {{x0, f.yh}, {x1, f.yh}}, g, 2.2, op, 1.4);
     }
   } else if (kind == "curved") {
-    horizonPass(out, f, g, 40, [](double u) { return -84 * ostmere::sin(kPi * u); }, 2.4, 0.9, 1.6);
+    horizonPass(
+        out, f, g, 40, [](double u) { return -84 * ostmere::sin(kPi * u); }, 2.4, 0.9, 1.6);
   } else if (kind == "folded") {
-    horizonPass(out, f, g, 0, [](double u) { return u < 0.5 ? -60 * u : -60 * (1 - u); }, 2.2, 0.9, 1.2);
+    horizonPass(
+        out, f, g, 0, [](double u) { return u < 0.5 ? -60 * u : -60 * (1 - u); }, 2.2, 0.9, 1.2);
     line(out, {{f.p.x, f.yh - 30}, {f.p.x, f.yh + 90}}, g, 1.2, 0.5);
   } else if (kind == "raised") {
-    horizonPass(out, f, g, -40, [](double u) { return -70 * std::abs(u - 0.5); }, 2, 0.85, 2.4);
+    horizonPass(
+        out, f, g, -40, [](double u) { return -70 * std::abs(u - 0.5); }, 2, 0.85, 2.4);
   }
 }
 
@@ -217,8 +224,12 @@ void drawGround(Marks& out, std::string_view kind, const Frame& f, Random& g) {
       const double y = f.depthY(d), w = 18 + 60 * d, h = 5 + 16 * d;
       const double skew = jitter(g, 0.2) * w;
       line(out,
-           {{x - w / 2, y}, {x - w * 0.3 + skew, y - h / 2}, {x + w * 0.2 + skew, y - h / 2}, {x + w / 2, y},
-            {x + w * 0.3, y + h / 2}, {x - w * 0.3, y + h / 2}},
+           {{x - w / 2, y},
+            {x - w * 0.3 + skew, y - h / 2},
+            {x + w * 0.2 + skew, y - h / 2},
+            {x + w / 2, y},
+            {x + w * 0.3, y + h / 2},
+            {x - w * 0.3, y + h / 2}},
            g, 0.6 * Frame::widthAt(d), 0.75 * Frame::opacityAt(d) * f.fade(x), 1, true);
     }
   } else if (kind == "ruled") {
@@ -322,8 +333,12 @@ void drawForeground(Marks& out, std::string_view kind, const Frame& f, Random& g
       const double w = randRange(g, 130, 250), h = randRange(g, 44, 104), base = yf + randRange(g, 40, 130);
       const double width = randRange(g, 2.6, 4);
       curve(out,
-            {{x - w / 2, base}, {x - w * 0.4, base - h * 0.6}, {x - w * 0.15, base - h}, {x + w * 0.2, base - h * 0.94},
-             {x + w * 0.44, base - h * 0.5}, {x + w / 2, base}},
+            {{x - w / 2, base},
+             {x - w * 0.4, base - h * 0.6},
+             {x - w * 0.15, base - h},
+             {x + w * 0.2, base - h * 0.94},
+             {x + w * 0.44, base - h * 0.5},
+             {x + w / 2, base}},
             g, width, 0.95, 6);
       line(out, {{x - w * 0.1, base - h * 0.8}, {x, base - h * 0.5}, {x + w * 0.06, base - h * 0.25}}, g, 1.2, 0.6, 2);
     }
@@ -359,7 +374,8 @@ void drawForeground(Marks& out, std::string_view kind, const Frame& f, Random& g
     for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
       const double len = randRange(g, 40, 120);
       const double sway = jitter(g, 14);
-      curve(out, {pts[i], {pts[i].x + sway * 0.4, pts[i].y + len * 0.5}, {pts[i].x + sway, pts[i].y + len}}, g, 1.2, 0.8, 2);
+      curve(out, {pts[i], {pts[i].x + sway * 0.4, pts[i].y + len * 0.5}, {pts[i].x + sway, pts[i].y + len}}, g, 1.2,
+            0.8, 2);
     }
   } else if (kind == "step") {
     for (int k = 1; k <= 3; ++k) {
@@ -383,8 +399,10 @@ void drawForeground(Marks& out, std::string_view kind, const Frame& f, Random& g
   } else if (kind == "ledger") {
     const double cx = p.x - 186, top = yf - 120;
     line(out, {{cx - 36, yf + 60}, {cx, top + 30}, {cx + 36, yf + 60}}, g, 2.4, 0.9);
-    line(out, {{cx - 112, top + 8}, {cx - 4, top + 22}, {cx - 4, top - 40}, {cx - 108, top - 58}}, g, 2.2, 0.9, 1, true);
-    line(out, {{cx + 112, top + 8}, {cx + 4, top + 22}, {cx + 4, top - 40}, {cx + 108, top - 58}}, g, 2.2, 0.9, 1, true);
+    line(out, {{cx - 112, top + 8}, {cx - 4, top + 22}, {cx - 4, top - 40}, {cx - 108, top - 58}}, g, 2.2, 0.9, 1,
+         true);
+    line(out, {{cx + 112, top + 8}, {cx + 4, top + 22}, {cx + 4, top - 40}, {cx + 108, top - 58}}, g, 2.2, 0.9, 1,
+         true);
     line(out, {{cx, top + 24}, {cx, top - 42}}, g, 2.6, 0.95);
     for (int k = 0; k < 8; ++k) {
       const int side = k < 4 ? -1 : 1;

@@ -110,10 +110,10 @@ double innerVignetteTop(const std::vector<Stroke>& strokes, Point at) {
 }
 
 namespace {
-using nlohmann::json;
 using detail::num;
 using detail::pointOf;
 using detail::str;
+using nlohmann::json;
 
 bool stageOf(const json& j, InnerStage& stage) {
   const auto it = j.find("stage");
@@ -178,7 +178,8 @@ ResultBytes locations(const json& j) {
     d.staged = stageOf(l, d.stage);
     for (const json& f : detail::listOf(l, "inhabitants"))
       if (f.is_object())
-        d.inhabitants.push_back({str(f, "id"), str(f, "form"), pointOf(f.value("at", json())), finiteOr(num(f, "height", 60), 60)});
+        d.inhabitants.push_back(
+            {str(f, "id"), str(f, "form"), pointOf(f.value("at", json())), finiteOr(num(f, "height", 60), 60)});
     if (!std::isfinite(d.at.x) || !std::isfinite(d.at.y)) continue;
     list.push_back(std::move(d));
   }

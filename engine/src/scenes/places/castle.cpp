@@ -12,11 +12,10 @@ namespace {
 void tower(Pen& p, Point c, double size, double quarters) {
   const double hw = size * 0.15, hh = size / 2, angle = quarters * kPi / 2;
   const auto at = [&](double x, double y) { return turned(Point{c.x + x, c.y + y}, c, angle); };
-  p.line({at(-hw, hh), at(-hw, -hh + size * 0.16), at(0, -hh), at(hw, -hh + size * 0.16), at(hw, hh)}, 1.8, 0.9,
-         true);
+  p.line({at(-hw, hh), at(-hw, -hh + size * 0.16), at(0, -hh), at(hw, -hh + size * 0.16), at(hw, hh)}, 1.8, 0.9, true);
   for (const double f : {0.2, -0.15}) p.line({at(-hw, f * size), at(hw, f * size)}, 0.8, 0.5);
-  p.line({at(-hw * 0.3, -hh * 0.5), at(hw * 0.3, -hh * 0.5), at(hw * 0.3, -hh * 0.3), at(-hw * 0.3, -hh * 0.3)}, 1,
-         0.8, true);
+  p.line({at(-hw * 0.3, -hh * 0.5), at(hw * 0.3, -hh * 0.5), at(hw * 0.3, -hh * 0.3), at(-hw * 0.3, -hh * 0.3)}, 1, 0.8,
+         true);
 }
 
 // Straight steps climbing at `angle` off the horizontal, then three short strokes that lead nowhere.

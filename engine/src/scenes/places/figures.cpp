@@ -15,9 +15,13 @@ std::vector<Stroke> residentFigure(const ResidentFigure& resident) {
     const double side = -f;
     p.curve({{x + side * b, s}, {x + side * (b + 0.08 * r), y - 0.45 * r}, {x + side * (b + 0.2 * r), y - 0.06 * r}},
             1.5, 0.9);
-    p.curve({{x + side * b * 0.6, s + 0.04 * r}, {x + side * (b + 0.1 * r), y - 0.3 * r}, {x + side * (b + 0.12 * r), y - 0.08 * r}},
+    p.curve({{x + side * b * 0.6, s + 0.04 * r},
+             {x + side * (b + 0.1 * r), y - 0.3 * r},
+             {x + side * (b + 0.12 * r), y - 0.08 * r}},
             0.9, 0.55);
-    p.curve({{x + side * (b + 0.2 * r), y - 0.06 * r}, {x + side * (b + 0.1 * r), y - 0.04 * r}, {x + side * b, y - 0.08 * r}},
+    p.curve({{x + side * (b + 0.2 * r), y - 0.06 * r},
+             {x + side * (b + 0.1 * r), y - 0.04 * r},
+             {x + side * b, y - 0.08 * r}},
             1.2, 0.8);
     p.curve({{x - b * 0.8, s - 0.02 * r}, {x, s + 0.03 * r}, {x + b * 0.8, s - 0.02 * r}}, 1.2, 0.8);
   }
@@ -58,7 +62,10 @@ std::vector<Stroke> astronautFigure() {
     helmet.roughness = 0.1;
     p.curve(blobOutline(0, -0.79 * h, 0.2 * h, p.g, helmet), 1.6, 1, true);
   }
-  const Points visor{{-0.04 * h, -0.88 * h}, {0.14 * h, -0.88 * h}, {0.18 * h, -0.8 * h}, {0.13 * h, -0.71 * h},
+  const Points visor{{-0.04 * h, -0.88 * h},
+                     {0.14 * h, -0.88 * h},
+                     {0.18 * h, -0.8 * h},
+                     {0.13 * h, -0.71 * h},
                      {-0.02 * h, -0.73 * h}};
   p.fill(visor, 0.18);
   p.curve(visor, 1, 0.9, true);
@@ -79,8 +86,14 @@ std::vector<Stroke> catFigure() {
   p.curve({{0.28 * h, -0.12 * h}, {0.3 * h, 0}}, 1, 0.55);
   // The loaf of the body, facing left.
   const double len = 1.05 * h, high = 0.46 * h;
-  p.curve({{-len / 2, -0.5 * high}, {-0.3 * len, -high}, {0.1 * len, -1.02 * high}, {0.45 * len, -0.86 * high},
-           {len / 2, -0.4 * high}, {0.42 * len, -0.1 * high}, {0, -0.06 * high}, {-0.42 * len, -0.12 * high}},
+  p.curve({{-len / 2, -0.5 * high},
+           {-0.3 * len, -high},
+           {0.1 * len, -1.02 * high},
+           {0.45 * len, -0.86 * high},
+           {len / 2, -0.4 * high},
+           {0.42 * len, -0.1 * high},
+           {0, -0.06 * high},
+           {-0.42 * len, -0.12 * high}},
           1.5, 1, true);
   // The head at the front end with two ears.
   {
@@ -92,8 +105,9 @@ std::vector<Stroke> catFigure() {
   p.curve({{-0.7 * h, -0.58 * h}, {-0.7 * h, -0.8 * h}, {-0.6 * h, -0.65 * h}}, 1.2, 0.95);
   p.curve({{-0.5 * h, -0.66 * h}, {-0.42 * h, -0.84 * h}, {-0.4 * h, -0.62 * h}}, 1.2, 0.95);
   // The tail curling up.
-  p.curve({{0.5 * h, -0.3 * h}, {0.68 * h, -0.5 * h}, {0.66 * h, -0.9 * h}, {0.54 * h, -1.12 * h}, {0.46 * h, -1.02 * h}},
-          1.3, 0.9);
+  p.curve(
+      {{0.5 * h, -0.3 * h}, {0.68 * h, -0.5 * h}, {0.66 * h, -0.9 * h}, {0.54 * h, -1.12 * h}, {0.46 * h, -1.02 * h}},
+      1.3, 0.9);
   // The near legs.
   p.curve({{-0.22 * h, -0.12 * h}, {-0.24 * h, 0}}, 1, 0.9);
   p.curve({{0.34 * h, -0.12 * h}, {0.36 * h, 0}}, 1, 0.9);

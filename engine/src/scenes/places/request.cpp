@@ -25,11 +25,16 @@ ResultBytes handlePlaceRequest(std::string_view request) {
   if (j.is_discarded() || !j.is_object()) return errorResult("place: the request is not a JSON object");
   const std::string kind = str(j, "kind");
   std::vector<Stroke> drawing;
-  if (kind == "deck") drawing = ghostShipDeck();
-  else if (kind == "moon") drawing = moonCountry();
-  else if (kind == "castle") drawing = castleInside();
-  else if (kind == "surface") drawing = planetSurface(str(j, "id"), str(j, "character"));
-  else if (kind != "none") return errorResult("place: unknown kind \"" + kind + "\"");
+  if (kind == "deck")
+    drawing = ghostShipDeck();
+  else if (kind == "moon")
+    drawing = moonCountry();
+  else if (kind == "castle")
+    drawing = castleInside();
+  else if (kind == "surface")
+    drawing = planetSurface(str(j, "id"), str(j, "character"));
+  else if (kind != "none")
+    return errorResult("place: unknown kind \"" + kind + "\"");
 
   std::vector<Stroke> figures;
   const json& residents = listOf(j, "residents");
@@ -51,8 +56,10 @@ ResultBytes handlePlaceRequest(std::string_view request) {
 
   const std::string reader = str(j, "reader");
   std::vector<Stroke> readerStrokes;
-  if (reader == "astronaut") readerStrokes = astronautFigure();
-  else if (reader == "cat") readerStrokes = catFigure();
+  if (reader == "astronaut")
+    readerStrokes = astronautFigure();
+  else if (reader == "cat")
+    readerStrokes = catFigure();
 
   ResultWriter w;
   writeBucketedPaths(w, drawing, 1, 1);

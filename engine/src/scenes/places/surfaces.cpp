@@ -23,8 +23,7 @@ void horizon(Pen& p, const Shape& f, double w, double tone = 1) {
     const double u0 = i / 26.0, u1 = (i + 1) / 26.0, m = (u0 + u1) / 2;
     const double e = std::fabs(m - 0.5), c = 1 - 8 * e * e * e;
     if (c < 0.05) continue;
-    p.curveJ({{ux(u0), kHorizon + f(u0)}, {ux(m), kHorizon + f(m)}, {ux(u1), kHorizon + f(u1)}}, 2, w,
-             0.9 * c * tone);
+    p.curveJ({{ux(u0), kHorizon + f(u0)}, {ux(m), kHorizon + f(m)}, {ux(u1), kHorizon + f(u1)}}, 2, w, 0.9 * c * tone);
   }
 }
 
@@ -47,7 +46,8 @@ void foreground(Pen& p, double w = 3) {
 }
 
 void sleeping(Pen& p) {
-  horizon(p, [](double u) { return 14 * ostmere::sin(3 * u); }, 2.4);
+  horizon(
+      p, [](double u) { return 14 * ostmere::sin(3 * u); }, 2.4);
   groundRows(p, [&p](double x, double y, double o) {
     if (p.r() > 0.45) return;
     const double hw = 8 + 26 * o;
@@ -55,10 +55,16 @@ void sleeping(Pen& p) {
     p.curve({{x, y + hw * 0.15}, {x + hw * 0.1, y + hw * 0.45}}, 0.6 + 0.6 * o, 0.5 + 0.3 * o);
   });
   const Point eye{340, -290};
-  p.curve({{eye.x - 230, eye.y}, {eye.x - 120, eye.y + 70}, {eye.x, eye.y + 96}, {eye.x + 120, eye.y + 70},
+  p.curve({{eye.x - 230, eye.y},
+           {eye.x - 120, eye.y + 70},
+           {eye.x, eye.y + 96},
+           {eye.x + 120, eye.y + 70},
            {eye.x + 230, eye.y}},
           3.2, 0.9);
-  p.curve({{eye.x - 230, eye.y}, {eye.x - 110, eye.y - 32}, {eye.x, eye.y - 40}, {eye.x + 110, eye.y - 32},
+  p.curve({{eye.x - 230, eye.y},
+           {eye.x - 110, eye.y - 32},
+           {eye.x, eye.y - 40},
+           {eye.x + 110, eye.y - 32},
            {eye.x + 230, eye.y}},
           2.2, 0.75);
   for (int k = 0; k < 9; ++k) {
@@ -80,7 +86,8 @@ void sleeping(Pen& p) {
 }
 
 void watchful(Pen& p) {
-  horizon(p, [](double) { return 0.0; }, 2.6);
+  horizon(
+      p, [](double) { return 0.0; }, 2.6);
   groundRows(p, [&p](double x, double y, double o) {
     if (p.r() > 0.5) return;
     const double r = 6 + 22 * o;
@@ -89,8 +96,14 @@ void watchful(Pen& p) {
     detail::addAll(p.out, scribbleCircle(x, y, 0.28 * r, p.g, 1), 0.8 + o, 0.8);
   });
   const Point eye{-330, -350};
-  p.curve({{eye.x - 300, eye.y}, {eye.x - 150, eye.y - 120}, {eye.x, eye.y - 150}, {eye.x + 150, eye.y - 120},
-           {eye.x + 300, eye.y}, {eye.x + 150, eye.y + 120}, {eye.x, eye.y + 150}, {eye.x - 150, eye.y + 120}},
+  p.curve({{eye.x - 300, eye.y},
+           {eye.x - 150, eye.y - 120},
+           {eye.x, eye.y - 150},
+           {eye.x + 150, eye.y - 120},
+           {eye.x + 300, eye.y},
+           {eye.x + 150, eye.y + 120},
+           {eye.x, eye.y + 150},
+           {eye.x - 150, eye.y + 120}},
           3, 0.9, true);
   detail::addAll(p.out, scribbleCircle(eye.x, eye.y, 92, p.g, 2), 2.4, 0.85);
   detail::addAll(p.out, scribbleCircle(eye.x, eye.y, 34, p.g, 1), 3.4, 0.95);
@@ -98,7 +111,8 @@ void watchful(Pen& p) {
 }
 
 void empty(Pen& p) {
-  horizon(p, [](double) { return 0.0; }, 1.4);
+  horizon(
+      p, [](double) { return 0.0; }, 1.4);
   groundRows(p, nullptr);
   for (int k = 0; k < 6; ++k) {
     const double y = -160 + k * 96;
@@ -117,7 +131,8 @@ void empty(Pen& p) {
 }
 
 void ringed(Pen& p) {
-  horizon(p, [](double u) { return 20 * ostmere::sin(2.2 * u); }, 2.4);
+  horizon(
+      p, [](double u) { return 20 * ostmere::sin(2.2 * u); }, 2.4);
   groundRows(p, [&p](double x, double y, double o) {
     if (p.r() > 0.3) return;
     const double h = 3 + 9 * o;
@@ -159,7 +174,8 @@ void inverted(Pen& p) {
 
 void trembling(Pen& p) {
   for (const double d : {-7.0, 0.0, 7.0})
-    horizon(p, [d](double u) { return 10 * ostmere::sin(4 * u) + d; }, 2.4, d == 0 ? 0.9 : 0.35);
+    horizon(
+        p, [d](double u) { return 10 * ostmere::sin(4 * u) + d; }, 2.4, d == 0 ? 0.9 : 0.35);
   groundRows(p, [&p](double x, double y, double o) {
     if (p.r() > 0.4) return;
     const double h = 4 + 10 * o;
@@ -177,7 +193,8 @@ void trembling(Pen& p) {
 }
 
 void angry(Pen& p) {
-  horizon(p, [](double u) { return -190 * ostmere::sin(kPi * u); }, 4.4);
+  horizon(
+      p, [](double u) { return -190 * ostmere::sin(kPi * u); }, 4.4);
   groundRows(p, [&p](double x, double y, double o) {
     if (p.r() > 0.5) return;
     const double dx = x, dy = y - 120, len = 4 + 14 * o, d = std::max(1.0, std::hypot(dx, dy));
@@ -193,7 +210,8 @@ void angry(Pen& p) {
 }
 
 void plain(Pen& p) {
-  horizon(p, [](double) { return 0.0; }, 3);
+  horizon(
+      p, [](double) { return 0.0; }, 3);
   groundRows(p, nullptr);
   for (int k = 1; k <= 9; ++k) {
     const double t = k / 9.0, y = kHorizon + 680 * t * t;
@@ -218,14 +236,22 @@ const std::vector<std::string_view>& surfaceMoods() {
 
 std::vector<Stroke> planetSurface(std::string_view bodyId, std::string_view character) {
   Pen p("surface-" + std::string(bodyId), 1);
-  if (character == "sleeping") sleeping(p);
-  else if (character == "watchful") watchful(p);
-  else if (character == "empty") empty(p);
-  else if (character == "ringed") ringed(p);
-  else if (character == "inverted") inverted(p);
-  else if (character == "trembling") trembling(p);
-  else if (character == "angry") angry(p);
-  else plain(p);
+  if (character == "sleeping")
+    sleeping(p);
+  else if (character == "watchful")
+    watchful(p);
+  else if (character == "empty")
+    empty(p);
+  else if (character == "ringed")
+    ringed(p);
+  else if (character == "inverted")
+    inverted(p);
+  else if (character == "trembling")
+    trembling(p);
+  else if (character == "angry")
+    angry(p);
+  else
+    plain(p);
   return std::move(p.out);
 }
 

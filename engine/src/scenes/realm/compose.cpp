@@ -20,8 +20,8 @@ void localHatch(std::vector<Stroke>& out, const Points& polygon, Random& g, doub
   detail::addAll(out, hatchFill(polygon, g, h), 0.6, o);
 }
 
-void hatchRow(std::vector<Stroke>& out, Point a, Point b, int n, double length, double dir, Random& g, double w, double o,
-              bool centred) {
+void hatchRow(std::vector<Stroke>& out, Point a, Point b, int n, double length, double dir, Random& g, double w,
+              double o, bool centred) {
   for (int k = 0; k < n; ++k) {
     const Point at = lerpPoint(a, b, (k + (centred ? 0.5 : 0.0)) / n);
     const double len = length * g();
@@ -38,8 +38,8 @@ namespace {
 
 void drawDistantFigure(std::vector<Stroke>& out, Point feet, double h, Random& g) {
   const double lean = jit(g, 0.06 * h);
-  out.push_back(ln({feet, {feet.x + lean, feet.y - 0.62 * h}, {feet.x - 0.02 * h, feet.y - 0.78 * h}}, g, std::max(0.9, 0.09 * h),
-                   0.85, 0.3));
+  out.push_back(ln({feet, {feet.x + lean, feet.y - 0.62 * h}, {feet.x - 0.02 * h, feet.y - 0.78 * h}}, g,
+                   std::max(0.9, 0.09 * h), 0.85, 0.3));
   const std::vector<std::string> head = scribbleCircle(feet.x, feet.y - 0.88 * h, 0.12 * h, g, 2);
   out.push_back(detail::stroked(head.front(), std::max(0.7, 0.06 * h), 0.85));
   out.push_back(ln({{feet.x - 0.16 * h, feet.y}, {feet.x + 0.16 * h, feet.y}}, g, 0.6, 0.3));

@@ -13,7 +13,9 @@ void thorn(std::vector<Stroke>& out, Point f, double n, Random& g) {
     const double side = k % 2 ? 1 : -1;
     const double span = n * rr(g, 0.5, 1.1);
     const double height = n * rr(g, 0.5, 1.15);
-    const Points cane{{f.x, f.y}, {f.x + side * 0.3 * span, f.y - height}, {f.x + side * 0.8 * span, f.y - 0.8 * height},
+    const Points cane{{f.x, f.y},
+                      {f.x + side * 0.3 * span, f.y - height},
+                      {f.x + side * 0.8 * span, f.y - 0.8 * height},
                       {f.x + side * span, f.y - 0.3 * height}};
     out.push_back(ln(cane, g, std::max(0.7, 0.012 * n), 0.85, 0.6));
     for (int b = 0; b < 4; ++b) {
@@ -34,7 +36,8 @@ void youngTree(std::vector<Stroke>& out, Point f, double n, Random& g) {
     const double a = 0.42 + 0.58 * k / 6.0;
     const Point at{f.x, f.y - a * n};
     const double len = n * (0.22 - 0.02 * k) * rr(g, 0.8, 1.2);
-    out.push_back(ln({at, {at.x + side * 0.6 * len, at.y - 0.3 * len}, {at.x + side * len, at.y - 0.45 * len}}, g, 0.7, 0.8, 0.3));
+    out.push_back(ln({at, {at.x + side * 0.6 * len, at.y - 0.3 * len}, {at.x + side * len, at.y - 0.45 * len}}, g, 0.7,
+                     0.8, 0.3));
   }
 }
 
@@ -43,7 +46,10 @@ void shard(std::vector<Stroke>& out, Point f, double n, Random& g) {
   const double hw = h * rr(g, 0.16, 0.34);
   const double lean = rr(g, -0.2, 0.2) * h;
   const Point tip{f.x + lean, f.y - h};
-  const Points outline{{f.x - hw, f.y}, {f.x - 0.7 * hw + 0.8 * lean, f.y - 0.78 * h}, tip, {f.x + 0.8 * hw + 0.8 * lean, f.y - 0.7 * h},
+  const Points outline{{f.x - hw, f.y},
+                       {f.x - 0.7 * hw + 0.8 * lean, f.y - 0.78 * h},
+                       tip,
+                       {f.x + 0.8 * hw + 0.8 * lean, f.y - 0.7 * h},
                        {f.x + hw, f.y}};
   out.push_back(hide(outline, false));
   out.push_back(ln(edged(outline, true), g, std::max(0.8, 0.012 * n), 0.9, 0.5));
@@ -79,14 +85,22 @@ void plinth(std::vector<Stroke>& out, Point f, double n, Random& g) {
   const Points shaft{{f.x - sw, f.y - bh}, {f.x - sw, f.y - bh - sh}, {f.x + sw, f.y - bh - sh}, {f.x + sw, f.y - bh}};
   const double ct = f.y - bh - sh - ch;
   const Points cap{{f.x - bw, f.y - bh - sh}, {f.x - bw, ct}, {f.x + bw, ct}, {f.x + bw, f.y - bh - sh}};
-  out.push_back(hide({base[0], base[1], shaft[0], shaft[1], cap[0], cap[1], cap[2], cap[3], shaft[2], shaft[3], base[2], base[3]}, false));
+  out.push_back(
+      hide({base[0], base[1], shaft[0], shaft[1], cap[0], cap[1], cap[2], cap[3], shaft[2], shaft[3], base[2], base[3]},
+           false));
   out.push_back(ln(edged(base), g, w, 0.9, 0.4));
   out.push_back(ln(edged(shaft), g, w, 0.9, 0.4));
   out.push_back(ln(edged(cap, true), g, w, 0.9, 0.4));
   if (g() < 0.55) {
     const double u = 0.16 * n;
-    out.push_back(ln({{f.x - 0.5 * u, ct}, {f.x - 1.1 * u, ct - 0.8 * u}, {f.x - 0.6 * u, ct - 1.5 * u}, {f.x - 0.35 * u, ct - 1.8 * u},
-                      {f.x + 0.35 * u, ct - 1.8 * u}, {f.x + 0.6 * u, ct - 1.5 * u}, {f.x + 1.1 * u, ct - 0.8 * u}, {f.x + 0.5 * u, ct}},
+    out.push_back(ln({{f.x - 0.5 * u, ct},
+                      {f.x - 1.1 * u, ct - 0.8 * u},
+                      {f.x - 0.6 * u, ct - 1.5 * u},
+                      {f.x - 0.35 * u, ct - 1.8 * u},
+                      {f.x + 0.35 * u, ct - 1.8 * u},
+                      {f.x + 0.6 * u, ct - 1.5 * u},
+                      {f.x + 1.1 * u, ct - 0.8 * u},
+                      {f.x + 0.5 * u, ct}},
                      g, 0.8 * w, 0.85, 0.4));
   }
 }
@@ -96,9 +110,11 @@ void brazier(std::vector<Stroke>& out, Point f, double n, Random& g) {
   const double bowlY = f.y - 0.5 * n, bw = 0.26 * n;
   for (int k = -1; k <= 1; ++k)
     out.push_back(ln({{f.x + k * 0.2 * n, f.y}, {f.x + k * 0.08 * n, bowlY + 0.08 * n}}, g, w, 0.85, 0.4));
-  out.push_back(hide({{f.x - bw, bowlY}, {f.x - 0.6 * bw, bowlY + 0.12 * n}, {f.x + 0.6 * bw, bowlY + 0.12 * n}, {f.x + bw, bowlY}}));
-  out.push_back(ln({{f.x - bw, bowlY}, {f.x - 0.6 * bw, bowlY + 0.12 * n}, {f.x + 0.6 * bw, bowlY + 0.12 * n}, {f.x + bw, bowlY}}, g, w,
-                   0.9, 0.4));
+  out.push_back(hide(
+      {{f.x - bw, bowlY}, {f.x - 0.6 * bw, bowlY + 0.12 * n}, {f.x + 0.6 * bw, bowlY + 0.12 * n}, {f.x + bw, bowlY}}));
+  out.push_back(
+      ln({{f.x - bw, bowlY}, {f.x - 0.6 * bw, bowlY + 0.12 * n}, {f.x + 0.6 * bw, bowlY + 0.12 * n}, {f.x + bw, bowlY}},
+         g, w, 0.9, 0.4));
   out.push_back(ln({{f.x - 1.08 * bw, bowlY}, {f.x + 1.08 * bw, bowlY}}, g, 1.2 * w, 0.95, 0.4));
   for (int k = -1; k <= 1; ++k) {
     const double fx = f.x + k * 0.12 * n;

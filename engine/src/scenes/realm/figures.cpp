@@ -11,10 +11,10 @@
 namespace ostmere {
 namespace {
 
-using realm::Points;
-using realm::kPi;
-using realm::rr;
 using realm::jit;
+using realm::kPi;
+using realm::Points;
+using realm::rr;
 
 constexpr double kJ = 0.7;  // the jitter of every figure stroke
 
@@ -102,8 +102,11 @@ void plantLike(FigureDrawing& f, const Pen& p) {
     const double side = k % 2 ? 1 : -1;
     const double y = -0.3 - 0.06 * k;
     const double len = 0.26 - 0.02 * k;
-    f.limbs.push_back(p.line({{0, y}, {side * 0.55 * len, y - 0.3 * len - 0.04}, {side * len, y - 0.3 - 0.02 * (4 - k)},
-                              {side * 0.45 * len, y - 0.1}, {0, y}},
+    f.limbs.push_back(p.line({{0, y},
+                              {side * 0.55 * len, y - 0.3 * len - 0.04},
+                              {side * len, y - 0.3 - 0.02 * (4 - k)},
+                              {side * 0.45 * len, y - 0.1},
+                              {0, y}},
                              0.025, 0.9));
   }
   p.scribble(f.head, 0, -0.66, 0.09, 1, 0.035);
@@ -111,14 +114,16 @@ void plantLike(FigureDrawing& f, const Pen& p) {
   for (int k = 0; k < 5; ++k) {
     const double a = kPi * (0.15 + 0.7 * k / 4.0);
     const double len = rr(p.g, 0.1, 0.2);
-    f.detail.push_back(p.line({{0, 0}, {-ostmere::cos(a) * 0.5 * len, 0.02}, {-ostmere::cos(a) * len, ostmere::sin(a) * 0.3 * len}}, 0.02,
-                              0.8));
+    f.detail.push_back(
+        p.line({{0, 0}, {-ostmere::cos(a) * 0.5 * len, 0.02}, {-ostmere::cos(a) * len, ostmere::sin(a) * 0.3 * len}},
+               0.02, 0.8));
   }
 }
 
 void masked(FigureDrawing& f, const Pen& p) {
   humanoidFrame(f, p);
-  f.head.push_back(p.line({{-0.09, -0.9}, {0, -0.95}, {0.09, -0.9}, {0.08, -0.8}, {0, -0.72}, {-0.08, -0.8}}, 0.03, 0.95, true));
+  f.head.push_back(
+      p.line({{-0.09, -0.9}, {0, -0.95}, {0.09, -0.9}, {0.08, -0.8}, {0, -0.72}, {-0.08, -0.8}}, 0.03, 0.95, true));
   f.head.push_back(p.line({{-0.06, -0.85}, {-0.02, -0.84}}, 0.02));
   f.head.push_back(p.line({{0.02, -0.84}, {0.06, -0.85}}, 0.02));
   f.detail.push_back(p.line({{-0.05, -0.94}, {-0.1, -1.04}, {-0.16, -1.1}}, 0.02, 0.85));
@@ -126,8 +131,9 @@ void masked(FigureDrawing& f, const Pen& p) {
 }
 
 void animalLike(FigureDrawing& f, const Pen& p) {
-  f.body.push_back(p.line({{-0.42, -0.52}, {-0.2, -0.66}, {0.14, -0.66}, {0.32, -0.6}, {0.3, -0.42}, {0, -0.38}, {-0.36, -0.4}}, 0.05,
-                          0.95, true));
+  f.body.push_back(
+      p.line({{-0.42, -0.52}, {-0.2, -0.66}, {0.14, -0.66}, {0.32, -0.6}, {0.3, -0.42}, {0, -0.38}, {-0.36, -0.4}},
+             0.05, 0.95, true));
   f.head.push_back(p.line({{0.3, -0.6}, {0.44, -0.82}, {0.6, -0.8}, {0.66, -0.72}, {0.48, -0.66}, {0.34, -0.5}}, 0.04));
   f.head.push_back(p.line({{0.46, -0.82}, {0.48, -0.96}, {0.54, -0.83}}, 0.03));
   f.limbs.push_back(p.line({{-0.3, -0.4}, {-0.36, -0.2}, {-0.3, 0}}, 0.045));
@@ -149,8 +155,8 @@ void objectCreature(FigureDrawing& f, const Pen& p) {
 }
 
 void armor(FigureDrawing& f, const Pen& p) {
-  f.body.push_back(p.line({{-0.15, -0.74}, {0.15, -0.74}, {0.12, -0.52}, {0.08, -0.42}, {-0.08, -0.42}, {-0.12, -0.52}}, 0.045, 0.95,
-                          true));
+  f.body.push_back(p.line({{-0.15, -0.74}, {0.15, -0.74}, {0.12, -0.52}, {0.08, -0.42}, {-0.08, -0.42}, {-0.12, -0.52}},
+                          0.045, 0.95, true));
   f.body.push_back(p.line({{-0.13, -0.64}, {0, -0.61}, {0.13, -0.64}}, 0.025, 0.8));
   f.body.push_back(p.line({{-0.11, -0.54}, {0, -0.51}, {0.11, -0.54}}, 0.025, 0.8));
   f.head.push_back(p.line({{-0.08, -0.76}, {-0.09, -0.9}, {0, -0.97}, {0.09, -0.9}, {0.08, -0.76}}, 0.04, 0.95, true));
@@ -192,8 +198,9 @@ void shrouded(FigureDrawing& f, const Pen& p) {
 }
 
 void manyLegged(FigureDrawing& f, const Pen& p) {
-  f.body.push_back(p.line({{-0.44, -0.38}, {-0.2, -0.5}, {0.14, -0.52}, {0.36, -0.44}, {0.34, -0.34}, {0, -0.3}, {-0.38, -0.32}}, 0.045,
-                          0.95, true));
+  f.body.push_back(
+      p.line({{-0.44, -0.38}, {-0.2, -0.5}, {0.14, -0.52}, {0.36, -0.44}, {0.34, -0.34}, {0, -0.3}, {-0.38, -0.32}},
+             0.045, 0.95, true));
   for (int k = 0; k < 8; ++k) {
     const double x = -0.36 + 0.66 * (k / 2) / 3.0;
     const double side = k % 2 ? 1 : -1;
@@ -206,10 +213,18 @@ void manyLegged(FigureDrawing& f, const Pen& p) {
 using FormDrawer = void (*)(FigureDrawing&, const Pen&);
 const std::vector<std::pair<std::string_view, FormDrawer>>& formTable() {
   static const std::vector<std::pair<std::string_view, FormDrawer>> table{
-      {"humanoid", humanoid},     {"smallCreature", smallCreature}, {"tallCreature", tallCreature},
-      {"floating", floating},     {"plantLike", plantLike},         {"masked", masked},
-      {"animalLike", animalLike}, {"objectCreature", objectCreature}, {"armor", armor},
-      {"crystalline", crystalline}, {"shrouded", shrouded},         {"manyLegged", manyLegged},
+      {"humanoid", humanoid},
+      {"smallCreature", smallCreature},
+      {"tallCreature", tallCreature},
+      {"floating", floating},
+      {"plantLike", plantLike},
+      {"masked", masked},
+      {"animalLike", animalLike},
+      {"objectCreature", objectCreature},
+      {"armor", armor},
+      {"crystalline", crystalline},
+      {"shrouded", shrouded},
+      {"manyLegged", manyLegged},
   };
   return table;
 }

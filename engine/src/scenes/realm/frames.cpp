@@ -23,7 +23,10 @@ struct Edge {
 Points bough(const Edge& e, Random& g, std::vector<Stroke>& out) {
   const double y0 = H * rr(g, 0.02, 0.1);
   const double reach = W * rr(g, 0.3, 0.42);
-  const Points pts{{e.x(0), y0}, {e.x(0.3 * reach), y0 + 0.06 * H}, {e.x(0.65 * reach), y0 + 0.1 * H + jit(g, 12)}, {e.x(reach), y0 + 0.16 * H}};
+  const Points pts{{e.x(0), y0},
+                   {e.x(0.3 * reach), y0 + 0.06 * H},
+                   {e.x(0.65 * reach), y0 + 0.1 * H + jit(g, 12)},
+                   {e.x(reach), y0 + 0.16 * H}};
   SketchOptions so;
   so.jitter = 2.2;
   so.step = 14;
@@ -89,11 +92,16 @@ void column(std::vector<Stroke>& out, const Edge& e, Random& g) {
 void shardFrame(std::vector<Stroke>& out, const Edge& e, Random& g) {
   const double top = H * rr(g, -0.05, 0.12);
   const double reach = W * rr(g, 0.12, 0.17);
-  const Points slab{{e.x(-10), H + 20}, {e.x(-10), top + 40}, {e.x(0.55 * reach), top}, {e.x(reach), 0.4 * H}, {e.x(0.8 * reach), H + 20}};
+  const Points slab{{e.x(-10), H + 20},
+                    {e.x(-10), top + 40},
+                    {e.x(0.55 * reach), top},
+                    {e.x(reach), 0.4 * H},
+                    {e.x(0.8 * reach), H + 20}};
   out.push_back(hide(slab, false));
   out.push_back(ln(edged(slab), g, 5, 0.92, 1.2));
   localHatch(out, slab, g, 72, 6.5, 0.5);
-  out.push_back(ln({{e.x(0.55 * reach), top}, {e.x(0.45 * reach), 0.5 * H}, {e.x(0.5 * reach), H + 20}}, g, 1.6, 0.7, 1));
+  out.push_back(
+      ln({{e.x(0.55 * reach), top}, {e.x(0.45 * reach), 0.5 * H}, {e.x(0.5 * reach), H + 20}}, g, 1.6, 0.7, 1));
 }
 
 void shelfEnd(std::vector<Stroke>& out, const Edge& e, Random& g) {
@@ -121,7 +129,9 @@ void archSpring(std::vector<Stroke>& out, const Edge& e, Random& g) {
     const double x0 = k == 0 ? 0 : 0.16 * W;
     const Points body{{e.x(x0), H + 20}, {e.x(x0), 0.3 * H}, {e.x(x0 + pier), 0.3 * H}, {e.x(x0 + pier), H + 20}};
     out.push_back(hide(body, false));
-    out.push_back(ln(edged({{e.x(x0), H + 20}, {e.x(x0), 0.3 * H}, {e.x(x0 + pier), 0.3 * H}, {e.x(x0 + pier), H + 20}}), g, 3.4, 0.92, 1));
+    out.push_back(
+        ln(edged({{e.x(x0), H + 20}, {e.x(x0), 0.3 * H}, {e.x(x0 + pier), 0.3 * H}, {e.x(x0 + pier), H + 20}}), g, 3.4,
+           0.92, 1));
     for (int c = 1; c <= 6; ++c) {
       const double y = 0.3 * H + c * 0.11 * H + jit(g, 4);
       out.push_back(ln({{e.x(x0), y}, {e.x(x0 + pier), y}}, g, 1, 0.6, 0.8));
@@ -175,8 +185,10 @@ void reedBrake(std::vector<Stroke>& out, const Edge& e, Random& g) {
 
 void rib(std::vector<Stroke>& out, const Edge& e, Random& g) {
   const double reach = 0.16 * W;
-  const Points outer{{e.x(0.02 * W), -20}, {e.x(0.9 * reach), 0.25 * H}, {e.x(reach), 0.6 * H}, {e.x(0.7 * reach), H + 20}};
-  const Points inner{{e.x(-0.02 * W), -20}, {e.x(0.62 * reach), 0.27 * H}, {e.x(0.7 * reach), 0.6 * H}, {e.x(0.45 * reach), H + 20}};
+  const Points outer{
+      {e.x(0.02 * W), -20}, {e.x(0.9 * reach), 0.25 * H}, {e.x(reach), 0.6 * H}, {e.x(0.7 * reach), H + 20}};
+  const Points inner{
+      {e.x(-0.02 * W), -20}, {e.x(0.62 * reach), 0.27 * H}, {e.x(0.7 * reach), 0.6 * H}, {e.x(0.45 * reach), H + 20}};
   Points body = outer;
   body.insert(body.end(), inner.rbegin(), inner.rend());
   out.push_back(hide(body));
@@ -207,11 +219,13 @@ void rootFall(std::vector<Stroke>& out, const Edge& e, Random& g) {
     for (int s = 0; s < 5; ++s) {
       const double len = rr(g, 0.06, 0.14) * H;
       const Point next{at.x + e.in * rr(g, 2, 22), at.y + len};
-      out.push_back(ln({at, {(at.x + next.x) / 2 + jit(g, 6), (at.y + next.y) / 2}, next}, g, std::max(0.8, w0 * (1 - 0.16 * s)), 0.9, 0.8));
+      out.push_back(ln({at, {(at.x + next.x) / 2 + jit(g, 6), (at.y + next.y) / 2}, next}, g,
+                       std::max(0.8, w0 * (1 - 0.16 * s)), 0.9, 0.8));
       if (g() < 0.6) {
         const double side = g() < 0.5 ? -1 : 1;
         const double rl = rr(g, 12, 36);
-        out.push_back(ln({next, {next.x + side * 0.6 * rl, next.y + 0.5 * rl}, {next.x + side * rl, next.y + rl}}, g, 0.8, 0.7, 0.5));
+        out.push_back(ln({next, {next.x + side * 0.6 * rl, next.y + 0.5 * rl}, {next.x + side * rl, next.y + rl}}, g,
+                         0.8, 0.7, 0.5));
       }
       at = next;
     }
@@ -223,7 +237,8 @@ void thornBrake(std::vector<Stroke>& out, const Edge& e, Random& g) {
   for (int k = 0; k < 6; ++k) {
     const double reach = W * rr(g, 0.14, 0.3);
     const double rise = H * rr(g, 0.3, 0.75);
-    const Points cane{corner, {e.x(0.3 * reach), H - 0.8 * rise}, {e.x(0.75 * reach), H - rise}, {e.x(reach), H - 0.6 * rise}};
+    const Points cane{
+        corner, {e.x(0.3 * reach), H - 0.8 * rise}, {e.x(0.75 * reach), H - rise}, {e.x(reach), H - 0.6 * rise}};
     out.push_back(ln(cane, g, 2.6 - 0.2 * k, 0.9, 1));
     const Points along = resample(cane, 26);
     for (std::size_t i = 1; i < along.size(); ++i) {
@@ -248,20 +263,34 @@ void grass(std::vector<Stroke>& out, const Edge& e, Random& g) {
 
 void drawFrame(std::vector<Stroke>& out, std::string_view kind, std::string_view side, Random& g) {
   const Edge e = side == "left" ? Edge{-0.03 * W, 1} : Edge{W + 0.03 * W, -1};
-  if (kind == "branch") branch(out, e, g);
-  else if (kind == "boulder") boulder(out, e, g);
-  else if (kind == "column") column(out, e, g);
-  else if (kind == "shard") shardFrame(out, e, g);
-  else if (kind == "shelf-end") shelfEnd(out, e, g);
-  else if (kind == "arch-spring") archSpring(out, e, g);
-  else if (kind == "sigil-post") sigilPost(out, e, g);
-  else if (kind == "leaf-fall") leafFall(out, e, g);
-  else if (kind == "reed-brake") reedBrake(out, e, g);
-  else if (kind == "rib") rib(out, e, g);
-  else if (kind == "chain") chain(out, e, g);
-  else if (kind == "root-fall") rootFall(out, e, g);
-  else if (kind == "thorn-brake") thornBrake(out, e, g);
-  else grass(out, e, g);
+  if (kind == "branch")
+    branch(out, e, g);
+  else if (kind == "boulder")
+    boulder(out, e, g);
+  else if (kind == "column")
+    column(out, e, g);
+  else if (kind == "shard")
+    shardFrame(out, e, g);
+  else if (kind == "shelf-end")
+    shelfEnd(out, e, g);
+  else if (kind == "arch-spring")
+    archSpring(out, e, g);
+  else if (kind == "sigil-post")
+    sigilPost(out, e, g);
+  else if (kind == "leaf-fall")
+    leafFall(out, e, g);
+  else if (kind == "reed-brake")
+    reedBrake(out, e, g);
+  else if (kind == "rib")
+    rib(out, e, g);
+  else if (kind == "chain")
+    chain(out, e, g);
+  else if (kind == "root-fall")
+    rootFall(out, e, g);
+  else if (kind == "thorn-brake")
+    thornBrake(out, e, g);
+  else
+    grass(out, e, g);
 }
 
 }  // namespace ostmere::realm

@@ -16,7 +16,7 @@ struct InteriorEnvironment {
   std::string stage = "thicket";  // open, hall, cave, vault, thicket, shore, undercroft, street, canopy, hedge
   std::string sky = "none";       // none, dusk, pall, overcast, clearing, moonlit (drawn on the open stage only)
   double interiorWeight = 2.1;
-  double air = 0.5;               // haze, 0 .. 1
+  double air = 0.5;  // haze, 0 .. 1
 };
 
 // A realm's tableau in the 1600 x 900 scene box, bottom layer first. Characters stand in `far`,

@@ -144,7 +144,8 @@ void titan(std::vector<Stroke>& out, Random& g) {
     const Point dir{ostmere::sin(kLean[k]), -ostmere::cos(kLean[k])};
     const Point nrm{-dir.y, dir.x};
     auto at = [&](double f, double side, double taper) {
-      return Point{base.x + dir.x * len * f + nrm.x * side * hw * taper, base.y + dir.y * len * f + nrm.y * side * hw * taper};
+      return Point{base.x + dir.x * len * f + nrm.x * side * hw * taper,
+                   base.y + dir.y * len * f + nrm.y * side * hw * taper};
     };
     const Points left{at(0, -1, 1), at(0.5, -1, 0.98), at(0.9, -1, 0.88), at(1, -0.4, 0.8)};
     const Points right{at(1, 0.4, 0.8), at(0.9, 1, 0.88), at(0.5, 1, 0.98), at(0, 1, 1)};
@@ -203,7 +204,8 @@ void rebirth(std::vector<Stroke>& out, Random& g) {
     for (int l = 0; l < 3; ++l) {
       const double side = l == 1 ? 1 : -1;
       const Point at{x + 1, y - h * (0.55 + 0.22 * l)};
-      out.push_back(ln({at, {at.x + side * 5, at.y - 5}, {at.x + side * 9, at.y - 3}, {at.x + side * 4, at.y + 1}, at}, g, 0.8, 0.85, 0.2));
+      out.push_back(ln({at, {at.x + side * 5, at.y - 5}, {at.x + side * 9, at.y - 3}, {at.x + side * 4, at.y + 1}, at},
+                       g, 0.8, 0.85, 0.2));
     }
   }
 }
@@ -258,7 +260,10 @@ void thalrose(std::vector<Stroke>& out, Random& g) {
     for (int k = 0; k < 7; ++k) {
       const double reach = rr(g, 0.12, 0.32) * W;
       const double rise = rr(g, 0.12, 0.4) * H;
-      const Points cane{{cx, H + 20}, {cx + in * 0.35 * reach, H - 0.9 * rise}, {cx + in * 0.75 * reach, H - rise}, {cx + in * reach, H - 0.55 * rise}};
+      const Points cane{{cx, H + 20},
+                        {cx + in * 0.35 * reach, H - 0.9 * rise},
+                        {cx + in * 0.75 * reach, H - rise},
+                        {cx + in * reach, H - 0.55 * rise}};
       out.push_back(ln(cane, g, 2.4 - 0.15 * k, 0.9, 1));
       const Points along = resample(cane, 24);
       for (std::size_t i = 1; i < along.size(); ++i) {
@@ -274,23 +279,41 @@ void thalrose(std::vector<Stroke>& out, Random& g) {
 void drawStrange(std::vector<Stroke>& out, const StrangeMark& m, Random& g) {
   using K = StrangeMark::Kind;
   switch (m.kind) {
-    case K::Ring: ring(out, m.a, m.b, m.c, g); break;
-    case K::Ticks: ticks(out, m.a, m.b, static_cast<int>(m.c), m.d, g); break;
-    case K::Doorway: doorway(out, m.a, m.b, m.c, g); break;
-    case K::WaverLines: waverLines(out, g); break;
-    case K::GrowthRings: growthRings(out, g); break;
-    case K::None: break;
+    case K::Ring:
+      ring(out, m.a, m.b, m.c, g);
+      break;
+    case K::Ticks:
+      ticks(out, m.a, m.b, static_cast<int>(m.c), m.d, g);
+      break;
+    case K::Doorway:
+      doorway(out, m.a, m.b, m.c, g);
+      break;
+    case K::WaverLines:
+      waverLines(out, g);
+      break;
+    case K::GrowthRings:
+      growthRings(out, g);
+      break;
+    case K::None:
+      break;
   }
 }
 
 void drawNearField(std::vector<Stroke>& out, std::string_view slug, Random& g) {
-  if (slug == "autumnal-realm") autumnal(out, g);
-  else if (slug == "dead-flora-realm") deadFlora(out, g);
-  else if (slug == "titan-age") titan(out, g);
-  else if (slug == "rebirth") rebirth(out, g);
-  else if (slug == "outer-drift") outerDrift(out, g);
-  else if (slug == "dream-grove") dreamGrove(out, g);
-  else if (slug == "thalrose") thalrose(out, g);
+  if (slug == "autumnal-realm")
+    autumnal(out, g);
+  else if (slug == "dead-flora-realm")
+    deadFlora(out, g);
+  else if (slug == "titan-age")
+    titan(out, g);
+  else if (slug == "rebirth")
+    rebirth(out, g);
+  else if (slug == "outer-drift")
+    outerDrift(out, g);
+  else if (slug == "dream-grove")
+    dreamGrove(out, g);
+  else if (slug == "thalrose")
+    thalrose(out, g);
 }
 
 }  // namespace ostmere::realm

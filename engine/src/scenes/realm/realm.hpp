@@ -16,10 +16,10 @@
 
 namespace ostmere::realm {
 
-using detail::Points;
-using detail::kPi;
-using detail::rr;
 using detail::jit;
+using detail::kPi;
+using detail::Points;
+using detail::rr;
 
 inline constexpr double W = 1600;
 inline constexpr double H = 900;
@@ -55,15 +55,16 @@ inline Stroke hide(const Points& pts, bool smooth = true) {
   return detail::occluder(smooth ? smoothPath(pts, true) : detail::straightPath(pts, true));
 }
 // Each pass of a scribbled circle is one stroke.
-inline void scribble(std::vector<Stroke>& out, double cx, double cy, double r, Random& g, int passes, double w, double o) {
+inline void scribble(std::vector<Stroke>& out, double cx, double cy, double r, Random& g, int passes, double w,
+                     double o) {
   detail::addAll(out, scribbleCircle(cx, cy, r, g, passes), w, o);
 }
 // The hatching of landmarks, frames and stage pieces: heavier toward the bottom right.
 void localHatch(std::vector<Stroke>& out, const Points& polygon, Random& g, double angle, double spacing, double o);
 // N short strokes along a segment, at (k + 0.5) / N (or k / N when `centred` is false), each
 // dropping (dir 1) or rising (dir -1) a random part of `length`.
-void hatchRow(std::vector<Stroke>& out, Point a, Point b, int n, double length, double dir, Random& g, double w, double o,
-              bool centred = true);
+void hatchRow(std::vector<Stroke>& out, Point a, Point b, int n, double length, double dir, Random& g, double w,
+              double o, bool centred = true);
 // Every opacity of a list scaled, occluders left opaque.
 void fade(std::vector<Stroke>& strokes, double factor);
 

@@ -12,9 +12,9 @@
 
 namespace ostmere {
 namespace {
-using nlohmann::json;
 using detail::num;
 using detail::str;
+using nlohmann::json;
 
 // The fields of the page's environment record; anything missing keeps "warped-woods"'s value.
 InteriorEnvironment environmentOf(const json& j) {
@@ -51,7 +51,8 @@ ResultBytes figureRequest(const json& j) {
   Random g = seededRandom(hashString(str(j, "key")));
   const FigureDrawing f = figureForm(str(j, "form"), height, g);
   ResultWriter w;
-  for (const std::vector<Stroke>* group : {&f.body, &f.limbs, &f.head, &f.detail}) writeBucketedPaths(w, *group, weight, 1);
+  for (const std::vector<Stroke>* group : {&f.body, &f.limbs, &f.head, &f.detail})
+    writeBucketedPaths(w, *group, weight, 1);
   w.number(f.hand.x);
   w.number(f.hand.y);
   w.number(f.height);

@@ -43,7 +43,9 @@ void drawSky(std::vector<Stroke>& out, std::string_view sky, Random& g) {
     for (int k = 0; k < 9; ++k) {
       const double fan = (k - 2) * 34.0;
       const double base = sx + jit(g, 14);
-      out.push_back(ln({{base, 0.42 * H}, {base + 0.3 * fan + jit(g, 10), 0.3 * H}, {base + 0.7 * fan + 30, 0.17 * H},
+      out.push_back(ln({{base, 0.42 * H},
+                        {base + 0.3 * fan + jit(g, 10), 0.3 * H},
+                        {base + 0.7 * fan + 30, 0.17 * H},
                         {base + fan + 90, 0.04 * H}},
                        g, 1.1, 0.34, 3));
     }
@@ -66,7 +68,8 @@ void drawSky(std::vector<Stroke>& out, std::string_view sky, Random& g) {
       Points ring = blobOutline(c.x, c.y, 90 + 34 * k, g, b);
       ring.push_back(ring.front());
       const Points along = resample(ring, 22);
-      for (std::size_t i = 0; i + 1 < along.size(); i += 3) out.push_back(ln({along[i], along[i + 1]}, g, 0.9, 0.4, 0.5));
+      for (std::size_t i = 0; i + 1 < along.size(); i += 3)
+        out.push_back(ln({along[i], along[i + 1]}, g, 0.9, 0.4, 0.5));
     }
     for (int k = 0; k < 7; ++k) {
       const double a = kPi * (0.22 + 0.56 * k / 6.0);
@@ -90,7 +93,8 @@ void drawSky(std::vector<Stroke>& out, std::string_view sky, Random& g) {
 
 void cave(StageDrawing& s, Random& g) {
   Points ceiling;
-  for (double x = -60; x <= 1660; x += 90) ceiling.push_back({x, H * (0.2 + 0.05 * ostmere::sin(x / 420)) + jit(g, 22)});
+  for (double x = -60; x <= 1660; x += 90)
+    ceiling.push_back({x, H * (0.2 + 0.05 * ostmere::sin(x / 420)) + jit(g, 22)});
   Points cover = ceiling;
   cover.push_back({1700, -40});
   cover.push_back({-100, -40});
@@ -159,7 +163,9 @@ void hall(StageDrawing& s, Random& g) {
   const Point centre{800, 0.26 * H};
   for (int k = 0; k < 5; ++k) {
     const double sx = -100 + 450 * k;
-    s.back.push_back(ln({{sx, -10}, {(sx + centre.x) / 2, 0.07 * H + 0.03 * H * std::abs(k - 2)}, {centre.x + (k - 2) * 26.0, centre.y}},
+    s.back.push_back(ln({{sx, -10},
+                         {(sx + centre.x) / 2, 0.07 * H + 0.03 * H * std::abs(k - 2)},
+                         {centre.x + (k - 2) * 26.0, centre.y}},
                         g, 1.6, 0.7));
   }
   s.back.push_back(ln({{800, -10}, {800, centre.y}}, g, 1.2, 0.6));
@@ -191,11 +197,15 @@ void hall(StageDrawing& s, Random& g) {
   s.front.push_back(hide(pennant, false));
   s.front.push_back(ln(edged(pennant, true), g, 1.8, 0.95, 0.6));
   s.front.push_back(ln({{px - 34, pt}, {px + 34, pt}}, g, 2.2, 0.95));
-  s.front.push_back(ln({{px - 14, pt + 0.3 * (pb - pt)}, {px, pt + 0.22 * (pb - pt)}, {px + 14, pt + 0.3 * (pb - pt)},
+  s.front.push_back(ln({{px - 14, pt + 0.3 * (pb - pt)},
+                        {px, pt + 0.22 * (pb - pt)},
+                        {px + 14, pt + 0.3 * (pb - pt)},
                         {px, pt + 0.4 * (pb - pt)}},
                        g, 1, 0.8, 0.4, true));
-  localHatch(s.front, {{px - 24, pb}, {px, pb + 26}, {px + 24, pb}, {px + 24, pt + 0.55 * (pb - pt)}, {px - 24, pt + 0.55 * (pb - pt)}},
-             g, 80, 4, 0.5);
+  localHatch(
+      s.front,
+      {{px - 24, pb}, {px, pb + 26}, {px + 24, pb}, {px + 24, pt + 0.55 * (pb - pt)}, {px - 24, pt + 0.55 * (pb - pt)}},
+      g, 80, 4, 0.5);
   for (int k = 0; k < 9; ++k) {
     const double a = k / 8.0;
     const double y = H * (0.78 + a * a * 0.3);
@@ -305,8 +315,10 @@ void street(StageDrawing& s, Random& g) {
       for (int n = k + 1; n <= 5; ++n) {
         const double u = n / 5.0;
         const double ncx = 0.46 * W + side * (90 + u * u * 620), nhw = 40 + 150 * u;
-        if (side < 0) l = std::max(l, ncx + nhw);
-        else r = std::min(r, ncx - nhw);
+        if (side < 0)
+          l = std::max(l, ncx + nhw);
+        else
+          r = std::min(r, ncx - nhw);
       }
       if (r - l > 1) {
         Points outline;
@@ -430,7 +442,8 @@ void shore(StageDrawing& s, Random& g) {
     for (int k = 0; k < dashes; ++k) {
       const double x = rr(g, -20, W + 20);
       const double len = (14 + 70 * r) * rr(g, 0.6, 1.3);
-      s.floor.push_back(ln({{x, y}, {x + 0.5 * len, y - 1.5 - 2.5 * r}, {x + len, y}}, g, 0.6 + 0.8 * r, 0.35 + 0.3 * r, 0.4));
+      s.floor.push_back(
+          ln({{x, y}, {x + 0.5 * len, y - 1.5 - 2.5 * r}, {x + len, y}}, g, 0.6 + 0.8 * r, 0.35 + 0.3 * r, 0.4));
     }
   }
   for (int k = 0; k < 18; ++k) {
@@ -485,16 +498,26 @@ void undercroft(StageDrawing& s, Random& g) {
   for (int k = 0; k < 4; ++k) {
     const double l = -40 + bay * k, r = l + bay, mid = (l + r) / 2;
     const double top = heightAt(low, mid) + 6;
-    s.back.push_back(ln({{l, 0.64 * H}, {l + 0.06 * bay, top + 0.45 * (0.64 * H - top)}, {l + 0.22 * bay, top + 12}, {mid, top},
-                         {r - 0.22 * bay, top + 12}, {r - 0.06 * bay, top + 0.45 * (0.64 * H - top)}, {r, 0.64 * H}},
+    s.back.push_back(ln({{l, 0.64 * H},
+                         {l + 0.06 * bay, top + 0.45 * (0.64 * H - top)},
+                         {l + 0.22 * bay, top + 12},
+                         {mid, top},
+                         {r - 0.22 * bay, top + 12},
+                         {r - 0.06 * bay, top + 0.45 * (0.64 * H - top)},
+                         {r, 0.64 * H}},
                         g, 1.4, 0.7));
   }
   const double tall = (W + 40 - stepX) / 3;
   for (int k = 0; k < 3; ++k) {
     const double l = stepX + tall * k, r = l + tall, mid = (l + r) / 2;
     const double top = 0.12 * H;
-    s.back.push_back(ln({{l, 0.64 * H}, {l + 0.04 * tall, 0.3 * H}, {l + 0.2 * tall, top + 24}, {mid, top}, {r - 0.2 * tall, top + 24},
-                         {r - 0.04 * tall, 0.3 * H}, {r, 0.64 * H}},
+    s.back.push_back(ln({{l, 0.64 * H},
+                         {l + 0.04 * tall, 0.3 * H},
+                         {l + 0.2 * tall, top + 24},
+                         {mid, top},
+                         {r - 0.2 * tall, top + 24},
+                         {r - 0.04 * tall, 0.3 * H},
+                         {r, 0.64 * H}},
                         g, 1.2, 0.55));
   }
   for (int k = 0; k < 6; ++k) {
@@ -531,7 +554,8 @@ void thicket(StageDrawing& s, Random& g) {
     const double foot = H * rr(g, 0.64, 0.72);
     const double w = rr(g, 1.2, 3.2);
     const double len = foot + 20;
-    s.back.push_back(ln({{x, foot}, {x + lean * 0.5 * len + jit(g, 8), foot - 0.5 * len}, {x + lean * len, -20}}, g, w, 0.55, 1.2));
+    s.back.push_back(
+        ln({{x, foot}, {x + lean * 0.5 * len + jit(g, 8), foot - 0.5 * len}, {x + lean * len, -20}}, g, w, 0.55, 1.2));
   }
   for (int k = 0; k < 40; ++k) {
     const double x = rr(g, 0, W);

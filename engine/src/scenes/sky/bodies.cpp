@@ -38,12 +38,14 @@ void telescope(Point c, double s, Random& g, std::vector<Stroke>& out) {
   const Point back{head.x - 0.45 * s, head.y + 0.3 * s};
   const Point front{head.x + 0.75 * s, head.y - 0.5 * s};
   out.push_back(line({back, front}, g, 0.5, 0.22 * s, 0.85));
-  out.push_back(line({{front.x - 0.05 * s, front.y - 0.12 * s}, {front.x + 0.1 * s, front.y + 0.1 * s}}, g, 0.4, 1.6, 0.8));
+  out.push_back(
+      line({{front.x - 0.05 * s, front.y - 0.12 * s}, {front.x + 0.1 * s, front.y + 0.1 * s}}, g, 0.4, 1.6, 0.8));
 }
 
 // A small body drawn in two passes (two jittered outlines).
 void smallBody(Point c, double r, Random& g, std::vector<Stroke>& out, double w) {
-  for (int pass = 0; pass < 2; ++pass) out.push_back(curve(blob(c, r, g, 22, 0.12), g, 0.6, w, pass ? 0.5 : 0.85, true));
+  for (int pass = 0; pass < 2; ++pass)
+    out.push_back(curve(blob(c, r, g, 22, 0.12), g, 0.6, w, pass ? 0.5 : 0.85, true));
 }
 
 }  // namespace
@@ -130,7 +132,8 @@ void moonCountry(const SkyBody& body, Layers& out) {
       const Point a = craters[k].at, b = craters[k + 1].at;
       const Point bend{(a.x + b.x) / 2 + jit(g, 60), (a.y + b.y) / 2 + jit(g, 60)};
       const Points path = resample({a, bend, b}, 22);
-      for (std::size_t i = 0; i + 1 < path.size(); i += 2) out.mid.push_back(straight({path[i], path[i + 1]}, 1.1, 0.55));
+      for (std::size_t i = 0; i + 1 < path.size(); i += 2)
+        out.mid.push_back(straight({path[i], path[i + 1]}, 1.1, 0.55));
       const Point post = path[path.size() / 2];
       out.mid.push_back(line({post, {post.x, post.y - 22}}, g, 0.4, 1.4, 0.8));
       out.mid.push_back(line({{post.x - 1, post.y - 19}, {post.x + 9, post.y - 17}}, g, 0.4, 1.1, 0.75));
@@ -176,9 +179,10 @@ void castle(const SkyBody& body, Layers& out) {
   const Point c = body.at;
   const double r = body.r;
   // The island: a flattened top and an underside coming to a point.
-  const Points island{{c.x - 0.78 * r, c.y + 0.08 * r}, {c.x - 0.4 * r, c.y + 0.02 * r}, {c.x, c.y + 0.05 * r},
-                      {c.x + 0.42 * r, c.y + 0.01 * r}, {c.x + 0.8 * r, c.y + 0.1 * r}, {c.x + 0.52 * r, c.y + 0.32 * r},
-                      {c.x + 0.18 * r, c.y + 0.58 * r}, {c.x - 0.12 * r, c.y + 0.66 * r}, {c.x - 0.5 * r, c.y + 0.34 * r}};
+  const Points island{
+      {c.x - 0.78 * r, c.y + 0.08 * r}, {c.x - 0.4 * r, c.y + 0.02 * r},  {c.x, c.y + 0.05 * r},
+      {c.x + 0.42 * r, c.y + 0.01 * r}, {c.x + 0.8 * r, c.y + 0.1 * r},   {c.x + 0.52 * r, c.y + 0.32 * r},
+      {c.x + 0.18 * r, c.y + 0.58 * r}, {c.x - 0.12 * r, c.y + 0.66 * r}, {c.x - 0.5 * r, c.y + 0.34 * r}};
   out.far.push_back(curve(island, g, 4, 4.8, 0.9, true));
   // The roots hang from the underside: the outline from its right corner round to its left one.
   const Points underside(island.begin() + 4, island.end());
@@ -190,7 +194,8 @@ void castle(const SkyBody& body, Layers& out) {
     const double x = root.x;
     const double top = root.y - 4;
     const double len = rr(g, 40, 150);
-    out.far.push_back(curve({{x, top}, {x + jit(g, 12), top + len * 0.5}, {x + jit(g, 20), top + len}}, g, 1.5, 1.1, 0.6));
+    out.far.push_back(
+        curve({{x, top}, {x + jit(g, 12), top + len * 0.5}, {x + jit(g, 20), top + len}}, g, 1.5, 1.1, 0.6));
   }
   const double tilts[6] = {-0.06, 0.34, -0.42, 0.14, -0.22, 0.58};
   std::vector<Point> tops;
@@ -201,7 +206,9 @@ void castle(const SkyBody& body, Layers& out) {
     const double hw = 0.055 * r;
     const Point up{ostmere::sin(tilts[k]), -ostmere::cos(tilts[k])};  // the tower's axis
     const Point side{-up.y, up.x};
-    auto at = [&](double along, double across) { return Point{base.x + up.x * along + side.x * across, base.y + up.y * along + side.y * across}; };
+    auto at = [&](double along, double across) {
+      return Point{base.x + up.x * along + side.x * across, base.y + up.y * along + side.y * across};
+    };
     out.far.push_back(line({at(0, -hw), at(h, -hw)}, g, 1.2, 2.6, 0.9));
     out.far.push_back(line({at(0, hw), at(h, hw)}, g, 1.2, 2.6, 0.9));
     out.far.push_back(line({at(h, -hw * 1.4), at(h + 0.16 * r, 0), at(h, hw * 1.4)}, g, 1, 2.4, 0.9, true));
@@ -209,8 +216,9 @@ void castle(const SkyBody& body, Layers& out) {
     const int windows = 2 + static_cast<int>(g() * 3);
     for (int w = 0; w < windows; ++w) {
       const Point p = at(h * (0.3 + 0.55 * w / windows), 0);
-      out.mid.push_back(line({{p.x - 4, p.y + 6}, {p.x - 4, p.y - 4}, {p.x, p.y - 8}, {p.x + 4, p.y - 4}, {p.x + 4, p.y + 6}},
-                             g, 0.4, 1, 0.8, true));
+      out.mid.push_back(
+          line({{p.x - 4, p.y + 6}, {p.x - 4, p.y - 4}, {p.x, p.y - 8}, {p.x + 4, p.y - 4}, {p.x + 4, p.y + 6}}, g, 0.4,
+               1, 0.8, true));
     }
   }
   for (int k = 0; k < 4; ++k) {
@@ -232,8 +240,11 @@ void castle(const SkyBody& body, Layers& out) {
     const double a = rr(g, 0, 2 * kPi);
     const Point p = polar(c, a, r * rr(g, 0.85, 1.25), 0.8);
     const double w = rr(g, 18, 28);
-    out.mid.push_back(line({{p.x - w * 0.7, p.y - w * 1.25}, {p.x + w * 0.7, p.y - w * 1.25}, {p.x + w * 0.7, p.y + w * 1.25},
-                            {p.x - w * 0.7, p.y + w * 1.25}}, g, 0.5, 1.1, 0.6, true));
+    out.mid.push_back(line({{p.x - w * 0.7, p.y - w * 1.25},
+                            {p.x + w * 0.7, p.y - w * 1.25},
+                            {p.x + w * 0.7, p.y + w * 1.25},
+                            {p.x - w * 0.7, p.y + w * 1.25}},
+                           g, 0.5, 1.1, 0.6, true));
     door(p, w, 2 * w, g, out.mid, 1.1);
   }
   for (int k = 0; k < 3 && tops.size() >= 2; ++k) {
@@ -243,8 +254,7 @@ void castle(const SkyBody& body, Layers& out) {
     const Point sag{(a2.x + b2.x) / 2, (a2.y + b2.y) / 2 + 24};
     out.mid.push_back(curve({a2, sag, b2}, g, 1, 1.4, 0.75));
     const Points along = resample({a2, sag, b2}, 16);
-    for (std::size_t i = 1; i + 1 < along.size(); ++i)
-      out.mid.push_back(tick(along[i], {0, rr(g, 5, 10)}, 0.7, 0.55));
+    for (std::size_t i = 1; i + 1 < along.size(); ++i) out.mid.push_back(tick(along[i], {0, rr(g, 5, 10)}, 0.7, 0.55));
   }
   door({c.x - 0.05 * r, c.y + 0.18 * r}, 30, 52, g, out.mid, 1.6);
   for (int k = 0; k < 9; ++k) {
@@ -326,7 +336,8 @@ void planetFace(const SkyBody& body, Random& g, std::vector<Stroke>& far) {
     for (int k = 0; k < 3; ++k) {
       const Point s = polar(c, -0.6 + 0.25 * k, r * 1.05);
       Points trail;
-      for (int i = 0; i < 6; ++i) trail.push_back({s.x + i * 0.1 * r + ostmere::sin(i * 1.3 + k) * 10, s.y - i * 0.12 * r});
+      for (int i = 0; i < 6; ++i)
+        trail.push_back({s.x + i * 0.1 * r + ostmere::sin(i * 1.3 + k) * 10, s.y - i * 0.12 * r});
       far.push_back(curve(trail, g, 2, 1, 0.3));
     }
   } else if (ch == "trembling") {
@@ -401,7 +412,8 @@ void planetFace(const SkyBody& body, Random& g, std::vector<Stroke>& far) {
       far.push_back(line({foot, head}, g, 0.4, 1.6, 0.85));
       const Point mid = polar(c, a, r * 0.83);
       const Point ux{-ostmere::sin(a), ostmere::cos(a)};
-      far.push_back(line({{mid.x - ux.x * 9, mid.y - ux.y * 9}, {mid.x + ux.x * 9, mid.y + ux.y * 9}}, g, 0.3, 1.2, 0.75));
+      far.push_back(
+          line({{mid.x - ux.x * 9, mid.y - ux.y * 9}, {mid.x + ux.x * 9, mid.y + ux.y * 9}}, g, 0.3, 1.2, 0.75));
     }
   } else if (ch == "empty") {
     far.push_back(curve(outline, g, 1.2, 3.2, 0.88, true));
@@ -467,8 +479,14 @@ void curiosity(const SkyCuriosity& cu, Random& g, std::vector<Stroke>& out) {
       out.push_back(std::move(s));
     }
   } else if (f == "footprint") {
-    out.push_back(curve({{c.x - 30, c.y + 70}, {c.x - 42, c.y}, {c.x - 30, c.y - 60}, {c.x + 8, c.y - 72}, {c.x + 34, c.y - 40},
-                         {c.x + 28, c.y + 10}, {c.x + 22, c.y + 66}, {c.x - 4, c.y + 84}},
+    out.push_back(curve({{c.x - 30, c.y + 70},
+                         {c.x - 42, c.y},
+                         {c.x - 30, c.y - 60},
+                         {c.x + 8, c.y - 72},
+                         {c.x + 34, c.y - 40},
+                         {c.x + 28, c.y + 10},
+                         {c.x + 22, c.y + 66},
+                         {c.x - 4, c.y + 84}},
                         g, 1.5, 2.4, 0.8, true));
     for (int k = 0; k < 5; ++k) {
       const Point t{c.x - 34 + 16 * k, c.y - 92 + std::abs(k - 1.5) * 8};

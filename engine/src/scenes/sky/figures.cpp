@@ -66,8 +66,8 @@ void focusDrawing(const Group& grp, Random& g, std::vector<Stroke>& out) {
     out.push_back(line({{c.x - 10, c.y - 14}, {c.x + 10, c.y - 14}}, g, 0.3, 1, 0.8));
     out.push_back(line({{c.x + 9, c.y - 1}, {c.x + 9, c.y - 16}}, g, 0.3, 1, 0.8));
   } else if (grp.focus == "standing-stone") {
-    out.push_back(curve({{c.x - 5, c.y}, {c.x - 6, c.y - 14}, {c.x - 1, c.y - 24}, {c.x + 5, c.y - 16}, {c.x + 5, c.y}}, g, 0.6,
-                        1.4, 0.85, true));
+    out.push_back(curve({{c.x - 5, c.y}, {c.x - 6, c.y - 14}, {c.x - 1, c.y - 24}, {c.x + 5, c.y - 16}, {c.x + 5, c.y}},
+                        g, 0.6, 1.4, 0.85, true));
   }
 }
 
@@ -98,27 +98,34 @@ void figure(const Figure& f, std::vector<Stroke>& near) {
   const double lean = f.occupation == "flying" ? 0.34 * h : f.occupation == "carrying" ? -0.12 * h : 0;
   const Point top{b.x + s * lean, b.y - 0.78 * h};
   // The cloak: hem corners, a widening at the shoulders and the neck.
-  const Points cloak{{b.x - 0.22 * h, b.y}, {b.x + 0.22 * h, b.y}, {top.x + s * 0.1 * h + 0.06 * h, top.y + 0.3 * h},
-                     top, {top.x - 0.12 * h, top.y + 0.32 * h}};
+  const Points cloak{{b.x - 0.22 * h, b.y},
+                     {b.x + 0.22 * h, b.y},
+                     {top.x + s * 0.1 * h + 0.06 * h, top.y + 0.3 * h},
+                     top,
+                     {top.x - 0.12 * h, top.y + 0.32 * h}};
   near.push_back(line(cloak, g, 0.3, 0.9, 0.85, true));
   near.push_back(line({{top.x - 0.17 * h, top.y + 0.02 * h}, {top.x + 0.17 * h, top.y - 0.02 * h}}, g, 0.2, 0.8, 0.85));
-  near.push_back(line({{top.x - 0.09 * h, top.y}, {top.x + s * 0.12 * h, top.y - 0.3 * h}, {top.x + 0.09 * h, top.y}}, g, 0.2,
-                      0.8, 0.85));
+  near.push_back(line({{top.x - 0.09 * h, top.y}, {top.x + s * 0.12 * h, top.y - 0.3 * h}, {top.x + 0.09 * h, top.y}},
+                      g, 0.2, 0.8, 0.85));
   const Point shoulder{top.x + s * 0.06 * h, top.y + 0.2 * h};
   const std::string& o = f.occupation;
   if (o == "flying") {
     Points wake;
-    for (int k = 0; k < 5; ++k) wake.push_back({b.x - s * (0.3 + 0.35 * k) * h, b.y - 0.1 * h + ostmere::sin(k * 1.4) * 0.08 * h});
+    for (int k = 0; k < 5; ++k)
+      wake.push_back({b.x - s * (0.3 + 0.35 * k) * h, b.y - 0.1 * h + ostmere::sin(k * 1.4) * 0.08 * h});
     near.push_back(curve(wake, g, 0.4, 0.6, 0.45));
   } else if (o == "walking") {
     near.push_back(line({{b.x - 0.06 * h, b.y}, {b.x - 0.16 * h, b.y + 0.16 * h}}, g, 0.2, 0.8, 0.8));
     near.push_back(line({{b.x + 0.06 * h, b.y}, {b.x + 0.16 * h, b.y + 0.16 * h}}, g, 0.2, 0.8, 0.8));
   } else if (o == "sitting") {
-    near.push_back(curve({{b.x - 0.35 * h, b.y + 0.04 * h}, {b.x, b.y + 0.1 * h}, {b.x + 0.35 * h, b.y + 0.04 * h}}, g, 0.2, 0.8, 0.6));
+    near.push_back(curve({{b.x - 0.35 * h, b.y + 0.04 * h}, {b.x, b.y + 0.1 * h}, {b.x + 0.35 * h, b.y + 0.04 * h}}, g,
+                         0.2, 0.8, 0.6));
   } else if (o == "carrying") {
     const Point pack{b.x - s * 0.25 * h, b.y - 0.5 * h};
-    near.push_back(line({{pack.x - 0.1 * h, pack.y - 0.12 * h}, {pack.x + 0.1 * h, pack.y - 0.12 * h},
-                         {pack.x + 0.1 * h, pack.y + 0.12 * h}, {pack.x - 0.1 * h, pack.y + 0.12 * h}},
+    near.push_back(line({{pack.x - 0.1 * h, pack.y - 0.12 * h},
+                         {pack.x + 0.1 * h, pack.y - 0.12 * h},
+                         {pack.x + 0.1 * h, pack.y + 0.12 * h},
+                         {pack.x - 0.1 * h, pack.y + 0.12 * h}},
                         g, 0.2, 0.8, 0.8, true));
   } else if (o == "gathered") {
     near.push_back(line({shoulder, {shoulder.x + s * 0.16 * h, shoulder.y - 0.3 * h}}, g, 0.2, 0.8, 0.8));
@@ -145,8 +152,10 @@ void population(const std::vector<Point>& spine, double density, Layers& out) {
   if (pts.size() < 2) return;
   const double scale = std::max(0.5, density);
   static constexpr std::array<const char*, 4> foci{"observatory", "well", "standing-stone", "nothing"};
-  static constexpr std::array<const char*, 7> groupWork{"gathered", "gathered", "walking", "sitting", "carrying", "working", "present"};
-  static constexpr std::array<const char*, 7> loneWork{"flying", "flying", "travelling", "present", "carrying", "working", "sitting"};
+  static constexpr std::array<const char*, 7> groupWork{"gathered", "gathered", "walking", "sitting",
+                                                        "carrying", "working",  "present"};
+  static constexpr std::array<const char*, 7> loneWork{"flying",   "flying",  "travelling", "present",
+                                                       "carrying", "working", "sitting"};
 
   const int groupCount = countOf(12 * scale);
   std::vector<Group> groups;
@@ -196,7 +205,8 @@ void population(const std::vector<Point>& spine, double density, Layers& out) {
       const Point at = polar(grp.at, a, grp.radius * rr(gg, 0.45, 0.75), 0.6);
       tent(at, rr(gg, 6, 10), gg, out.mid);
       const Points path = resample({at, grp.at}, 7);
-      for (std::size_t i = 0; i + 1 < path.size(); i += 2) out.mid.push_back(straight({path[i], path[i + 1]}, 0.6, 0.45));
+      for (std::size_t i = 0; i + 1 < path.size(); i += 2)
+        out.mid.push_back(straight({path[i], path[i + 1]}, 0.6, 0.45));
     }
     focusDrawing(grp, gg, out.mid);
   }

@@ -32,7 +32,8 @@ SkyOptions optionsOf(const json& j) {
     if (l.is_object()) o.links.push_back({str(l, "from"), str(l, "to"), str(l, "kind")});
   for (const json& c : listOf(j, "curiosities"))
     if (c.is_object() && !str(c, "id").empty())
-      o.curiosities.push_back({str(c, "id"), c.contains("at") ? pointOf(c["at"]) : Point{}, str(c, "form"), str(c, "layer", "mid")});
+      o.curiosities.push_back(
+          {str(c, "id"), c.contains("at") ? pointOf(c["at"]) : Point{}, str(c, "form"), str(c, "layer", "mid")});
   return o;
 }
 

@@ -9,8 +9,8 @@
 namespace ostmere {
 
 using namespace detail;
-using sky::Layers;
 using sky::keyed;
+using sky::Layers;
 
 double silkyWayHalfWidth(double u) { return 90 + 330 * ostmere::sin(kPi * std::clamp(u, 0.0, 1.0)); }
 

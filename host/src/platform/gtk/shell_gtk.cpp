@@ -61,9 +61,8 @@ class GtkShell final : public Shell {
   void set_close_handler(std::function<void(Size, bool)> handler) override { on_close_ = std::move(handler); }
 
   void add_document_start_script(const std::string& source) override {
-    WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content_, script);
     webkit_user_script_unref(script);
   }
@@ -77,15 +76,14 @@ class GtkShell final : public Shell {
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, bridge::bridge_world, nullptr, nullptr);
     webkit_user_content_manager_add_script(content_, script);
     webkit_user_script_unref(script);
-    g_signal_connect(content_, "script-message-with-reply-received::ostmere", G_CALLBACK(&GtkShell::message),
-                     this);
+    g_signal_connect(content_, "script-message-with-reply-received::ostmere", G_CALLBACK(&GtkShell::message), this);
     webkit_user_content_manager_register_script_message_handler_with_reply(content_, channel_name,
                                                                            bridge::bridge_world);
 #ifdef OSTMERE_TEST_HOST
     // Test pages drive the host through a channel of their own in the page world; its messages are
     // treated as the top frame's.
-    g_signal_connect(content_, "script-message-with-reply-received::ostmere-test",
-                     G_CALLBACK(&GtkShell::test_message), this);
+    g_signal_connect(content_, "script-message-with-reply-received::ostmere-test", G_CALLBACK(&GtkShell::test_message),
+                     this);
     webkit_user_content_manager_register_script_message_handler_with_reply(content_, "ostmere-test", nullptr);
 #endif
   }
@@ -114,8 +112,8 @@ class GtkShell final : public Shell {
 
     // Creating the view launches its web process; the content manager passes on scripts and handlers
     // added later, before anything is loaded.
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                              content_, nullptr));
+    GtkWidget* view = GTK_WIDGET(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_, nullptr));
     if (!view) return std::string("the web view could not be created");
     g_object_ref_sink(view);
 #ifdef OSTMERE_TEST_HOST
@@ -170,7 +168,8 @@ class GtkShell final : public Shell {
     // from the source tree or a portable folder there is only the built-in eye.
     if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), app::identifier)) {
       gtk_window_set_icon_name(GTK_WINDOW(window_), app::identifier);
-    } else if (wanted.icon_size > 0 && wanted.icon_rgba.size() == std::size_t(wanted.icon_size * wanted.icon_size * 4)) {
+    } else if (wanted.icon_size > 0 &&
+               wanted.icon_rgba.size() == std::size_t(wanted.icon_size * wanted.icon_size * 4)) {
       icon_pixels_ = wanted.icon_rgba;
       GdkPixbuf* icon = gdk_pixbuf_new_from_data(icon_pixels_.data(), GDK_COLORSPACE_RGB, TRUE, 8, wanted.icon_size,
                                                  wanted.icon_size, wanted.icon_size * 4, nullptr, nullptr);
@@ -333,9 +332,9 @@ class GtkShell final : public Shell {
 
   static gboolean decide_destination(WebKitDownload* download, gchar* suggested, gpointer self) {
     auto* shell = static_cast<GtkShell*>(self);
-    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-        "Save a copy of the scroll", shell->window_ ? GTK_WINDOW(shell->window_) : nullptr,
-        GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+    GtkFileChooserNative* chooser =
+        gtk_file_chooser_native_new("Save a copy of the scroll", shell->window_ ? GTK_WINDOW(shell->window_) : nullptr,
+                                    GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
     GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
     gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
     if (const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)) {
@@ -369,8 +368,8 @@ class GtkShell final : public Shell {
       return;
     }
     auto* body = new std::string(std::move(r.body));
-    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                               [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+    GBytes* bytes = g_bytes_new_with_free_func(
+        body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(g_bytes_get_size(bytes)));
     webkit_uri_scheme_response_set_status(response, guint(r.status), nullptr);
@@ -431,7 +430,8 @@ class GtkShell final : public Shell {
   // window for, goes to the default browser when it is one of the four link schemes, and nowhere otherwise.
   static gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                 gpointer) {
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       return FALSE;
     }
     auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
@@ -493,7 +493,7 @@ Result<std::unique_ptr<Shell>> Shell::create() {
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = g_getenv("DISPLAY");
     return Result<std::unique_ptr<Shell>>::fail(std::string("cannot open display") +
-                                                  (display && *display ? std::string(" ") + display : std::string()));
+                                                (display && *display ? std::string(" ") + display : std::string()));
   }
 #ifdef OSTMERE_TEST_HOST
   std::printf("milestone gtk-ready %lld\n", static_cast<long long>(g_get_real_time() / 1000));
