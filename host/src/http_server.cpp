@@ -24,6 +24,7 @@
 
 #include "app_info.hpp"
 #include "serving.hpp"
+#include "text.hpp"
 
 namespace ostmere::http {
 namespace {
@@ -550,21 +551,6 @@ HeadScan scan_head(std::string_view received, std::size_t from) {
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 bool token_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
          std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
@@ -579,7 +565,7 @@ void join(std::string& into, std::string_view value) {
 bool has_token(std::string_view list, std::string_view token) {
   while (!list.empty()) {
     const std::size_t comma = list.find(',');
-    if (same_name(trim(list.substr(0, comma)), token)) return true;
+    if (text::ascii_same(text::trim_blanks(list.substr(0, comma)), token)) return true;
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
@@ -650,23 +636,23 @@ ParsedRequest parse_request(std::string_view head) {
       r.status = 400;
       return r;
     }
-    const std::string_view name = field.substr(0, colon), value = trim(field.substr(colon + 1));
-    if (same_name(name, "Host")) {
+    const std::string_view name = field.substr(0, colon), value = text::trim_blanks(field.substr(colon + 1));
+    if (text::ascii_same(name, "Host")) {
       if (host_seen) {
         r.status = 400;
         return r;
       }
       host_seen = true;
       if (!absolute) r.host = std::string(value);
-    } else if (same_name(name, "Accept-Encoding")) {
+    } else if (text::ascii_same(name, "Accept-Encoding")) {
       join(r.accept_encoding, value);
-    } else if (same_name(name, "If-None-Match")) {
+    } else if (text::ascii_same(name, "If-None-Match")) {
       join(r.if_none_match, value);
-    } else if (same_name(name, "Connection")) {
+    } else if (text::ascii_same(name, "Connection")) {
       close = close || has_token(value, "close");
-    } else if (same_name(name, "Content-Length")) {
+    } else if (text::ascii_same(name, "Content-Length")) {
       body = body || value != "0";
-    } else if (same_name(name, "Transfer-Encoding")) {
+    } else if (text::ascii_same(name, "Transfer-Encoding")) {
       body = true;
     }
   }
@@ -710,7 +696,7 @@ bool host_allowed(std::string_view host, const Authority& served) {
       (served_is_v4 && served_v4.s_addr == htonl(INADDR_ANY)) || (served_is_v6 && IN6_IS_ADDR_UNSPECIFIED(&served_v6));
   const bool loopback =
       (served_is_v4 && (ntohl(served_v4.s_addr) >> 24) == 127) || (served_is_v6 && IN6_IS_ADDR_LOOPBACK(&served_v6));
-  if (same_name(name, "localhost")) return wildcard || loopback;
+  if (text::ascii_same(name, "localhost")) return wildcard || loopback;
   // A number cannot be rebound; it is the address itself (or one of them, listening on every one).
   const std::string text(name);
   const bool bracketed = host.front() == '[';

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "text.hpp"
+
 namespace ostmere::serving {
 namespace {
 
@@ -14,21 +16,6 @@ bool ends_with(std::string_view s, std::string_view suffix) {
 }
 
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-bool same_token(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 // A weight as the grammar writes it: "0" to "1" with at most three decimals. -1 when it is not one.
 int weight_of(std::string_view q) {
@@ -131,16 +118,16 @@ bool accepts_brotli(std::string_view value) {
     std::string_view item = value.substr(0, comma);
     value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
     const std::size_t semi = item.find(';');
-    const std::string_view coding = trim(item.substr(0, semi));
+    const std::string_view coding = text::trim_blanks(item.substr(0, semi));
     int weight = 1000;
     if (semi != std::string_view::npos) {
-      const std::string_view param = trim(item.substr(semi + 1));
+      const std::string_view param = text::trim_blanks(item.substr(semi + 1));
       // Only a weight is defined for codings; anything else makes the item unreadable.
-      if (param.size() < 2 || lower(param[0]) != 'q' || param[1] != '=') continue;
+      if (param.size() < 2 || text::ascii_lower(param[0]) != 'q' || param[1] != '=') continue;
       weight = weight_of(param.substr(2));
       if (weight < 0) continue;
     }
-    if (same_token(coding, "br"))
+    if (text::ascii_same(coding, "br"))
       br = weight;
     else if (coding == "*")
       any = weight;
@@ -158,7 +145,7 @@ std::string entity_tag(const EmbeddedFile& file, bool brotli) {
 
 bool none_match_names(std::string_view value, std::string_view tag) {
   if (tag.empty()) return false;
-  if (trim(value) == "*") return true;
+  if (text::trim_blanks(value) == "*") return true;
   for (;;) {
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.front() == ','))
       value.remove_prefix(1);

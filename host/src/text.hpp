@@ -1,4 +1,5 @@
-// UTF-8 checks shared by the scroll file and the bridge.
+// Text rules shared across the host: UTF-8 checks for the scroll file and the bridge, and the ASCII
+// case-blind comparisons and trimming that HTTP header names and values call for.
 #pragma once
 
 #include <string>
@@ -11,5 +12,12 @@ bool valid_utf8(std::string_view bytes);
 
 // Every invalid sequence replaced by U+FFFD, so the text can cross to the page as JSON.
 std::string lossy_utf8(std::string_view bytes);
+
+// ASCII letters only: header names and tokens are ASCII, and no locale may change the answer.
+char ascii_lower(char c);
+bool ascii_same(std::string_view a, std::string_view b);
+
+// Without the spaces and tabs that may stand round a header value.
+std::string_view trim_blanks(std::string_view s);
 
 }  // namespace ostmere::text
