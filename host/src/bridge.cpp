@@ -8,6 +8,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "text.hpp"
+
 namespace ostmere::bridge {
 namespace {
 
@@ -267,38 +269,12 @@ bool deceptive(char32_t c) {
          c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);
 }
 
-// Decodes UTF-8 strictly; false for any malformed, overlong or surrogate sequence, or a deceptive character.
+// Strict UTF-8 with no deceptive character.
 bool plain_text(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    char32_t c;
-    std::size_t len;
-    if (b < 0x80) {
-      c = b;
-      len = 1;
-    } else if (b >= 0xC2 && b <= 0xDF) {
-      c = b & 0x1F;
-      len = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      c = b & 0x0F;
-      len = 3;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      c = b & 0x07;
-      len = 4;
-    } else {
-      return false;
-    }
-    if (i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto t = static_cast<unsigned char>(s[i + k]);
-      if ((t & 0xC0) != 0x80) return false;
-      c = (c << 6) | (t & 0x3F);
-    }
-    if ((len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF))
-      return false;
-    if (deceptive(c)) return false;
-    i += len;
+  for (std::size_t i = 0; i < s.size();) {
+    const text::CodePoint c = text::code_point_at(s, i);
+    if (c.length == 0 || deceptive(c.value)) return false;
+    i += c.length;
   }
   return true;
 }
@@ -310,7 +286,7 @@ bool url_may_open(std::string_view url) {
   std::size_t colon = url.find(':');
   if (colon == std::string_view::npos) return false;
   std::string s;
-  for (char c : url.substr(0, colon)) s += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (char c : url.substr(0, colon)) s += text::ascii_lower(c);
   if (s == "http" || s == "https") {
     // A web address must name a host; "http:foo" would be handed to the handler as a relative oddity.
     return url.substr(colon + 1, 2) == "//" && url.size() > colon + 3;

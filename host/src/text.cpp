@@ -1,4 +1,4 @@
-// One decoder for both checks, so "valid" and "lossy" can never disagree about a byte.
+// One decoder for every reading of UTF-8 in the host, so no two checks can disagree about a byte.
 #include "text.hpp"
 
 namespace ostmere::text {
@@ -33,6 +33,15 @@ std::size_t sequence_length(std::string_view s, std::size_t i) {
 }
 
 }  // namespace
+
+CodePoint code_point_at(std::string_view bytes, std::size_t at) {
+  const std::size_t n = sequence_length(bytes, at);
+  if (n == 0) return {0, 0};
+  static constexpr unsigned char lead_bits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t c = static_cast<unsigned char>(bytes[at]) & lead_bits[n];
+  for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[at + k]) & 0x3F);
+  return {c, n};
+}
 
 bool valid_utf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {

@@ -2,6 +2,7 @@
 // case-blind comparisons and trimming that HTTP header names and values call for.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,14 @@ namespace ostmere::text {
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool valid_utf8(std::string_view bytes);
+
+// The code point of the sequence at `at` and its length in bytes; a length of 0 where the bytes there are
+// not strict UTF-8.
+struct CodePoint {
+  char32_t value;
+  std::size_t length;
+};
+CodePoint code_point_at(std::string_view bytes, std::size_t at);
 
 // Every invalid sequence replaced by U+FFFD, so the text can cross to the page as JSON.
 std::string lossy_utf8(std::string_view bytes);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "bridge.hpp"
+#include "text.hpp"
 
 using namespace ostmere;
 using nlohmann::json;
@@ -365,4 +366,36 @@ TEST(Bridge, ALongAnswerGoesBackInPiecesOfWholeCharacters) {
   p.post("again", std::string(1, bridge::fetch_mark) + "cccc.3");
   EXPECT_EQ(json::parse(p.replies["again"][1])["ok"], false);
   ASSERT_TRUE(p.pump_until([&] { return p.count("next page") == 1; }));
+}
+
+// The one UTF-8 decoder that the link check, the scroll file and the bridge's answers all read through.
+TEST(HostText, OneDecoderReadsCodePointsAndRefusesWhatIsNotStrictUtf8) {
+  struct Case {
+    std::string bytes;
+    char32_t value;
+    std::size_t length;
+  };
+  const Case cases[] = {{"a", U'a', 1},
+                        {"\u00E9", 0xE9, 2},
+                        {"\u65E5", 0x65E5, 3},
+                        {"\U0001F600", 0x1F600, 4},
+                        {"\U0010FFFF", 0x10FFFF, 4},
+                        {"\xC0\xAF", 0, 0},          // overlong
+                        {"\xE0\x80\xAF", 0, 0},      // overlong
+                        {"\xED\xA0\x80", 0, 0},      // a surrogate
+                        {"\xF4\x90\x80\x80", 0, 0},  // past U+10FFFF
+                        {"\xE6\x97", 0, 0},          // cut short
+                        {"\x80", 0, 0}};
+  for (const Case& c : cases) {
+    const text::CodePoint got = text::code_point_at(c.bytes, 0);
+    EXPECT_EQ(got.length, c.length) << c.bytes;
+    if (c.length) EXPECT_EQ(got.value, c.value) << c.bytes;
+    EXPECT_EQ(text::valid_utf8(c.bytes), c.length == c.bytes.size()) << c.bytes;
+  }
+  EXPECT_EQ(text::lossy_utf8("a\xC0\xAF"
+                             "b"),
+            "a\xEF\xBF\xBD\xEF\xBF\xBD"
+            "b");
+  EXPECT_TRUE(text::ascii_same(text::trim_blanks(" \tAccept-Encoding\t"), "accept-encoding"));
+  EXPECT_FALSE(text::ascii_same("Host", "Hosts"));
 }
