@@ -54,15 +54,15 @@ platform::WindowSpec main_window() {
 
 namespace ostmere::app {
 
-platform::WindowSpec fit_to_screen(platform::WindowSpec spec, platform::Size area) {
+platform::WindowSpec fit_to_screen(platform::WindowSpec window, platform::Size area) {
   auto fit = [](int& wanted, int& minimum, int room) {
     if (room <= 0) return;
     minimum = std::min(minimum, room);
     wanted = std::clamp(wanted, minimum, room);
   };
-  fit(spec.inner.width, spec.minimum.width, area.width);
-  fit(spec.inner.height, spec.minimum.height, area.height);
-  return spec;
+  fit(window.inner.width, window.minimum.width, area.width);
+  fit(window.inner.height, window.minimum.height, area.height);
+  return window;
 }
 
 namespace {

@@ -35,9 +35,9 @@ TEST(Window, FitsTheScreen) {
       {"no known screen", {3000, 2000}, {0, 0}, {3000, 2000}, {880, 620}},
   };
   for (const Case& c : cases) {
-    auto spec = app::main_window();
-    spec.inner = c.wanted;
-    auto fitted = app::fit_to_screen(spec, c.area);
+    auto window = app::main_window();
+    window.inner = c.wanted;
+    auto fitted = app::fit_to_screen(window, c.area);
     EXPECT_EQ(fitted.inner.width, c.inner.width) << c.what;
     EXPECT_EQ(fitted.inner.height, c.inner.height) << c.what;
     EXPECT_EQ(fitted.minimum.width, c.minimum.width) << c.what;
