@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "inline_scripts.hpp"
-#include "sha256.hpp"
+#include "ostmere/sha256.hpp"
+#include "script_hash.hpp"
 
 namespace fs = std::filesystem;
 using namespace ostmere::embed;
@@ -33,16 +34,7 @@ struct Entry {
 };
 
 // Half a SHA-256 in hex: ample to tell versions of one file apart, and short in every response.
-std::string content_hash(const std::string& data) {
-  const auto digest = sha256(data);
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < 16; ++i) {
-    out += digits[digest[i] >> 4];
-    out += digits[digest[i] & 15];
-  }
-  return out;
-}
+std::string content_hash(const std::string& data) { return ostmere::sha256Hex(data).substr(0, 32); }
 
 std::string read_all(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

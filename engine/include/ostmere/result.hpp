@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ostmere/geometry.hpp"
+#include "ostmere/sha256.hpp"
 
 namespace ostmere {
 
@@ -75,7 +76,6 @@ std::vector<Stroke> sampleStrokes(std::uint32_t seed, int count);
 // SHA-256 of the stroke list in a fixed serialisation (per stroke: d, then the IEEE bits of w and o
 // in hex, then the flags, each line ended by "\n"), as a lower-case hex digest.
 std::string strokeDigest(const std::vector<Stroke>& strokes);
-std::string sha256Hex(std::string_view data);
 
 }  // namespace ostmere
 

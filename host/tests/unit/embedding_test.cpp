@@ -9,21 +9,12 @@
 #include "embedded_site.hpp"
 #include "inline_scripts.hpp"
 #include "serving.hpp"
-#include "sha256.hpp"
+#include "ostmere/sha256.hpp"
+#include "script_hash.hpp"
 
 using namespace ostmere::embed;
 
 namespace {
-
-std::string hex(const std::array<std::uint8_t, 32>& d) {
-  std::string s;
-  char b[3];
-  for (auto c : d) {
-    std::snprintf(b, sizeof b, "%02x", c);
-    s += b;
-  }
-  return s;
-}
 
 std::string run(const std::string& command) {
   std::string out;
@@ -37,18 +28,6 @@ std::string run(const std::string& command) {
 }
 
 }  // namespace
-
-TEST(Embedding, Sha256KnownAnswers) {
-  EXPECT_EQ(hex(sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(hex(sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(hex(sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
-            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-  // Lengths around the padding boundary and a million bytes (expected values from sha256sum).
-  EXPECT_EQ(hex(sha256(std::string(55, 'a'))), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318");
-  EXPECT_EQ(hex(sha256(std::string(56, 'a'))), "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a");
-  EXPECT_EQ(hex(sha256(std::string(64, 'a'))), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb");
-  EXPECT_EQ(hex(sha256(std::string(1000000, 'a'))), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
-}
 
 TEST(Embedding, Base64) {
   const std::pair<const char*, const char*> cases[] = {{"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
@@ -117,7 +96,7 @@ TEST(Embedding, EveryFixtureFileIsEmbeddedAndRoundTrips) {
     bytes << in.rdbuf();
     EXPECT_EQ(ostmere::serving::decompress(*f), bytes.str()) << path;
     // The validator is the content's own hash, so it changes exactly when the bytes do.
-    EXPECT_EQ(f->content_hash, hex(sha256(bytes.str())).substr(0, 32)) << path;
+    EXPECT_EQ(f->content_hash, ostmere::sha256Hex(bytes.str()).substr(0, 32)) << path;
   }
   EXPECT_EQ(ostmere::embedded_site().size(), count);
   auto site = ostmere::embedded_site();

@@ -1,8 +1,5 @@
-// SHA-256 (FIPS 180-4), used only to compare drawings between builds.
-#include <array>
-#include <cstdio>
-
-#include "ostmere/result.hpp"
+// SHA-256 (FIPS 180-4), kept dependency-free so every build that needs a digest can link it.
+#include "ostmere/sha256.hpp"
 
 namespace ostmere {
 
@@ -17,22 +14,21 @@ constexpr std::array<std::uint32_t, 64> kK{
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-inline std::uint32_t rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+constexpr std::uint32_t rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
-void block(std::array<std::uint32_t, 8>& h, const unsigned char* p) {
+void compress(std::array<std::uint32_t, 8>& h, const std::uint8_t* block) {
   std::uint32_t w[64];
   for (int i = 0; i < 16; ++i)
-    w[i] = (std::uint32_t{p[4 * i]} << 24) | (std::uint32_t{p[4 * i + 1]} << 16) | (std::uint32_t{p[4 * i + 2]} << 8) |
-           std::uint32_t{p[4 * i + 3]};
+    w[i] = (std::uint32_t{block[4 * i]} << 24) | (std::uint32_t{block[4 * i + 1]} << 16) |
+           (std::uint32_t{block[4 * i + 2]} << 8) | std::uint32_t{block[4 * i + 3]};
   for (int i = 16; i < 64; ++i) {
     const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
     const std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
     w[i] = w[i - 16] + s0 + w[i - 7] + s1;
   }
   std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
-  for (int i = 0; i < 64; ++i) {
-    const std::uint32_t t1 =
-        k + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + kK[static_cast<std::size_t>(i)] + w[i];
+  for (std::size_t i = 0; i < 64; ++i) {
+    const std::uint32_t t1 = k + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + kK[i] + w[i];
     const std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
     k = g;
     g = f;
@@ -54,26 +50,36 @@ void block(std::array<std::uint32_t, 8>& h, const unsigned char* p) {
 }
 }  // namespace
 
-std::string sha256Hex(std::string_view data) {
+Sha256Digest sha256(std::string_view bytes) {
   std::array<std::uint32_t, 8> h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                  0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
-  std::size_t i = 0;
-  for (; i + 64 <= data.size(); i += 64) block(h, bytes + i);
-  unsigned char tail[128] = {};
-  const std::size_t rest = data.size() - i;
-  for (std::size_t k = 0; k < rest; ++k) tail[k] = bytes[i + k];
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::size_t whole = bytes.size() - bytes.size() % 64;
+  for (std::size_t i = 0; i < whole; i += 64) compress(h, p + i);
+
+  // The rest, the 0x80 marker and the length in bits fill one block, or two when fewer than 9 bytes are left.
+  std::uint8_t tail[128] = {};
+  const std::size_t rest = bytes.size() - whole;
+  for (std::size_t i = 0; i < rest; ++i) tail[i] = p[whole + i];
   tail[rest] = 0x80;
-  const std::size_t tailLen = rest + 9 <= 64 ? 64 : 128;
-  const std::uint64_t bits = static_cast<std::uint64_t>(data.size()) * 8;
-  for (int k = 0; k < 8; ++k) tail[tailLen - 1 - k] = static_cast<unsigned char>(bits >> (8 * k));
-  block(h, tail);
-  if (tailLen == 128) block(h, tail + 64);
+  const std::size_t tailLength = rest + 9 <= 64 ? 64 : 128;
+  const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
+  for (int i = 0; i < 8; ++i) tail[tailLength - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  for (std::size_t i = 0; i < tailLength; i += 64) compress(h, tail + i);
+
+  Sha256Digest out{};
+  for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t b = 0; b < 4; ++b) out[4 * i + b] = static_cast<std::uint8_t>(h[i] >> (24 - 8 * b));
+  return out;
+}
+
+std::string sha256Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
-  char buf[9];
-  for (const std::uint32_t v : h) {
-    std::snprintf(buf, sizeof buf, "%08x", v);
-    hex += buf;
+  hex.reserve(64);
+  for (const std::uint8_t byte : sha256(bytes)) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
   }
   return hex;
 }

@@ -1,14 +1,12 @@
-// SHA-256 and Base64, just enough for the policy's 'sha256-…' sources of inline scripts.
+// Base64 over a SHA-256, just enough for the policy's 'sha256-…' sources of inline scripts.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace ostmere::embed {
 
-std::array<std::uint8_t, 32> sha256(std::string_view bytes);
 std::string base64(const std::uint8_t* data, std::size_t size);
 
 // 'sha256-<base64 digest>' with its quotes, as a script directive source.
