@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <deque>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <thread>
 
 #include "bridge.hpp"
+#include "window_thread.hpp"
 #include "text.hpp"
 
 using namespace ostmere;
@@ -191,8 +188,7 @@ struct Pieces {
   std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("ostmere-pieces-" + std::to_string(::getpid()) + "-" +
                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::mutex mutex;
-  std::deque<std::function<void()>> tasks;
+  test::WindowThread window;
   std::unique_ptr<bridge::Dispatcher> dispatcher;
   std::map<std::string, std::vector<std::string>> replies;  // by the name a test gave the call
 
@@ -204,10 +200,7 @@ struct Pieces {
                          if (std::string(n) == "APPDATA") return root.string();
                          return std::nullopt;
                        }};
-    dispatcher = std::make_unique<bridge::Dispatcher>(services, [this](std::function<void()> task) {
-      std::lock_guard<std::mutex> lock(mutex);
-      tasks.push_back(std::move(task));
-    });
+    dispatcher = std::make_unique<bridge::Dispatcher>(services, window.post());
   }
   ~Pieces() {
     dispatcher.reset();
@@ -231,27 +224,7 @@ struct Pieces {
     }
     return out;
   }
-  bool pump_until(const std::function<bool()>& done) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-      std::function<void()> task;
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!tasks.empty()) {
-          task = std::move(tasks.front());
-          tasks.pop_front();
-        }
-      }
-      if (task) {
-        task();
-      } else if (std::chrono::steady_clock::now() > give_up) {
-        return false;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    }
-    return true;
-  }
+  bool pump_until(const std::function<bool()>& done) { return window.pump_until(done); }
   std::size_t count(const std::string& name) { return replies.count(name) ? replies[name].size() : 0; }
   std::string scroll() {
     std::ifstream in(root / "Ostmere" / "save" / "scroll.json", std::ios::binary);

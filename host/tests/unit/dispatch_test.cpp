@@ -4,63 +4,22 @@
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
 
 #include "bridge.hpp"
+#include "window_thread.hpp"
 
 using namespace ostmere;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The test's own thread plays the window's: posted tasks wait here until pumped.
-struct Window {
-  std::mutex mutex;
-  std::deque<std::function<void()>> tasks;
-
-  bridge::Post post() {
-    return [this](std::function<void()> task) {
-      std::lock_guard<std::mutex> lock(mutex);
-      tasks.push_back(std::move(task));
-    };
-  }
-  // Runs posted tasks until `done` holds; false when it still does not after a generous wait.
-  template <class Done>
-  bool pump_until(Done done) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-      std::function<void()> task;
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!tasks.empty()) {
-          task = std::move(tasks.front());
-          tasks.pop_front();
-        }
-      }
-      if (task) {
-        task();
-      } else if (std::chrono::steady_clock::now() > give_up) {
-        return false;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    }
-    return true;
-  }
-  std::size_t waiting() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return tasks.size();
-  }
-};
 
 struct Folder {
   fs::path root = fs::temp_directory_path() / ("ostmere-dispatch-" + std::to_string(::getpid()) + "-" +
@@ -96,7 +55,7 @@ std::string from_page(const json& message) { return "ostmere://app/index.html\n"
 
 TEST(Dispatch, MessagesRunInArrivalOrderOffTheWindowThreadAndAnswerInThatOrder) {
   Folder folder;
-  Window window;
+  test::WindowThread window;
   const auto window_thread = std::this_thread::get_id();
   std::vector<std::string> events;  // touched on the window's thread only
   std::atomic<int> file_work_on_window{0};
@@ -172,7 +131,7 @@ TEST(Dispatch, MessagesRunInArrivalOrderOffTheWindowThreadAndAnswerInThatOrder) 
 
 TEST(Dispatch, ReceivingNeverWaitsForTheDiskAndFinishingCompletesEverySaveReceived) {
   Folder folder;
-  Window window;
+  test::WindowThread window;
   std::promise<void> opened;
   std::shared_future<void> gate = opened.get_future().share();
   bridge::Services services;
@@ -220,7 +179,7 @@ TEST(Dispatch, ReceivingNeverWaitsForTheDiskAndFinishingCompletesEverySaveReceiv
 
 TEST(Dispatch, AMessageSentInPiecesIsAnsweredAsOne) {
   Folder folder;
-  Window window;
+  test::WindowThread window;
   bridge::Services services;
   services.scroll = folder.env([] {});
   bridge::Dispatcher dispatcher(services, window.post());
