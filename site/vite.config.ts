@@ -49,6 +49,13 @@ export default defineConfig({
   test: {
     include: ['**/*.test.ts', '**/*.test.tsx'],
     exclude: ['node_modules/**', 'out/**', 'tests/e2e/**'],
+    // Pure tests run in Node; a file that needs a DOM asks for happy-dom in its first line.
     environment: 'node',
+    setupFiles: ['tests/support/dom-cleanup.ts'],
+    // The clocks `vi.useFakeTimers()` takes over: timers, animation frames and both clocks. Microtasks stay
+    // real, so that the view library's renders still come when awaited.
+    fakeTimers: {
+      toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'requestAnimationFrame', 'cancelAnimationFrame', 'performance', 'Date'],
+    },
   },
 });

@@ -1,56 +1,47 @@
-import { afterEach, expect, test, vi } from 'vitest';
-import { render } from 'preact';
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, expect, test, vi } from 'vitest';
+import { act, render } from '@testing-library/preact';
 import { useAfterFirstFrame } from './Expedition';
-import { fakeRoot, settle } from '../tests/support/dom';
 
-// Animation frames run only when the test says so, to stand between a render and the screen. Without
-// frames at its start the view library runs its effects after a short timer, which `effects` waits for.
-const frames = new Map<number, FrameRequestCallback>();
-let nextFrame = 1;
-vi.stubGlobal('requestAnimationFrame', (cb: FrameRequestCallback) => { frames.set(nextFrame, cb); return nextFrame++; });
-vi.stubGlobal('cancelAnimationFrame', (id: number) => frames.delete(id));
-const runFrames = () => {
-  const due = [...frames.values()];
-  frames.clear();
-  due.forEach((cb) => cb(0));
-};
-afterEach(() => frames.clear());
-const effects = () => new Promise((done) => setTimeout(done, 50));
+// Animation frames and timers run only when the test moves the clock, to stand between a render and the screen.
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
 
 function Probe({ waiting }: { waiting: boolean }) {
   return <span>{useAfterFirstFrame(waiting) ? 'after' : 'before'}</span>;
 }
 
-test('turns true only once a frame has passed while waiting, and stays true', async () => {
-  const { root, container } = fakeRoot();
-  render(<Probe waiting={false} />, container);
-  await effects();
-  runFrames();
-  await settle();
-  expect(root.textContent).toBe('before');
+test('turns true only once a frame has passed while waiting, and stays true', () => {
+  const { container, rerender } = render(<Probe waiting={false} />);
+  expect(vi.getTimerCount()).toBe(0);
+  act(() => void vi.advanceTimersByTime(100));
+  expect(container.textContent).toBe('before');
 
-  render(<Probe waiting />, container);
-  await effects();
-  expect(frames.size).toBe(1);
-  expect(root.textContent).toBe('before');
-  runFrames();
-  expect(root.textContent).toBe('before');
-  await settle();
-  await settle();
-  expect(root.textContent).toBe('after');
+  rerender(<Probe waiting />);
+  expect(vi.getTimerCount()).toBe(1);
+  expect(container.textContent).toBe('before');
+  // The frame only sets a timer, so that the change comes after the frame has been shown.
+  act(() => void vi.advanceTimersToNextFrame());
+  expect(container.textContent).toBe('before');
+  act(() => void vi.runOnlyPendingTimers());
+  expect(container.textContent).toBe('after');
+  expect(vi.getTimerCount()).toBe(0);
 
-  render(<Probe waiting={false} />, container);
-  await effects();
-  expect(root.textContent).toBe('after');
-  render(null, container);
+  rerender(<Probe waiting={false} />);
+  act(() => void vi.advanceTimersByTime(100));
+  expect(container.textContent).toBe('after');
+  expect(vi.getTimerCount()).toBe(0);
 });
 
-test('a view gone before its frame leaves no frame asked for', async () => {
-  const { container } = fakeRoot();
-  render(<Probe waiting />, container);
-  await effects();
-  expect(frames.size).toBe(1);
-  render(null, container);
-  await effects();
-  expect(frames.size).toBe(0);
+test.each([
+  { gone: 'before its frame', frames: 0 },
+  { gone: 'between its frame and its timer', frames: 1 },
+])('a view gone $gone leaves nothing asked for', ({ frames }) => {
+  const { container, unmount } = render(<Probe waiting />);
+  expect(vi.getTimerCount()).toBe(1);
+  for (let i = 0; i < frames; i++) act(() => void vi.advanceTimersToNextFrame());
+  expect(vi.getTimerCount()).toBe(1);
+  act(() => unmount());
+  expect(vi.getTimerCount()).toBe(0);
+  expect(container.textContent).toBe('');
 });

@@ -1,14 +1,17 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { innerRealms } from '../content/inner';
 import { pageRealms, realmAccents } from '../content/realms';
 import { hashString, seededRandom } from '../content/seeded';
 import { findingById } from '../content/findings';
 import { createAdapters, webScrollKey } from './adapters';
-import { chooseCursor, createExpedition, initialState, type ExpeditionState } from './controller';
+import { browserTimers, chooseCursor, createExpedition, initialState, type ExpeditionState } from './controller';
 import { emptyScroll, serializeScroll, type Scroll } from './scroll';
 import { createScrollStore } from './store';
 import { FakeWindow } from '../tests/support/browser';
-import { FakeTimers } from '../tests/support/timers';
+
+// The controller's steps run on the page's own timers, here under a clock that moves when the test says.
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
 
 const crystalPieces = ['piece-cc-1', 'piece-cc-2', 'piece-cc-3', 'piece-cc-4'];
 
@@ -18,7 +21,6 @@ function setup({ search = '', stored }: { search?: string; stored?: Partial<Scro
   const { currentAdapter, loadFromHost } = createAdapters(() => win);
   let clock = 1_765_780_000_000;
   const store = createScrollStore({ adapter: currentAdapter, loadFromHost, now: () => ++clock, window: win });
-  const timers = new FakeTimers();
   const marks: string[] = [];
   const pushed: { state: unknown; url: string }[] = [];
   const regions: string[] = [];
@@ -26,7 +28,7 @@ function setup({ search = '', stored }: { search?: string; stored?: Partial<Scro
   const controller = createExpedition({
     store,
     realms: pageRealms,
-    timers,
+    timers: browserTimers(),
     location: () => ({ href: `http://ostmere.test/${search}`, search }),
     history: { pushState: (state, _unused, url) => pushed.push({ state, url }) },
     mark: (name) => marks.push(name),
@@ -39,7 +41,7 @@ function setup({ search = '', stored }: { search?: string; stored?: Partial<Scro
   controller.start();
   win.storage!.log.length = 0;
   const writes = () => win.storage!.log.filter((l) => l.startsWith('set')).length;
-  return { controller, store, timers, marks, pushed, regions, installed, writes, s: () => controller.state() };
+  return { controller, store, marks, pushed, regions, installed, writes, s: () => controller.state() };
 }
 
 describe('the address, read once at start', () => {
@@ -80,9 +82,9 @@ describe('acts', () => {
     const t = setup();
     t.controller.openTome();
     expect(t.s().phase).toBe('opening');
-    t.timers.advance(1649);
+    vi.advanceTimersByTime(1649);
     expect(t.s().phase).toBe('opening');
-    t.timers.advance(1);
+    vi.advanceTimersByTime(1);
     expect(t.s().phase).toBe('world');
     expect(t.controller.pendingSteps()).toBe(0);
   });
@@ -113,7 +115,7 @@ describe('acts', () => {
     t.controller.enterRealm('glass-veil');
     expect(t.s()).toMatchObject({ phase: 'entering', currentRealm: 'crystal-caves' });
     expect(t.store.current().discoveredRealms).toEqual([]);
-    t.timers.advance(1100);
+    vi.advanceTimersByTime(1100);
     expect(t.s().phase).toBe('realm');
     expect(t.store.current().discoveredRealms).toEqual(['crystal-caves']);
     expect(t.store.current().lastRealmSlug).toBe('crystal-caves');
@@ -133,16 +135,16 @@ describe('acts', () => {
   it('lets a journal jump during "entering" run a second timer beside the first', () => {
     const t = setup({ search: '?at=world' });
     t.controller.enterRealm('crystal-caves');
-    t.timers.advance(500);
+    vi.advanceTimersByTime(500);
     t.controller.journalJump('the-throne');
     expect(t.s()).toMatchObject({ phase: 'entering', currentRealm: 'the-throne' });
     expect(t.controller.pendingSteps()).toBe(2);
-    t.timers.advance(600);
+    vi.advanceTimersByTime(600);
     expect(t.s()).toMatchObject({ phase: 'realm', currentRealm: 'the-throne' });
     expect(t.store.current().discoveredRealms).toEqual(['crystal-caves']);
     // Leaving in between does not stop the pending arrival: it still fires and shows the realm.
     t.controller.leaveRealm();
-    t.timers.advance(500);
+    vi.advanceTimersByTime(500);
     expect(t.s().phase).toBe('realm');
     expect(t.store.current().discoveredRealms).toEqual(['crystal-caves', 'the-throne']);
     expect(t.pushed.map((p) => p.state)).toEqual([{ realm: 'crystal-caves' }, { realm: null }, { realm: 'the-throne' }]);
@@ -157,14 +159,14 @@ describe('acts', () => {
     const first = pick(0);
     expect(t.s()).toMatchObject({ phase: 'threshold', wormholeDestination: first, innerArrival: null });
     expect(t.store.current().wormholeStep).toBe(1);
-    t.timers.advance(899);
+    vi.advanceTimersByTime(899);
     expect(t.s().phase).toBe('threshold');
-    t.timers.advance(1);
+    vi.advanceTimersByTime(1);
     expect(t.s()).toMatchObject({ phase: 'inner', innerArrival: first });
     expect(t.store.current().innerVisited).toEqual([first]);
 
     t.controller.leaveInner();
-    t.timers.advance(700);
+    vi.advanceTimersByTime(700);
     expect(t.s()).toMatchObject({ phase: 'world', innerArrival: null, wormholeDestination: first });
     // Still granted for the Inner Lands and for places, though the store never granted it.
     expect(t.controller.derived().innerGranted.has(first)).toBe(true);
@@ -204,7 +206,7 @@ describe('acts', () => {
     const t = setup({ search: '?at=world' });
     t.controller.enterPortal('portal-cave-mouth');
     expect(t.store.current().openedPortalIds).toEqual(['portal-cave-mouth']);
-    t.timers.advance(900);
+    vi.advanceTimersByTime(900);
     expect(t.s()).toMatchObject({ phase: 'inner', innerArrival: 'inner-crystal-caves' });
     expect(t.marks).toEqual([]);
   });
@@ -259,7 +261,7 @@ describe('acts', () => {
     const heard: string[] = [];
     t.controller.subscribe(() => heard.push(`${t.s().phase} ${t.regions.length}`));
     t.controller.openTome();
-    t.timers.advance(1650);
+    vi.advanceTimersByTime(1650);
     // Nothing changes (on the plate, with no place to leave): nobody is told.
     t.controller.leavePlace();
     expect(heard).toEqual(['opening 2', 'world 2']);
@@ -274,8 +276,10 @@ describe('acts', () => {
     t.controller.openTome();
     t.controller.enterRealm('crystal-caves');
     expect(t.controller.pendingSteps()).toBe(2);
+    expect(vi.getTimerCount()).toBe(2);
     t.controller.dispose();
-    t.timers.advance(5000);
+    expect(vi.getTimerCount()).toBe(0);
+    vi.advanceTimersByTime(5000);
     expect(t.s().phase).toBe('entering');
     expect(t.store.current().discoveredRealms).toEqual([]);
     expect(t.installed).toEqual({ on: 1, off: 1 });
@@ -285,9 +289,9 @@ describe('acts', () => {
     const t = setup();
     expect(t.regions).toEqual(['void']);
     t.controller.openTome();
-    t.timers.advance(1650);
+    vi.advanceTimersByTime(1650);
     t.controller.enterRealm('the-throne');
-    t.timers.advance(1100);
+    vi.advanceTimersByTime(1100);
     t.controller.leaveRealm();
     // Told again on every phase change among the dark ones; the setter itself skips a repeated colour.
     expect(t.regions).toEqual(['void', 'void', `realm ${realmAccents['the-throne']}`]);

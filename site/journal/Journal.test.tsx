@@ -1,6 +1,6 @@
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { render } from 'preact';
-import { act } from 'preact/test-utils';
+// @vitest-environment happy-dom
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi } from 'vitest';
+import { act, fireEvent, render, screen, within } from '@testing-library/preact';
 import { artifactById, keysCatalogue } from '../content/artifacts';
 import { characterById, type Character } from '../content/characters';
 import { innerRealmById } from '../content/inner';
@@ -14,7 +14,6 @@ import { FakeWindow } from '../tests/support/browser';
 import { Journal } from './Journal';
 import { provideJournalDrawings, spokeEnds } from './journal-drawings';
 import { hiddenName, journalModel, journalTexts, type ModelOptions } from './journal-model';
-import { FakeDocument } from '../tests/support/dom';
 
 const scrollWith = (fields: Partial<Scroll>): Scroll => makeScroll({ ...emptyScroll(), ...fields });
 const model = (fields: Partial<Scroll>, options?: ModelOptions) => {
@@ -169,29 +168,32 @@ test('a closed pair crosses its ring with three spokes from outside the ring to 
   expect(Math.atan2(ends[0][0][1], ends[0][0][0])).toBeCloseTo(0.4);
 });
 
-const keyTarget = new EventTarget();
+// The Scroll listens for Escape on the window only while it is open: the listeners it holds there.
 let keyListeners = 0;
-const fakeWindow = {
-  addEventListener(type: string, listener: EventListener, capture?: boolean) {
-    if (type === 'keydown') keyListeners++;
-    keyTarget.addEventListener(type, listener, capture);
-  },
-  removeEventListener(type: string, listener: EventListener, capture?: boolean) {
-    if (type === 'keydown') keyListeners--;
-    keyTarget.removeEventListener(type, listener, capture);
-  },
-};
-const pressEscape = (): void => void keyTarget.dispatchEvent(Object.assign(new Event('keydown', { cancelable: true }), { key: 'Escape' }));
+const keydown = (type: string) => type === 'keydown';
+const pressEscape = () => fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' });
 
 beforeAll(() => {
-  (globalThis as { window?: unknown }).window = fakeWindow;
   // The engine's drawings are not needed to read the Scroll; empty ones keep it from loading the engine.
   provideJournalDrawings({ piece: () => [], partial: () => [], pair: () => ({ first: [], second: [], ring: [], spokes: [], hub: [] }) });
+  const add = window.addEventListener.bind(window);
+  const remove = window.removeEventListener.bind(window);
+  vi.spyOn(window, 'addEventListener').mockImplementation((type, listener, options) => {
+    if (keydown(type)) keyListeners++;
+    add(type, listener, options);
+  });
+  vi.spyOn(window, 'removeEventListener').mockImplementation((type, listener, options) => {
+    if (keydown(type)) keyListeners--;
+    remove(type, listener, options);
+  });
 });
 afterAll(() => {
-  delete (globalThis as { window?: unknown }).window;
   provideJournalDrawings(null);
+  vi.restoreAllMocks();
 });
+// A mark completes on the second animation frame after it.
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
 
 function mount(stored?: Partial<Scroll>, answer = true) {
   const win = new FakeWindow();
@@ -199,8 +201,7 @@ function mount(stored?: Partial<Scroll>, answer = true) {
   const { currentAdapter, loadFromHost } = createAdapters(() => win);
   const store = createScrollStore({ adapter: currentAdapter, loadFromHost, now: () => 10, window: win });
   const calls = { open: [] as boolean[], jump: [] as string[], map: 0, asked: [] as string[] };
-  const root = new FakeDocument().createElement('div');
-  const tree = (
+  const { container, unmount } = render(
     <Journal
       realms={pageRealms}
       artifacts={[]}
@@ -210,37 +211,43 @@ function mount(stored?: Partial<Scroll>, answer = true) {
       onOpenChange={(open) => void calls.open.push(open)}
       store={store}
       confirm={(text) => (calls.asked.push(text), answer)}
-    />
+    />,
   );
-  act(() => render(tree, root as unknown as Element));
-  const handle = root.find('sv-scroll-handle')!;
-  const panel = root.find('sv-scroll-panel')!;
-  return { root, store, calls, handle, panel, unmount: () => act(() => render(null, root as unknown as Element)) };
+  const handle = container.querySelector<HTMLButtonElement>('.sv-scroll-handle')!;
+  const panel = container.querySelector<HTMLElement>('.sv-scroll-panel')!;
+  // Rolled up, the panel is hidden from assistive technology, so its buttons are found among the hidden too.
+  const button = (name: string) => within(panel).getByRole('button', { name, hidden: true });
+  const dot = () => container.querySelector('.sv-scroll-handle-dot');
+  return { container, store, calls, handle, panel, button, dot, unmount: () => act(() => unmount()) };
 }
 
 describe('opening and closing the Scroll', () => {
-  test('the handle names and reports its state; opening marks the activity and reports once', async () => {
-    const { root, handle, panel, calls, unmount } = mount();
-    expect(handle.getAttribute('aria-label')).toBe('Unroll the Scroll');
+  test('the handle names and reports its state; opening marks the activity, takes focus and reports once', () => {
+    const { container, handle, panel, dot, calls, unmount } = mount();
+    expect(screen.getByRole('button', { name: 'Unroll the Scroll' })).toBe(handle);
     expect(handle.getAttribute('aria-expanded')).toBe('false');
-    expect(handle.getAttribute('aria-controls')).toBe(panel.getAttribute('id'));
+    expect(handle.getAttribute('aria-controls')).toBe(panel.id);
     expect([panel.getAttribute('role'), panel.getAttribute('aria-label'), panel.getAttribute('aria-hidden')]).toEqual(['region', 'The Scroll', 'true']);
-    expect(root.find('sv-scroll-handle-dot')).toBeUndefined();
+    expect(screen.queryByRole('region', { name: 'The Scroll' })).toBeNull();
+    expect(dot()).toBeNull();
     expect(keyListeners).toBe(0);
     expect(calls.open).toEqual([]);
 
-    act(() => handle.click());
-    expect(handle.getAttribute('aria-label')).toBe('Roll up the Scroll');
+    fireEvent.click(handle);
+    expect(screen.getByRole('button', { name: 'Roll up the Scroll' })).toBe(handle);
     expect(handle.getAttribute('aria-expanded')).toBe('true');
-    expect(panel.getAttribute('aria-hidden')).toBeNull();
-    expect(panel.getAttribute('class')).toContain('sv-scroll-open');
-    expect(root.find('sv-scroll-dim')!.getAttribute('class')).toContain('sv-scroll-dim-open');
+    expect(screen.getByRole('region', { name: 'The Scroll' })).toBe(panel);
+    expect(panel.classList).toContain('sv-scroll-open');
+    expect(container.querySelector('.sv-scroll-dim')!.classList).toContain('sv-scroll-dim-open');
+    expect(document.activeElement).toBe(panel.querySelector('.sv-scroll-middle'));
     expect(keyListeners).toBe(1);
     expect(calls.open).toEqual([true]);
-    await new Promise((done) => setTimeout(done, 60));
+    vi.advanceTimersToNextFrame();
+    expect(perfMarks().at(-1)?.name).not.toBe('open scroll');
+    vi.advanceTimersToNextFrame();
     expect(perfMarks().at(-1)?.name).toBe('open scroll');
 
-    act(() => handle.click());
+    fireEvent.click(handle);
     expect(calls.open).toEqual([true, false]);
     expect(keyListeners).toBe(0);
     unmount();
@@ -248,15 +255,16 @@ describe('opening and closing the Scroll', () => {
   });
 
   test.each([
-    { way: 'Roll up', close: (m: ReturnType<typeof mount>) => m.root.button('Roll up').click() },
-    { way: 'Escape', close: () => pressEscape() },
-    { way: 'the dim layer', close: (m: ReturnType<typeof mount>) => m.root.find('sv-scroll-dim')!.click() },
-    { way: 'The map', close: (m: ReturnType<typeof mount>) => m.root.button('The map').click() },
-    { way: 'a realm row', close: (m: ReturnType<typeof mount>) => m.root.find('sv-scroll-realm-name')!.parentNode!.click() },
+    { way: 'Roll up', close: (m: ReturnType<typeof mount>) => fireEvent.click(m.button('Roll up')) },
+    { way: 'Escape', close: () => expect(pressEscape()).toBe(false) },
+    { way: 'the dim layer', close: (m: ReturnType<typeof mount>) => fireEvent.click(m.container.querySelector('.sv-scroll-dim')!) },
+    { way: 'The map', close: (m: ReturnType<typeof mount>) => fireEvent.click(m.button('The map')) },
+    // The click lands on the name inside the row and bubbles up to it.
+    { way: 'a realm row', close: (m: ReturnType<typeof mount>) => fireEvent.click(m.container.querySelector('.sv-scroll-realm-name')!) },
   ])('$way rolls it up', ({ way, close }) => {
     const m = mount({ discoveredRealms: ['crystal-caves'] });
-    act(() => m.handle.click());
-    act(() => close(m));
+    fireEvent.click(m.handle);
+    close(m);
     expect(m.handle.getAttribute('aria-expanded')).toBe('false');
     expect(m.calls.open).toEqual([true, false]);
     expect(keyListeners).toBe(0);
@@ -265,18 +273,21 @@ describe('opening and closing the Scroll', () => {
     m.unmount();
   });
 
-  test('Escape while closed does nothing', () => {
+  test('Escape while closed does nothing and is left to the scene', () => {
     const m = mount();
-    act(() => pressEscape());
+    expect(pressEscape()).toBe(true);
     expect(m.calls.open).toEqual([]);
     m.unmount();
   });
 
   test('a hidden realm row is disabled and names nothing', () => {
-    const { root, unmount } = mount({ discoveredRealms: ['crystal-caves'] });
-    const hidden = root.all((n) => n.localName === 'button' && n.textContent === `${hiddenName}unfound`);
+    const { panel, unmount } = mount({ discoveredRealms: ['crystal-caves'] });
+    const rows = [...panel.querySelectorAll<HTMLButtonElement>('button.sv-scroll-realm')];
+    const hidden = rows.filter((b) => b.textContent === `${hiddenName}unfound`);
     expect(hidden).toHaveLength(12);
-    expect(hidden.every((b) => b.getAttribute('disabled') !== null)).toBe(true);
+    expect(hidden.every((b) => b.disabled)).toBe(true);
+    expect(rows.filter((b) => !b.disabled).map((b) => b.querySelector('.sv-scroll-realm-name')?.textContent))
+      .toEqual([pageRealms.find((r) => r.slug === 'crystal-caves')!.name]);
     unmount();
   });
 
@@ -285,20 +296,20 @@ describe('opening and closing the Scroll', () => {
     { answer: true, blanked: true },
   ])('Blank it, answered $answer', ({ answer, blanked }) => {
     const m = mount({ heldPieceIds: ['piece-cc-1'], discoveredRealms: ['crystal-caves'] }, answer);
-    act(() => m.handle.click());
-    expect(m.root.find('sv-scroll-handle-dot')!.getAttribute('fill')).toBe('#3E4658');
-    act(() => m.root.button('Blank it').click());
+    fireEvent.click(m.handle);
+    expect(m.dot()!.getAttribute('fill')).toBe('#3E4658');
+    fireEvent.click(m.button('Blank it'));
     expect(m.calls.asked).toEqual([journalTexts.blankConfirm]);
     expect(m.store.current().heldPieceIds).toEqual(blanked ? [] : ['piece-cc-1']);
-    expect(m.root.find('sv-scroll-handle-dot') === undefined).toBe(blanked);
+    expect(m.dot() === null).toBe(blanked);
     // The Scroll stays open and shows what is left.
     expect(m.handle.getAttribute('aria-expanded')).toBe('true');
-    expect(m.root.textContent).toContain(blanked ? journalTexts.carriedEmpty : '1 fragment');
+    expect(m.panel.textContent).toContain(blanked ? journalTexts.carriedEmpty : '1 fragment');
     m.unmount();
   });
 
   test('the sections come in their order, the optional ones only when they have something', () => {
-    const titles = (m: ReturnType<typeof mount>) => m.root.all((n) => n.localName === 'h3').map((n) => n.textContent);
+    const titles = (m: ReturnType<typeof mount>) => [...m.panel.querySelectorAll('h3')].map((n) => n.textContent);
     const fresh = mount();
     expect(titles(fresh)).toEqual(['Realms', 'Carried', 'Artifacts', 'Keys', 'Ways through', 'Overheard', 'Met']);
     fresh.unmount();
@@ -311,8 +322,7 @@ describe('opening and closing the Scroll', () => {
       'Realms', 'Carried', 'Artifacts', 'Lying together', 'Keys', 'Ways through', 'Brought back', 'Celestial survey',
       'Sighted at sea', 'Overheard', 'Met',
     ]);
-    const blanks = full.root.all((n) => (n.getAttribute('class') ?? '') === 'sv-scroll-blank');
-    expect(blanks).toEqual([]);
+    expect(full.panel.querySelectorAll('.sv-scroll-blank')).toHaveLength(0);
     full.unmount();
   });
 });

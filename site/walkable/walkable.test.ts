@@ -1,45 +1,60 @@
-import { describe, expect, it } from 'vitest';
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { frameStats, perfCounters, resetPerf } from '../expedition/performance/perf';
-import { startFrameLoop, type FrameClock } from './frame-loop';
+import { startFrameLoop, type FrameClock, type FrameScheduler } from './frame-loop';
 import { makeGestures, type PointerGestures } from './gestures';
 import { nearIn, type Catalogue } from './proximity';
 import { noteWalking, REST_CHECK_MS, STILL_AFTER_MS, walkingNow, whenStill } from './instruments';
 import type { ViewMeasure } from './view-size';
-import { FrameQueue } from '../tests/support/timers';
 import { sceneKeyChannel, walkerKeyOwner } from './keys';
+
+// Frames, timers and the performance clock move only as far as a test moves them.
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+/** A page that can show its frames only at the times given (a stalled one leaves a gap), each asked for in turn. */
+function framesAt(...times: number[]): FrameScheduler {
+  return {
+    request: (cb) => setTimeout(() => cb(performance.now()), times.shift()! - performance.now()) as unknown as number,
+    cancel: (handle) => clearTimeout(handle),
+  };
+}
 
 describe('frame loop', () => {
   it('caps the step, counts itself among the loops and stops from inside a frame', () => {
     resetPerf();
-    const f = new FrameQueue();
     const seen: Omit<FrameClock, 'stop' | 'rest'>[] = [];
     const loops = perfCounters().loops;
     startFrameLoop((clock) => {
       const { stop, rest: _rest, ...rest } = clock;
       seen.push(rest);
       if (seen.length === 3) stop();
-    }, { record: true }, f);
+    }, { record: true }, framesAt(1000, 1016, 1416, 1432));
     expect(perfCounters().loops).toBe(loops + 1);
-    for (const now of [1000, 1016, 1416, 1432]) f.run(now);
+    vi.runAllTimers();
     expect(seen).toEqual([
       { now: 1000, elapsed: 0, dt: 0, since: 0 },
       { now: 1016, elapsed: 16, dt: 0.016, since: 16 },
       { now: 1416, elapsed: 400, dt: 0.05, since: 416 },
     ]);
-    expect(f.pending).toBe(0);
+    expect(performance.now()).toBe(1416);
+    expect(vi.getTimerCount()).toBe(0);
     expect(perfCounters().loops).toBe(loops);
     // The first frame has no time of its own and the 400 ms one is a stalled page: one sample kept.
     expect(frameStats().map((s) => s.frames)).toEqual([1]);
   });
 
-  it('ends once however often it is stopped', () => {
-    const f = new FrameQueue();
+  it('runs on the page\'s animation frames, and ends once however often it is stopped', () => {
     const loops = perfCounters().loops;
-    const stop = startFrameLoop(() => {}, {}, f);
+    const times: number[] = [];
+    const stop = startFrameLoop((clock) => void times.push(clock.since));
+    expect(vi.getTimerCount()).toBe(1);
+    vi.advanceTimersByTime(64);
+    expect(times).toEqual([0, 16, 32, 48]);
     stop();
     stop();
     expect(perfCounters().loops).toBe(loops);
-    expect(f.pending).toBe(0);
+    expect(vi.getTimerCount()).toBe(0);
   });
 });
 
@@ -166,25 +181,26 @@ describe('walking now', () => {
   });
 
   it('holds work back until the walk stops, and a cancel drops it', () => {
-    const timers: { run: () => void; ms: number }[] = [];
-    let now = performance.now();
-    const clock = { now: () => now, setTimer: (run: () => void, ms: number) => timers.push({ run, ms }), clearTimer: () => { timers.length = 0; } };
     noteWalking();
-    now = performance.now();
     let ran = 0;
-    whenStill(() => ran++, clock);
+    whenStill(() => ran++);
     expect(ran).toBe(0);
-    expect(timers.map((t) => t.ms)).toEqual([REST_CHECK_MS]);
-    now += STILL_AFTER_MS + 1;
-    timers.shift()!.run();
+    expect(vi.getTimerCount()).toBe(1);
+    // It looks again every REST_CHECK_MS while the walk goes on (the walk counts as stopped between the
+    // first look and the second), and runs at the first look after it stopped.
+    expect(REST_CHECK_MS < STILL_AFTER_MS && STILL_AFTER_MS < 2 * REST_CHECK_MS).toBe(true);
+    vi.advanceTimersByTime(REST_CHECK_MS);
+    expect(ran).toBe(0);
+    expect(vi.getTimerCount()).toBe(1);
+    vi.advanceTimersByTime(REST_CHECK_MS);
     expect(ran).toBe(1);
-    expect(timers).toEqual([]);
+    expect(vi.getTimerCount()).toBe(0);
 
     noteWalking();
-    now = performance.now();
-    const cancel = whenStill(() => ran++, clock);
+    const cancel = whenStill(() => ran++);
     cancel();
-    expect(timers).toEqual([]);
+    expect(vi.getTimerCount()).toBe(0);
+    vi.advanceTimersByTime(STILL_AFTER_MS + REST_CHECK_MS);
     expect(ran).toBe(1);
   });
 });

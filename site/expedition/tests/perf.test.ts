@@ -1,13 +1,18 @@
-import { describe, expect, it } from 'vitest';
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createInstrumentation, installPerfGlobals, initialSceneStats } from '../performance/perf';
-import { FrameQueue } from '../../tests/support/timers';
+
+// The instruments read the page's clocks and frames, which run here only as far as the test moves them:
+// the performance clock from 0, the wall clock from `wall`, a frame every 16 ms.
+const wall = 1_700_000_000_000;
+beforeEach(() => vi.useFakeTimers({ now: wall }));
+afterEach(() => vi.useRealTimers());
 
 function setup() {
-  let now = 0;
-  const frames = new FrameQueue();
-  const perf = createInstrumentation({ now: () => now, wallNow: () => 1_700_000_000_000 + now, requestFrame: frames.request });
-  return { perf, frames, at(t: number) { now = t; } };
+  const perf = createInstrumentation({ now: () => performance.now(), wallNow: () => Date.now(), requestFrame: (cb) => requestAnimationFrame(cb) });
+  return { perf, at(t: number) { vi.advanceTimersByTime(t - performance.now()); } };
 }
+const nextFrame = () => vi.advanceTimersToNextFrame();
 
 describe('frame rings', () => {
   it('drops frames above 340 ms or not above 0, and keeps 340 ms', () => {
@@ -59,26 +64,30 @@ describe('frame rings', () => {
 
 describe('marks and counters', () => {
   it('completes a mark after the second frame, with one decimal, and keeps the last 40', () => {
-    const { perf, frames, at } = setup();
+    const { perf, at } = setup();
     at(10);
     perf.markTransition('enter realm');
-    at(20);
-    frames.run(20);
+    nextFrame();
+    expect(performance.now()).toBe(16);
     expect(perf.marks()).toEqual([]);
-    at(43.26);
-    frames.run(43.26);
-    expect(perf.marks()).toEqual([{ name: 'enter realm', ms: 33.3, at: 1_700_000_000_043.26 }]);
+    // Between frames the clock stands at a fraction of a millisecond; the next frame keeps it.
+    at(21.26);
+    expect(perf.marks()).toEqual([]);
+    nextFrame();
+    expect(performance.now()).toBeCloseTo(32.26, 9);
+    expect(perf.marks()).toEqual([{ name: 'enter realm', ms: 22.3, at: wall + 32 }]);
     for (let i = 0; i < 45; i++) perf.markTransition(`m${i}`);
-    frames.run(50);
-    frames.run(60);
+    nextFrame();
+    nextFrame();
     const names = perf.marks().map((m) => m.name);
     expect(names).toHaveLength(40);
     expect(names[0]).toBe('m5');
     expect(names[39]).toBe('m44');
+    expect(vi.getTimerCount()).toBe(0);
   });
 
   it('counts renders, loops and events, and resets all but loops and the scene', () => {
-    const { perf, frames } = setup();
+    const { perf } = setup();
     perf.countRender('AtlasMap');
     perf.countRender('AtlasMap');
     perf.countRender('EyeCursor');
@@ -96,8 +105,9 @@ describe('marks and counters', () => {
     });
     perf.recordFrame(16);
     perf.markTransition('discovery');
-    frames.run(1);
-    frames.run(2);
+    nextFrame();
+    nextFrame();
+    expect(perf.marks()).toHaveLength(1);
     perf.resetPerf();
     expect(perf.frameStats()).toEqual([]);
     expect(perf.marks()).toEqual([]);

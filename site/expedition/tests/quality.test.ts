@@ -1,38 +1,59 @@
-import { describe, expect, it } from 'vitest';
-import { createQuality, estimateTier, qualityKey, type QualityEnv } from '../performance/quality';
+// @vitest-environment happy-dom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createQuality, estimateTier, qualityKey, sampleLimitMs, sampleMs, type QualityEnv } from '../performance/quality';
 import { tierClick } from '../performance/perf-panel';
 import { FakeWindow } from '../../tests/support/browser';
-import { FakeTimers, FrameQueue } from '../../tests/support/timers';
 
-function setup(options: { cores?: number; coarse?: boolean; stored?: string; noNavigator?: boolean } = {}) {
+// The count runs on the page's frames and timers, which move only as far as the test moves the clock.
+beforeEach(() => vi.useFakeTimers());
+afterEach(() => vi.useRealTimers());
+
+interface Page {
+  cores?: number;
+  coarse?: boolean;
+  stored?: string;
+  noNavigator?: boolean;
+  /** A page that shows `hz` frames a second instead of every animation frame (one each 16 ms). */
+  hz?: number;
+  /** Hidden from the start, or after showing this many frames. */
+  hidden?: true | number;
+}
+
+function setup(options: Page = {}) {
   const win = new FakeWindow();
   if (options.stored !== undefined) win.storage!.map.set(qualityKey, options.stored);
-  const frames = new FrameQueue();
-  const timers = new FakeTimers();
-  let clock = 0;
+  // A hidden page holds the frames asked of it until it is shown again.
+  let hiddenAfter = options.hidden === true ? 0 : options.hidden;
+  let shown = 0;
+  const held: ((time: number) => void)[] = [];
+  const show = (cb: (time: number) => void) => (options.hz === undefined
+    ? requestAnimationFrame(cb)
+    : setTimeout(() => cb(performance.now()), 1000 / options.hz));
   const env: QualityEnv = {
     window: win,
     navigator: options.noNavigator ? undefined : { hardwareConcurrency: options.cores ?? 8 },
     matchMedia: (q) => ({ matches: q === '(pointer: coarse)' && !!options.coarse }),
-    requestFrame: frames.request,
-    now: () => clock,
-    setTimer: timers.set,
-    clearTimer: timers.clear,
+    requestFrame: (cb) => {
+      if (hiddenAfter !== undefined && shown >= hiddenAfter) return held.push(cb);
+      shown++;
+      return show(cb);
+    },
+    now: () => performance.now(),
+    setTimer: (cb, ms) => setTimeout(cb, ms),
+    clearTimer: (handle) => clearTimeout(handle as ReturnType<typeof setTimeout>),
   };
   const quality = createQuality(env);
   let notified = 0;
   quality.subscribe(() => notified++);
   return {
-    win, frames, timers, quality,
+    win, quality,
     notified: () => notified,
-    /** Delivers frames every `interval` ms from `from` until no frame is requested any more. */
-    runFrames(interval: number, from = 1000) {
-      for (let t = from; frames.pending > 0; t += interval) {
-        clock = t;
-        frames.run(t);
-      }
+    /** Frames asked for while hidden, not yet shown. */
+    held: () => held.length,
+    show() {
+      hiddenAfter = undefined;
+      for (const cb of held.splice(0)) show(cb);
     },
-    setClock(t: number) { clock = t; },
   };
 }
 
@@ -54,8 +75,7 @@ describe('choosing the tier', () => {
   it('takes a stored tier, pinned, without measuring', () => {
     const s = setup({ stored: 'medium' });
     expect(s.quality.read()).toEqual({ tier: 'medium', pinned: true });
-    expect(s.frames.pending).toBe(0);
-    expect(s.timers.pending).toBe(0);
+    expect(vi.getTimerCount()).toBe(0);
   });
 
   it('ignores a stored value that is not a tier, and unreadable storage', () => {
@@ -72,38 +92,48 @@ describe('choosing the tier', () => {
     { hz: 40, cores: 8, coarse: false, tier: 'medium' },
     { hz: 24, cores: 8, coarse: false, tier: 'low' },
   ])('measures $hz frames a second into $tier', ({ hz, cores, coarse, tier }) => {
-    const s = setup({ cores, coarse });
+    const s = setup({ cores, coarse, hz });
     s.quality.read();
-    s.runFrames(1000 / hz);
+    expect(vi.getTimerCount()).toBe(2);
+    vi.advanceTimersByTime(sampleMs + 100);
     expect(s.quality.current()).toEqual({ tier, pinned: false });
-    expect(s.timers.pending).toBe(0);
+    // The count ended on its frames, well before its limit: neither the limit nor a frame is left asked for.
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it('counts the animation frames themselves as a full rate', () => {
+    const s = setup({ cores: 2, coarse: true });
+    expect(s.quality.read().tier).toBe('low');
+    vi.advanceTimersByTime(sampleMs + 100);
+    expect(s.quality.current()).toEqual({ tier: 'high', pinned: false });
+    expect(vi.getTimerCount()).toBe(0);
   });
 
   it('keeps the estimate when a hidden page delivers fewer than 8 frames before the limit', () => {
-    const s = setup({ cores: 4 });
+    const s = setup({ cores: 4, hidden: 5 });
     s.quality.read();
-    for (let i = 0; i < 5; i++) s.frames.run(1000 + i * 16);
-    s.setClock(3500);
-    s.timers.fireAll();
+    vi.advanceTimersByTime(sampleLimitMs);
     expect(s.quality.current()).toEqual({ tier: 'medium', pinned: false });
-    // Sampling has ended: a late frame changes nothing.
-    s.frames.run(3600);
-    expect(s.frames.pending).toBe(0);
+    expect(s.held()).toBe(1);
+    // Sampling has ended: a late frame changes nothing and asks for no other.
+    s.show();
+    vi.advanceTimersToNextFrame();
     expect(s.quality.current().tier).toBe('medium');
+    expect(vi.getTimerCount()).toBe(0);
   });
 
   it('evaluates the count so far, once, when the limit stops a measurement whose first frame came late', () => {
-    const s = setup({ cores: 4 });
-    s.setClock(0);
+    const s = setup({ cores: 4, hidden: true });
     s.quality.read();
-    // The page shows its first frame 2000 ms in, then runs at 50 frames a second until the limit.
-    for (let t = 2000; t < 2500; t += 20) { s.setClock(t); s.frames.run(t); }
-    s.setClock(2500);
-    s.timers.fireAll();
+    // The page shows its first frame 2000 ms in, then every frame until the limit.
+    vi.advanceTimersByTime(2000);
+    s.show();
+    vi.advanceTimersByTime(sampleLimitMs - 2000);
     expect(s.quality.current().tier).toBe('high');
-    expect(s.frames.pending).toBe(1);
-    s.frames.run(2510);
-    expect(s.frames.pending).toBe(0);
+    expect(vi.getTimerCount()).toBe(1);
+    vi.advanceTimersToNextFrame();
+    expect(vi.getTimerCount()).toBe(0);
+    expect(s.quality.current().tier).toBe('high');
   });
 });
 
@@ -129,7 +159,7 @@ describe('pinning', () => {
     s.win.storage!.failWrites = true;
     s.quality.setQualityPin('medium');
     expect(s.quality.current()).toEqual({ tier: 'medium', pinned: true });
-    s.runFrames(1000 / 60);
+    vi.advanceTimersByTime(sampleLimitMs);
     expect(s.quality.current()).toEqual({ tier: 'high', pinned: true });
   });
 });

@@ -1,13 +1,13 @@
+// @vitest-environment happy-dom
 import { describe, expect, it } from 'vitest';
-import { render } from 'preact';
+import { act, render } from '@testing-library/preact';
 import { useExternalValue } from '../../lib/value';
 import { createScrollStore } from '../store';
 import { createAdapters } from '../adapters';
 import { FakeWindow } from '../../tests/support/browser';
-import { FakeDocument, settle } from '../../tests/support/dom';
 
 describe('views following the store', () => {
-  it('draw again exactly when the record is replaced', async () => {
+  it('draw again exactly when the record is replaced', () => {
     const win = new FakeWindow();
     const { currentAdapter, loadFromHost } = createAdapters(() => win);
     const store = createScrollStore({ adapter: currentAdapter, loadFromHost, now: () => 5, window: win });
@@ -22,28 +22,23 @@ describe('views following the store', () => {
       draws.holdings++;
       return <p>{held.completed.join(',')}</p>;
     }
-    const root = new FakeDocument().createElement('div');
-    render(<div><Scroll /><Holdings /></div>, root as unknown as Element);
+    const { container, unmount } = render(<div><Scroll /><Holdings /></div>);
     expect(draws).toEqual({ scroll: 1, holdings: 1 });
 
-    store.actions.recordDiscovery('d-watchtower');
-    await settle();
+    act(() => store.actions.recordDiscovery('d-watchtower'));
     expect(draws).toEqual({ scroll: 2, holdings: 2 });
-    expect(root.textContent).toBe('d-watchtower');
+    expect(container.textContent).toBe('d-watchtower');
 
-    store.actions.recordDiscovery('d-watchtower');
-    await settle();
+    act(() => store.actions.recordDiscovery('d-watchtower'));
     expect(draws).toEqual({ scroll: 2, holdings: 2 });
 
-    for (const id of ['piece-rb-1', 'piece-rb-2', 'piece-rb-3']) store.takePiece(id);
-    await settle();
-    expect(root.textContent).toBe('d-watchtowerart-rebirth');
+    act(() => { for (const id of ['piece-rb-1', 'piece-rb-2', 'piece-rb-3']) store.takePiece(id); });
+    expect(container.textContent).toBe('d-watchtowerart-rebirth');
     const before = { ...draws };
 
     // A view that has gone away is no longer subscribed.
-    render(null, root as unknown as Element);
-    store.actions.stepWormhole();
-    await settle();
+    act(() => unmount());
+    act(() => store.actions.stepWormhole());
     expect(draws).toEqual(before);
   });
 });

@@ -1,42 +1,38 @@
+// @vitest-environment happy-dom
 import { expect, test } from 'vitest';
-import { render } from 'preact';
+import { fireEvent, render, screen } from '@testing-library/preact';
 import { TomeCover } from './TomeCover';
-import { FakeDocument, settle } from '../../tests/support/dom';
 
-test('the resting tome floats and answers hover; opening stops the float and ignores a second click', async () => {
-  const root = new FakeDocument().createElementNS('http://www.w3.org/1999/xhtml', 'div');
-  const container = root as unknown as HTMLElement;
+test('the resting tome floats and answers hover; opening stops the float and ignores a second click', () => {
   let opened = 0;
   const onOpen = () => void opened++;
-  render(<TomeCover onOpen={onOpen} opening={false} />, container);
-  const tome = root.find('sv-tome')!;
-  const button = root.find('sv-tome-button')!;
-  expect(root.find('sv-tome-body')!.classes()).toContain('sv-tome-float');
-  expect(button.getAttribute('aria-label')).toBe('Open the tome and enter the Ostmere');
-  expect(root.find('sv-visually-hidden')!.textContent.trim()).toBe(
+  const { container, rerender } = render(<TomeCover onOpen={onOpen} opening={false} />);
+  const tome = container.querySelector('.sv-tome')!;
+  const body = container.querySelector('.sv-tome-body')!;
+  const button = screen.getByRole('button', { name: 'Open the tome and enter the Ostmere' });
+  expect(button.classList).toContain('sv-tome-button');
+  expect(body.classList).toContain('sv-tome-float');
+  expect(button.getAttribute('aria-describedby')).toBe('sv-tome-description');
+  expect(document.getElementById('sv-tome-description')!.textContent!.trim()).toBe(
     'The Ostmere field record. Activate to open the tome and enter the world.',
   );
-  expect(root.find('sv-tome-caption')!.textContent).toBe('Open it');
+  expect(container.querySelector('.sv-tome-caption')!.textContent).toBe('Open it');
   // The page block holds its shadow's bitmap beside the lines.
-  expect(root.find('sv-tome-page-line')!.parentNode!.childNodes.filter((n) => n.classes().includes('sv-tome-page-line'))).toHaveLength(22);
+  const pageBlock = container.querySelector('.sv-tome-page-line')!.parentElement!;
+  expect(pageBlock.querySelectorAll(':scope > .sv-tome-page-line')).toHaveLength(22);
 
-  button.dispatch('pointerenter');
-  await settle();
-  expect(tome.classes()).toContain('sv-tome-hover');
-  button.dispatch('pointerleave');
-  await settle();
-  expect(tome.classes()).not.toContain('sv-tome-hover');
+  fireEvent.pointerEnter(button);
+  expect(tome.classList).toContain('sv-tome-hover');
+  fireEvent.pointerLeave(button);
+  expect(tome.classList).not.toContain('sv-tome-hover');
 
-  button.dispatch('click');
+  fireEvent.click(button);
   expect(opened).toBe(1);
-  render(<TomeCover onOpen={onOpen} opening />, container);
-  await settle();
-  expect(tome.classes()).toContain('sv-tome-opening');
-  expect(root.find('sv-tome-body')!.classes()).not.toContain('sv-tome-float');
-  button.dispatch('pointerenter');
-  button.dispatch('click');
-  await settle();
+  rerender(<TomeCover onOpen={onOpen} opening />);
+  expect(tome.classList).toContain('sv-tome-opening');
+  expect(body.classList).not.toContain('sv-tome-float');
+  fireEvent.pointerEnter(button);
+  fireEvent.click(button);
   expect(opened).toBe(1);
-  expect(tome.classes()).not.toContain('sv-tome-hover');
-  render(null, container);
+  expect(tome.classList).not.toContain('sv-tome-hover');
 });
