@@ -7,7 +7,7 @@ import { createAdapters, webScrollKey } from './adapters';
 import { browserTimers, chooseCursor, createExpedition, initialState, type ExpeditionState } from './controller';
 import { emptyScroll, serializeScroll, type Scroll } from './scroll';
 import { createScrollStore } from './store';
-import { FakeWindow } from '../tests/support/browser';
+import { logStorage, testWindow } from '../tests/support/page';
 
 // The controller's steps run on the page's own timers, here under a clock that moves when the test says.
 beforeEach(() => vi.useFakeTimers());
@@ -16,8 +16,8 @@ afterEach(() => vi.useRealTimers());
 const crystalPieces = ['piece-cc-1', 'piece-cc-2', 'piece-cc-3', 'piece-cc-4'];
 
 function setup({ search = '', stored }: { search?: string; stored?: Partial<Scroll> } = {}) {
-  const win = new FakeWindow();
-  if (stored) win.storage!.map.set(webScrollKey, serializeScroll({ ...emptyScroll(), updatedAt: 5, ...stored }));
+  const win = testWindow();
+  if (stored) win.localStorage.setItem(webScrollKey, serializeScroll({ ...emptyScroll(), updatedAt: 5, ...stored }));
   const { currentAdapter, loadFromHost } = createAdapters(() => win);
   let clock = 1_765_780_000_000;
   const store = createScrollStore({ adapter: currentAdapter, loadFromHost, now: () => ++clock, window: win });
@@ -39,8 +39,8 @@ function setup({ search = '', stored }: { search?: string; stored?: Partial<Scro
     setEyeRegion: (region, accent) => regions.push(accent ? `${region} ${accent}` : region),
   });
   controller.start();
-  win.storage!.log.length = 0;
-  const writes = () => win.storage!.log.filter((l) => l.startsWith('set')).length;
+  const log = logStorage(win);
+  const writes = () => log.filter((l) => l.startsWith('set')).length;
   return { controller, store, marks, pushed, regions, installed, writes, s: () => controller.state() };
 }
 

@@ -10,7 +10,7 @@ import { createAdapters, webScrollKey } from '../expedition/adapters';
 import { perfMarks } from '../expedition/performance/perf';
 import { makeScroll, emptyScroll, type Scroll } from '../expedition/scroll';
 import { computeHoldings, createScrollStore } from '../expedition/store';
-import { FakeWindow } from '../tests/support/browser';
+import { testWindow } from '../tests/support/page';
 import { Journal } from './Journal';
 import { provideJournalDrawings, spokeEnds } from './journal-drawings';
 import { hiddenName, journalModel, journalTexts, type ModelOptions } from './journal-model';
@@ -196,8 +196,8 @@ beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
 function mount(stored?: Partial<Scroll>, answer = true) {
-  const win = new FakeWindow();
-  if (stored) win.storage!.map.set(webScrollKey, JSON.stringify(scrollWith({ ...stored, updatedAt: 9 })));
+  const win = testWindow();
+  if (stored) win.localStorage.setItem(webScrollKey, JSON.stringify(scrollWith({ ...stored, updatedAt: 9 })));
   const { currentAdapter, loadFromHost } = createAdapters(() => win);
   const store = createScrollStore({ adapter: currentAdapter, loadFromHost, now: () => 10, window: win });
   const calls = { open: [] as boolean[], jump: [] as string[], map: 0, asked: [] as string[] };

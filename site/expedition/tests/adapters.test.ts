@@ -1,11 +1,11 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { createAdapters, mirrorScrollKey, webScrollKey } from '../adapters';
-import { clickOn, elementChain, fakeBridge, FakeWindow } from '../../tests/support/browser';
+import { failStorage, fakeBridge, logStorage, testWindow, type TestWindow } from '../../tests/support/page';
 
 function setup() {
-  const win = new FakeWindow();
+  const win = testWindow();
   const adapters = createAdapters(() => win);
-  return { win, ...adapters };
+  return { win, storage: win.localStorage, ...adapters };
 }
 
 const flush = () => new Promise((done) => setTimeout(done, 0));
@@ -27,24 +27,25 @@ describe('setting', () => {
 
 describe('web adapter', () => {
   it('keeps the scroll under its own key and never touches the mirror', () => {
-    const { win, currentAdapter } = setup();
+    const { storage, currentAdapter } = setup();
     const save = currentAdapter().save;
     expect(save.read()).toBeUndefined();
     save.write('{"a":1}');
-    expect(win.storage!.map.get(webScrollKey)).toBe('{"a":1}');
+    expect(storage.getItem(webScrollKey)).toBe('{"a":1}');
     expect(save.read()).toBe('{"a":1}');
-    expect(win.storage!.map.has(mirrorScrollKey)).toBe(false);
+    expect(storage.getItem(mirrorScrollKey)).toBeNull();
+    expect(storage.length).toBe(1);
   });
 
   it('carries on when storage throws, is full or is missing', () => {
-    const { win, currentAdapter } = setup();
-    win.storage!.map.set(webScrollKey, 'text');
-    win.storage!.failReads = true;
-    win.storage!.failWrites = true;
+    const { win, storage, currentAdapter } = setup();
+    storage.setItem(webScrollKey, 'text');
+    failStorage(win, 'reads');
+    failStorage(win, 'writes');
     const save = currentAdapter().save;
     expect(save.read()).toBeUndefined();
     expect(() => save.write('x')).not.toThrow();
-    win.storageBlocked = true;
+    failStorage(win, 'access');
     expect(save.read()).toBeUndefined();
     expect(() => save.write('x')).not.toThrow();
     const none = createAdapters(() => undefined).currentAdapter();
@@ -55,29 +56,31 @@ describe('web adapter', () => {
   it('opens links in a new context without opener or referrer', async () => {
     const { win, currentAdapter } = setup();
     await currentAdapter().links.open('https://example.org/');
-    expect(win.opened).toEqual([{ url: 'https://example.org/', target: '_blank', features: 'noopener,noreferrer' }]);
+    expect(win.open).toHaveBeenCalledExactlyOnceWith('https://example.org/', '_blank', 'noopener,noreferrer');
   });
 });
 
 describe('desktop adapter', () => {
   it('reads the mirror, and writes the mirror before sending the text to the host', async () => {
-    const { win, currentAdapter } = setup();
-    const bridge = fakeBridge(async () => null, win.storage!.log);
+    const { win, storage, currentAdapter } = setup();
+    storage.setItem(mirrorScrollKey, 'mirror');
+    storage.setItem(webScrollKey, 'web');
+    const log = logStorage(win);
+    const bridge = fakeBridge(async () => null, log);
     win.__HOST__ = bridge;
-    win.storage!.map.set(mirrorScrollKey, 'mirror');
-    win.storage!.map.set(webScrollKey, 'web');
     const save = currentAdapter().save;
     expect(save.read()).toBe('mirror');
     await save.write('next');
-    expect(win.storage!.log).toEqual([`set ${mirrorScrollKey}`, 'invoke save_scroll']);
+    expect(log).toEqual([`set ${mirrorScrollKey}`, 'invoke save_scroll']);
     expect(bridge.calls).toEqual([{ cmd: 'save_scroll', args: { contents: 'next' } }]);
-    expect(win.storage!.map.get(webScrollKey)).toBe('web');
+    expect(storage.getItem(mirrorScrollKey)).toBe('next');
+    expect(storage.getItem(webScrollKey)).toBe('web');
   });
 
   it('still sends to the host when the mirror cannot be written, and rejects on refusal', async () => {
     const { win, currentAdapter } = setup();
     win.__HOST__ = fakeBridge(async () => { throw 'disk full'; });
-    win.storage!.failWrites = true;
+    failStorage(win, 'writes');
     await expect(currentAdapter().save.write('t')).rejects.toBe('disk full');
   });
 
@@ -94,14 +97,14 @@ describe('desktop adapter', () => {
     win.__HOST__ = { core: { invoke: async () => null }, opener: { openUrl: async (url) => { asked.push(url); } } };
     await currentAdapter().links.open('https://a.example/');
     expect(asked).toEqual(['https://a.example/']);
-    expect(win.opened).toEqual([]);
+    expect(win.open).not.toHaveBeenCalled();
     win.__HOST__.opener = { openUrl: async () => { throw 'refused'; } };
     await currentAdapter().links.open('https://b.example/');
     win.__HOST__.opener = {};
     await currentAdapter().links.open('https://c.example/');
-    expect(win.opened.map((o) => [o.url, o.features])).toEqual([
-      ['https://b.example/', 'noopener,noreferrer'],
-      ['https://c.example/', 'noopener,noreferrer'],
+    expect(vi.mocked(win.open).mock.calls).toEqual([
+      ['https://b.example/', '_blank', 'noopener,noreferrer'],
+      ['https://c.example/', '_blank', 'noopener,noreferrer'],
     ]);
   });
 });
@@ -113,22 +116,22 @@ describe('loadFromHost', () => {
     { answer: '', expected: '', mirror: 'old' },
     { answer: 42, expected: undefined, mirror: 'old' },
   ])('answers $answer with $expected and leaves the mirror at $mirror', async ({ answer, expected, mirror }) => {
-    const { win, loadFromHost } = setup();
-    win.storage!.map.set(mirrorScrollKey, 'old');
+    const { win, storage, loadFromHost } = setup();
+    storage.setItem(mirrorScrollKey, 'old');
     win.__HOST__ = fakeBridge(async () => answer);
     expect(await loadFromHost()).toBe(expected);
-    expect(win.storage!.map.get(mirrorScrollKey)).toBe(mirror);
+    expect(storage.getItem(mirrorScrollKey)).toBe(mirror);
   });
 
   it('takes a call the bridge gave up on, or an answer it could not read, as a refusal and keeps the mirror', async () => {
     for (const error of ['no answer from the host to load_scroll within 120 s', 'malformed bridge message: parse error']) {
-      const { win, loadFromHost, currentAdapter } = setup();
-      win.storage!.map.set(mirrorScrollKey, 'kept');
+      const { win, storage, loadFromHost, currentAdapter } = setup();
+      storage.setItem(mirrorScrollKey, 'kept');
       win.__HOST__ = fakeBridge(async () => { throw error; });
       expect(await loadFromHost()).toBeUndefined();
-      expect(win.storage!.map.get(mirrorScrollKey)).toBe('kept');
+      expect(storage.getItem(mirrorScrollKey)).toBe('kept');
       await expect(currentAdapter().save.write('newer')).rejects.toBe(error);
-      expect(win.storage!.map.get(mirrorScrollKey)).toBe('newer');
+      expect(storage.getItem(mirrorScrollKey)).toBe('newer');
     }
   });
 
@@ -141,10 +144,17 @@ describe('loadFromHost', () => {
 });
 
 describe('installLinkCapture', () => {
+  // Clicks on the page as a player makes them: on the innermost element, bubbling up through the anchor.
+  const click = (target: Element) => !target.dispatchEvent(new target.ownerDocument.defaultView!.MouseEvent('click', { bubbles: true, cancelable: true }));
+  const outside = (win: TestWindow) => {
+    win.document.body.innerHTML = '<p><a href="https://outer.example/"><span>outer</span></a></p>';
+    return win.document.querySelector('span')!;
+  };
+
   it('does nothing on the web', () => {
     const { win, installLinkCapture } = setup();
     const stop = installLinkCapture();
-    expect(win.listeners).toEqual([]);
+    expect(click(outside(win))).toBe(false);
     stop();
   });
 
@@ -153,26 +163,37 @@ describe('installLinkCapture', () => {
     const asked: string[] = [];
     win.__HOST__ = { core: { invoke: async () => null }, opener: { openUrl: async (url) => { asked.push(url); } } };
     const stop = installLinkCapture();
-    expect(win.listeners.map((l) => [l.type, l.capture])).toEqual([['click', true]]);
-
+    const doc = win.document;
+    /** Elements nested one in the next, outermost first; returns the innermost. */
+    const nest = (...chain: { tag: string; href?: string }[]) => {
+      let parent: Element = doc.body;
+      for (const { tag, href } of chain) {
+        const el = tag === 'svg' || tag === 'path' ? doc.createElementNS('http://www.w3.org/2000/svg', tag) : doc.createElement(tag);
+        if (href !== undefined) el.setAttribute('href', href);
+        parent = parent.appendChild(el);
+      }
+      return parent;
+    };
     const cases = [
-      { target: elementChain({ tag: 'a', attrs: { href: 'HTTPS://Music.example/x' } }, { tag: 'svg' }, { tag: 'path' }), captured: true },
-      { target: elementChain({ tag: 'a', attrs: { href: 'http://plain.example' } }), captured: true },
-      { target: elementChain({ tag: 'a', attrs: { href: '/download' } }), captured: false },
-      { target: elementChain({ tag: 'a', attrs: { href: '#top' } }), captured: false },
-      { target: elementChain({ tag: 'a', attrs: { href: 'mailto:a@b.example' } }), captured: false },
-      { target: elementChain({ tag: 'a', attrs: { href: 'https://outer.example' } }, { tag: 'a' }, { tag: 'span' }), captured: true },
-      { target: elementChain({ tag: 'div' }, { tag: 'span' }), captured: false },
+      { target: nest({ tag: 'a', href: 'HTTPS://Music.example/x' }, { tag: 'svg' }, { tag: 'path' }), captured: true },
+      { target: nest({ tag: 'a', href: 'http://plain.example' }), captured: true },
+      { target: nest({ tag: 'a', href: '/download' }), captured: false },
+      { target: nest({ tag: 'a', href: '#top' }), captured: false },
+      { target: nest({ tag: 'a', href: 'mailto:a@b.example' }), captured: false },
+      { target: nest({ tag: 'a', href: 'https://outer.example' }, { tag: 'a' }, { tag: 'span' }), captured: true },
+      { target: nest({ tag: 'div' }, { tag: 'span' }), captured: false },
     ];
-    for (const { target, captured } of cases) {
-      const event = clickOn(target);
-      win.dispatch('click', event);
-      expect(event.defaultPrevented).toBe(captured);
-    }
+    for (const { target, captured } of cases) expect(click(target)).toBe(captured);
+    // A handler on the anchor that stops the click from going further comes too late: the window had it first.
+    const stopped = outside(win);
+    stopped.addEventListener('click', (event) => event.stopPropagation());
+    expect(click(stopped)).toBe(true);
     await flush();
-    expect(asked).toEqual(['HTTPS://Music.example/x', 'http://plain.example', 'https://outer.example']);
+    expect(asked).toEqual(['HTTPS://Music.example/x', 'http://plain.example', 'https://outer.example', 'https://outer.example/']);
 
     stop();
-    expect(win.listeners).toEqual([]);
+    expect(click(outside(win))).toBe(false);
+    await flush();
+    expect(asked).toHaveLength(4);
   });
 });

@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createQuality, estimateTier, qualityKey, sampleLimitMs, sampleMs, type QualityEnv } from '../performance/quality';
 import { tierClick } from '../performance/perf-panel';
-import { FakeWindow } from '../../tests/support/browser';
+import { failStorage, testWindow } from '../../tests/support/page';
 
 // The count runs on the page's frames and timers, which move only as far as the test moves the clock.
 beforeEach(() => vi.useFakeTimers());
@@ -20,8 +20,8 @@ interface Page {
 }
 
 function setup(options: Page = {}) {
-  const win = new FakeWindow();
-  if (options.stored !== undefined) win.storage!.map.set(qualityKey, options.stored);
+  const win = testWindow();
+  if (options.stored !== undefined) win.localStorage.setItem(qualityKey, options.stored);
   // A hidden page holds the frames asked of it until it is shown again.
   let hiddenAfter = options.hidden === true ? 0 : options.hidden;
   let shown = 0;
@@ -82,7 +82,7 @@ describe('choosing the tier', () => {
     const s = setup({ stored: 'ultra', cores: 4 });
     expect(s.quality.read()).toEqual({ tier: 'medium', pinned: false });
     const t = setup({ stored: 'low' });
-    t.win.storageBlocked = true;
+    failStorage(t.win, 'access');
     expect(t.quality.read()).toEqual({ tier: 'high', pinned: false });
   });
 
@@ -143,10 +143,10 @@ describe('pinning', () => {
     s.quality.read();
     const before = s.notified();
     s.quality.setQualityPin(tierClick(s.quality.current(), 'low'));
-    expect(s.win.storage!.map.get(qualityKey)).toBe('low');
+    expect(s.win.localStorage.getItem(qualityKey)).toBe('low');
     expect(s.quality.current()).toEqual({ tier: 'low', pinned: true });
     s.quality.setQualityPin(tierClick(s.quality.current(), 'low'));
-    expect(s.win.storage!.map.has(qualityKey)).toBe(false);
+    expect(s.win.localStorage.getItem(qualityKey)).toBeNull();
     expect(s.quality.current()).toEqual({ tier: 'low', pinned: false });
     // Unpinning again changes nothing and tells nobody.
     s.quality.setQualityPin(null);
@@ -156,7 +156,7 @@ describe('pinning', () => {
   it('pins in memory when storage fails, and a running measurement may still change the pinned tier', () => {
     const s = setup({ cores: 8 });
     s.quality.read();
-    s.win.storage!.failWrites = true;
+    failStorage(s.win, 'writes');
     s.quality.setQualityPin('medium');
     expect(s.quality.current()).toEqual({ tier: 'medium', pinned: true });
     vi.advanceTimersByTime(sampleLimitMs);

@@ -2,18 +2,19 @@ import { describe, expect, it } from 'vitest';
 import { createAdapters, mirrorScrollKey, webScrollKey } from '../adapters';
 import { emptyScroll, parseScroll, serializeScroll, type Scroll } from '../scroll';
 import { artifactProgress, createScrollStore, importMessages } from '../store';
-import { fakeBridge, FakeWindow } from '../../tests/support/browser';
+import { failStorage, fakeBridge, logStorage, testWindow } from '../../tests/support/page';
 
 const flush = () => new Promise((done) => setTimeout(done, 0));
 const stored = (fields: Partial<Scroll>) => serializeScroll({ ...emptyScroll(), ...fields });
 
 function setup(options: { web?: string; mirror?: string; host?: () => Promise<unknown> } = {}) {
   const errors: unknown[] = [];
-  const win = new FakeWindow();
-  if (options.web !== undefined) win.storage!.map.set(webScrollKey, options.web);
-  if (options.mirror !== undefined) win.storage!.map.set(mirrorScrollKey, options.mirror);
+  const win = testWindow();
+  const storage = win.localStorage;
+  if (options.web !== undefined) storage.setItem(webScrollKey, options.web);
+  if (options.mirror !== undefined) storage.setItem(mirrorScrollKey, options.mirror);
   // One log for storage and bridge, so that the order of mirror and file writes shows.
-  const log = win.storage!.log;
+  const log = logStorage(win);
   if (options.host) {
     const host = options.host;
     win.__HOST__ = fakeBridge(async (cmd) => (cmd === 'load_scroll' ? host() : null), log);
@@ -26,7 +27,7 @@ function setup(options: { web?: string; mirror?: string; host?: () => Promise<un
   store.subscribe(() => seen.push('second'));
   const writes = () => log.filter((l) => l.startsWith('set')).length;
   const calls = () => log.filter((l) => l.startsWith('invoke'));
-  return { win, store, seen, writes, calls, errors, a: store.actions };
+  return { win, storage, log, store, seen, writes, calls, errors, a: store.actions };
 }
 
 describe('initial load', () => {
@@ -45,7 +46,7 @@ describe('initial load', () => {
     const damaged = setup({ web: '{"version":6,"discoveryIds":["d-watch' });
     expect(damaged.store.read()).toEqual(emptyScroll());
     const blocked = setup({ web: stored({ updatedAt: 3 }) });
-    blocked.win.storageBlocked = true;
+    failStorage(blocked.win, 'access');
     expect(blocked.store.read()).toEqual(emptyScroll());
     blocked.a.recordDiscovery('d-watchtower');
     expect(blocked.store.current().discoveryIds).toEqual(['d-watchtower']);
@@ -60,14 +61,14 @@ describe('initial load', () => {
 
 describe('the action rule', () => {
   it('writes, stamps and notifies in subscription order on a change, and does nothing when nothing changes', () => {
-    const { store, a, seen, writes, win } = setup();
+    const { store, a, seen, writes, storage } = setup();
     store.read();
     seen.length = 0;
     a.recordDiscovery('d-watchtower');
     const after = store.current();
     expect(after.updatedAt).toBeGreaterThan(0);
     expect(writes()).toBe(1);
-    expect(win.storage!.map.get(webScrollKey)).toBe(serializeScroll(after));
+    expect(storage.getItem(webScrollKey)).toBe(serializeScroll(after));
     expect(seen).toEqual(['first', 'second']);
     for (const noChange of [() => a.recordDiscovery('d-watchtower'), () => a.recordDiscovery(''), () => a.meetArtist(null)]) {
       noChange();
@@ -137,7 +138,7 @@ describe('the action rule', () => {
 
   it('keeps changes in memory and notifies when every write fails', async () => {
     const failing = setup();
-    failing.win.storage!.failWrites = true;
+    failStorage(failing.win, 'writes');
     failing.store.read();
     failing.a.recordDiscovery('d-watchtower');
     expect(failing.store.current().discoveryIds).toEqual(['d-watchtower']);
@@ -207,11 +208,11 @@ describe('takePiece', () => {
 
 describe('reset, export and import', () => {
   it('resets to the empty record with updatedAt 0, written', () => {
-    const { store, a, win } = setup({ web: stored({ discoveryIds: ['d-watchtower'], updatedAt: 9 }) });
+    const { store, a, storage } = setup({ web: stored({ discoveryIds: ['d-watchtower'], updatedAt: 9 }) });
     store.read();
     a.reset();
     expect(store.current()).toEqual(emptyScroll());
-    expect(win.storage!.map.get(webScrollKey)).toBe(serializeScroll(emptyScroll()));
+    expect(storage.getItem(webScrollKey)).toBe(serializeScroll(emptyScroll()));
   });
 
   it('exports the current record indented by two spaces', () => {
@@ -240,14 +241,14 @@ describe('reset, export and import', () => {
   });
 
   it('installs an accepted scroll with its own updatedAt, written and notified', () => {
-    const { store, a, win, seen } = setup();
+    const { store, a, storage, seen } = setup();
     store.read();
     seen.length = 0;
     const text = JSON.stringify({ version: 6, discoveredRealms: ['glass-veil'], heldPieceIds: ['piece-th-1'], updatedAt: 1234 }, null, 2);
     expect(a.importScroll(text)).toEqual({ ok: true });
     expect(store.current()).toEqual(parseScroll(text));
     expect(store.current().updatedAt).toBe(1234);
-    expect(win.storage!.map.get(webScrollKey)).toBe(serializeScroll(store.current()));
+    expect(storage.getItem(webScrollKey)).toBe(serializeScroll(store.current()));
     expect(seen).toEqual(['first', 'second']);
   });
 });
@@ -259,7 +260,7 @@ describe('other copies', () => {
     { name: 'an older host copy loses', local: 100, host: 99, wins: false },
   ])('$name', async ({ local, host, wins }) => {
     const hostText = stored({ discoveryIds: ['d-standing-stone'], updatedAt: host });
-    const { store, seen, calls, win } = setup({ mirror: stored({ discoveryIds: ['d-watchtower'], updatedAt: local }), host: async () => hostText });
+    const { store, seen, calls, storage } = setup({ mirror: stored({ discoveryIds: ['d-watchtower'], updatedAt: local }), host: async () => hostText });
     store.read();
     expect(store.current().discoveryIds).toEqual(['d-watchtower']);
     await flush();
@@ -267,7 +268,7 @@ describe('other copies', () => {
     expect(seen).toHaveLength(wins ? 4 : 2);
     // The host's copy is never written back; the mirror follows the file.
     expect(calls()).toEqual(['invoke load_scroll']);
-    expect(win.storage!.map.get(mirrorScrollKey)).toBe(hostText);
+    expect(storage.getItem(mirrorScrollKey)).toBe(hostText);
   });
 
   it('keeps an act made while the host copy was on its way', async () => {
@@ -279,14 +280,14 @@ describe('other copies', () => {
   });
 
   it('starts empty with no file and no mirror, and the first change writes the mirror then the file', async () => {
-    const { store, a, win } = setup({ host: async () => null });
+    const { store, a, log, storage } = setup({ host: async () => null });
     expect(store.read()).toEqual(emptyScroll());
     await flush();
     a.recordDiscovery('d-watchtower');
     const text = serializeScroll(store.current());
-    expect(win.storage!.log).toEqual(['invoke load_scroll', `set ${mirrorScrollKey}`, 'invoke save_scroll']);
-    expect(win.storage!.map.get(mirrorScrollKey)).toBe(text);
-    expect(win.storage!.map.has(webScrollKey)).toBe(false);
+    expect(log).toEqual(['invoke load_scroll', `set ${mirrorScrollKey}`, 'invoke save_scroll']);
+    expect(storage.getItem(mirrorScrollKey)).toBe(text);
+    expect(storage.getItem(webScrollKey)).toBeNull();
   });
 
   it('treats a failed host load as no host copy', async () => {
@@ -301,11 +302,13 @@ describe('other copies', () => {
     const { store, win, seen, writes } = setup({ web: stored({ discoveryIds: ['d-watchtower'], updatedAt: 3 }) });
     store.read();
     seen.length = 0;
-    win.dispatch('storage', { key: 'ostmere.quality', newValue: 'low' });
+    // What the browser tells this page when another page of the site changes its storage.
+    const otherPage = (key: string, newValue: string | null) => win.dispatchEvent(new win.StorageEvent('storage', { key, newValue, storageArea: win.localStorage }));
+    otherPage('ostmere.quality', 'low');
     expect(seen).toEqual([]);
-    win.dispatch('storage', { key: webScrollKey, newValue: stored({ discoveryIds: ['d-watchtower', 'd-standing-stone'], updatedAt: 4 }) });
+    otherPage(webScrollKey, stored({ discoveryIds: ['d-watchtower', 'd-standing-stone'], updatedAt: 4 }));
     expect(store.current().discoveryIds).toEqual(['d-watchtower', 'd-standing-stone']);
-    win.dispatch('storage', { key: webScrollKey, newValue: null });
+    otherPage(webScrollKey, null);
     expect(store.current()).toEqual(emptyScroll());
     expect(seen).toHaveLength(4);
     expect(writes()).toBe(0);

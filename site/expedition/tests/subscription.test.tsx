@@ -4,11 +4,11 @@ import { act, render } from '@testing-library/preact';
 import { useExternalValue } from '../../lib/value';
 import { createScrollStore } from '../store';
 import { createAdapters } from '../adapters';
-import { FakeWindow } from '../../tests/support/browser';
+import { testWindow } from '../../tests/support/page';
 
 describe('views following the store', () => {
   it('draw again exactly when the record is replaced', () => {
-    const win = new FakeWindow();
+    const win = testWindow();
     const { currentAdapter, loadFromHost } = createAdapters(() => win);
     const store = createScrollStore({ adapter: currentAdapter, loadFromHost, now: () => 5, window: win });
     const draws = { scroll: 0, holdings: 0 };
