@@ -7,9 +7,9 @@
 #include <cstring>
 
 extern "C" {
-#define ENTRY(name) std::uint8_t* ostmere_##name(const char*, std::uint32_t);
-#include "entries.inc"
-#undef ENTRY
+#define OSTMERE_ENTRY(name, handler) std::uint8_t* ostmere_##name(const char*, std::uint32_t);
+#include "ostmere/entries.def"
+#undef OSTMERE_ENTRY
 void ostmere_release(std::uint8_t*);
 }
 
@@ -21,9 +21,9 @@ struct Entry {
 };
 
 const Entry entries[] = {
-#define ENTRY(name) {#name, ostmere_##name},
-#include "entries.inc"
-#undef ENTRY
+#define OSTMERE_ENTRY(name, handler) {#name, ostmere_##name},
+#include "ostmere/entries.def"
+#undef OSTMERE_ENTRY
 };
 constexpr std::size_t entry_count = sizeof entries / sizeof entries[0];
 const Entry* chosen = nullptr;

@@ -195,7 +195,7 @@ TEST(SurveyCorrections, SeatOfTheRealmOrThePlateCentre) {
 }
 
 TEST(SceneRequests, ArtifactRequestRoundTripsAndErrorsAreValues) {
-  const ResultBytes ok = handleSceneRequest(
+  const ResultBytes ok = answer(
       "artifact",
       R"({"mode":"partial","form":"fog-bell","count":3,"size":110,"key":"art-x-whole","held":[1],"weight":1.3,"tone":1})");
   ResultReader r(ok);
@@ -211,7 +211,7 @@ TEST(SceneRequests, ArtifactRequestRoundTripsAndErrorsAreValues) {
                                                         {"artifact", "[1,2]"},
                                                         {"artifact", "not json"},
                                                         {"nothing", "{}"}}) {
-    ResultReader bad(handleSceneRequest(entry, request));
+    ResultReader bad(answer(entry, request));
     EXPECT_FALSE(bad.ok()) << entry << " " << request;
     EXPECT_FALSE(bad.rawText().empty());
   }
@@ -223,13 +223,13 @@ TEST(SceneRequests, NativeDrawingsMatchTheSharedDigest) {
   const nlohmann::json fx = loadFixture("scenes.json");
   std::string text;
   for (const nlohmann::json& request : fx["artifacts"]) {
-    ResultReader r(handleSceneRequest("artifact", request.dump()));
+    ResultReader r(answer("artifact", request.dump()));
     ASSERT_TRUE(r.ok()) << r.rawText();
     for (const Stroke& s : r.strokes()) text += s.d + "\n";
   }
   nlohmann::json overlays = {
       {"revealed", fx["revealed"]}, {"ship", true}, {"wormhole", {{"step", 5}, {"ladder", {300, 1980}}}}};
-  ResultReader o(handleSceneRequest("overlays", overlays.dump()));
+  ResultReader o(answer("overlays", overlays.dump()));
   ASSERT_TRUE(o.ok()) << o.rawText();
   for (int k = 0; k < 5; ++k) o.flag();
   for (const Stroke& s : o.strokes()) text += s.d + "\n";

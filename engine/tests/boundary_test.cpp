@@ -56,21 +56,21 @@ TEST(Boundary, FailuresAreErrorResults) {
       {"hash", R"({"texts":5})"},
   };
   for (const auto& [entry, request] : cases) {
-    const ResultBytes bytes = handleRequest(entry, request);
+    const ResultBytes bytes = answer(entry, request);
     ResultReader r(bytes);
     EXPECT_FALSE(r.ok()) << entry << " " << request;
     EXPECT_FALSE(r.rawText().empty());
   }
   // Wrongly typed fields read as their defaults instead of failing.
-  const ResultBytes okBytes = handleRequest("glyph", R"({"name":"coniferGlyph","x":"left","size":null})");
+  const ResultBytes okBytes = answer("glyph", R"({"name":"coniferGlyph","x":"left","size":null})");
   ResultReader ok(okBytes);
   EXPECT_TRUE(ok.ok());
 }
 
 TEST(Boundary, SeedsAndKeysMeanTheSameOnBothSides) {
-  const ResultBytes a1 = handleRequest("random", R"({"key":"abc","count":2})");
-  const ResultBytes a2 = handleRequest("random", R"({"seed":440920331,"count":2})");
-  const ResultBytes a3 = handleRequest("random", R"({"seed":-3854046965,"count":2})");  // ToUint32 wraps
+  const ResultBytes a1 = answer("random", R"({"key":"abc","count":2})");
+  const ResultBytes a2 = answer("random", R"({"seed":440920331,"count":2})");
+  const ResultBytes a3 = answer("random", R"({"seed":-3854046965,"count":2})");  // ToUint32 wraps
   ResultReader byKey(a1), bySeed(a2), wrapped(a3);
   byKey.number();
   bySeed.number();
@@ -86,7 +86,7 @@ TEST(Boundary, SampleDigestMatchesTheSharedFixture) {
     const auto strokes = sampleStrokes(c["seed"].get<std::uint32_t>(), c["count"].get<int>());
     EXPECT_EQ(strokeDigest(strokes), c["sha256"].get<std::string>());
     // The same strokes through the request path come back unchanged.
-    const ResultBytes bytes = handleRequest("sample", c.dump());
+    const ResultBytes bytes = answer("sample", c.dump());
     ResultReader r(bytes);
     EXPECT_EQ(strokeDigest(r.strokes()), c["sha256"].get<std::string>());
   }

@@ -21,7 +21,7 @@ TEST(Builders, WholePathsMatchTheJavaScriptReference) {
   for (const auto& c : f["cases"]) {
     auto request = c;
     request.erase("expected");
-    const ResultBytes bytes = handleRequest("builder", request.dump());
+    const ResultBytes bytes = answer("builder", request.dump());
     ResultReader r(bytes);
     ASSERT_TRUE(r.ok()) << r.rawText();
     EXPECT_EQ(r.texts(), c["expected"].get<std::vector<std::string>>()) << request.dump();

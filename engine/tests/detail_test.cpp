@@ -233,10 +233,10 @@ TEST(PlateFineMarks, LandHatchAndAuthoredMarks) {
   const std::vector<Stroke> marks = authoredMarks();
   ASSERT_GT(marks.size(), 200u);
   EXPECT_EQ(authoredMarks().back().d, marks.back().d);
-  ResultReader r(handlePlateRequest("plate-marks", "{}"));
+  ResultReader r(answer("plate_marks", "{}"));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(static_cast<std::size_t>(r.number()), occludersFirst(bucketStrokes(marks, 1, 0.96)).size());
-  ResultReader h(handlePlateRequest("plate-hatch", R"({"spacing":14})"));
+  ResultReader h(answer("plate_hatch", R"({"spacing":14})"));
   ASSERT_TRUE(h.ok());
   EXPECT_EQ(static_cast<std::size_t>(h.number()), occludersFirst(bucketStrokes(hatch, 1, 0.96)).size());
 }

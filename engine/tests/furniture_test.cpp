@@ -199,7 +199,7 @@ TEST(Furniture, WorkingsCircleOnlyTheAnchorsWhoseDrawIsAtLeastAHalf) {
 
 TEST(Furniture, SameRequestSameDrawingAndFiveBucketedLists) {
   const std::string request = R"({"anchors":[[1200,900],[3100,1500],[4700,2600]]})";
-  const ResultBytes a = handleFurnitureRequest(request), b = handleFurnitureRequest(request);
+  const ResultBytes a = answer("furniture", request), b = answer("furniture", request);
   ASSERT_EQ(a.size(), b.size());
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(a.data()), a.size()),
             std::string(reinterpret_cast<const char*>(b.data()), b.size()));
@@ -220,5 +220,5 @@ TEST(Furniture, SameRequestSameDrawingAndFiveBucketedLists) {
   EXPECT_FALSE(cartouche[1].occlude);
   // The plate style's tone: 0.6 x 0.96 quantised to 25 steps.
   EXPECT_DOUBLE_EQ(frame[0].o, 0.56);
-  EXPECT_FALSE(ResultReader(handleFurnitureRequest("[1]")).ok());
+  EXPECT_FALSE(ResultReader(answer("furniture", "[1]")).ok());
 }

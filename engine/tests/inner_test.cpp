@@ -211,21 +211,21 @@ TEST(InnerFigures, EveryFormDrawsStandingOnTheOriginAndOthersDrawNothing) {
 TEST(InnerRequests, BadRequestsAreErrorsAndGoodOnesMatchTheSharedDigest) {
   for (const auto& [entry, request] : std::vector<std::pair<const char*, const char*>>{
            {"inner_vignette", "[1]"}, {"inner_vignette", "nope"}, {"inner_figure", "7"}, {"inner_nothing", "{}"}}) {
-    ResultReader bad(handleInnerRequest(entry, request));
+    ResultReader bad(answer(entry, request));
     EXPECT_FALSE(bad.ok()) << entry << " " << request;
   }
   const nlohmann::json fx = loadFixture("inner.json");
   std::string text;
   std::vector<double> tops;
   for (const nlohmann::json& request : fx["vignettes"]) {
-    ResultReader r(handleInnerRequest("inner_vignette", request.dump()));
+    ResultReader r(answer("inner_vignette", request.dump()));
     ASSERT_TRUE(r.ok()) << r.rawText();
     tops.push_back(r.number());
     for (const Stroke& s : r.strokes()) text += s.d + "\n";
     EXPECT_TRUE(r.atEnd());
   }
   for (const nlohmann::json& request : fx["figures"]) {
-    ResultReader r(handleInnerRequest("inner_figure", request.dump()));
+    ResultReader r(answer("inner_figure", request.dump()));
     ASSERT_TRUE(r.ok()) << r.rawText();
     for (const Stroke& s : r.strokes()) text += s.d + "\n";
   }

@@ -202,12 +202,12 @@ TEST(Cards, EdgePictureAndSealPerFinding) {
 }
 
 TEST(SceneRequests, OverlaySectionsComeBackOnlyWhenAsked) {
-  ResultReader none(handleSceneRequest("overlays", "{}"));
+  ResultReader none(answer("overlays", "{}"));
   ASSERT_TRUE(none.ok());
   for (int k = 0; k < 8; ++k) EXPECT_FALSE(none.flag());
   EXPECT_TRUE(none.atEnd());
 
-  ResultReader some(handleSceneRequest(
+  ResultReader some(answer(
       "overlays",
       R"({"found":[{"id":"d-a","kind":"stone","at":[10,20]}],"wormhole":{"step":1,"ladder":[300,1980],"outline":[]},"pulse":true})"));
   ASSERT_TRUE(some.ok()) << some.rawText();

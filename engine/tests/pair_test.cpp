@@ -104,7 +104,7 @@ TEST(SceneRequests, PairRequestCarriesThePictureWithTheArtifactsShare) {
   const char* request =
       R"({"key":"key-x-pair","first":{"form":"broken-crown","count":5},"second":{"form":"fog-bell","count":3},)"
       R"("closed":true,"weight":1.05,"tone":1})";
-  ResultReader r(handleSceneRequest("pair", request));
+  ResultReader r(answer("pair", request));
   ASSERT_TRUE(r.ok()) << r.rawText();
   const auto first = r.strokes(), second = r.strokes();
   const auto ring = r.texts(), spokes = r.texts(), hub = r.texts();
@@ -126,7 +126,7 @@ TEST(SceneRequests, PairRequestCarriesThePictureWithTheArtifactsShare) {
   ASSERT_FALSE(second.empty());
 
   // Defaults: open, the journal's size and radius, nothing missing from a bare request.
-  ResultReader bare(handleSceneRequest("pair", R"({"key":"key-x-pair"})"));
+  ResultReader bare(answer("pair", R"({"key":"key-x-pair"})"));
   ASSERT_TRUE(bare.ok()) << bare.rawText();
   EXPECT_FALSE(bare.strokes().empty());
   EXPECT_FALSE(bare.strokes().empty());
@@ -134,7 +134,7 @@ TEST(SceneRequests, PairRequestCarriesThePictureWithTheArtifactsShare) {
   EXPECT_TRUE(bare.texts().empty());
   EXPECT_TRUE(bare.texts().empty());
 
-  ResultReader bad(handleSceneRequest("pair", "[1]"));
+  ResultReader bad(answer("pair", "[1]"));
   EXPECT_FALSE(bad.ok());
 }
 
@@ -144,7 +144,7 @@ TEST(SceneRequests, NativePairsMatchTheSharedDigest) {
   const nlohmann::json fx = loadFixture("scenes.json");
   std::string text;
   for (const nlohmann::json& request : fx["pairs"]) {
-    ResultReader r(handleSceneRequest("pair", request.dump()));
+    ResultReader r(answer("pair", request.dump()));
     ASSERT_TRUE(r.ok()) << r.rawText();
     for (int k = 0; k < 2; ++k)
       for (const Stroke& s : r.strokes()) text += s.d + "\n";

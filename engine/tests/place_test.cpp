@@ -54,7 +54,7 @@ struct Answer {
 };
 
 Answer ask(const std::string& request) {
-  const ResultBytes bytes = handlePlaceRequest(request);
+  const ResultBytes bytes = answer("place", request);
   ResultReader r(bytes);
   Answer a;
   a.ok = r.ok();

@@ -255,7 +255,7 @@ TEST(Plate, TheRequestCarriesBucketsTilesAndTerritories) {
       R"({"realms":[{"slug":"the-throne","name":"The Throne","artist":""},{"slug":"nowhere"}],"density":0.4,)"
       R"("detailPass":false,"digest":true,"environments":[{"slug":"the-throne","map":"citadel","ceremonialApproach":true},)"
       R"({"slug":"warped-woods","map":"warped-trails"}]})";
-  ResultReader r(handlePlateRequest("plate", request));
+  ResultReader r(answer("plate", request));
   ASSERT_TRUE(r.ok()) << r.rawText();
   PlateOptions o;
   o.density = 0.4;
@@ -308,7 +308,7 @@ TEST(Plate, TheRequestCarriesBucketsTilesAndTerritories) {
   EXPECT_FALSE(r.flag());
   EXPECT_EQ(r.text(), strokeDigest(allStrokes(s)));
 
-  ResultReader bad(handlePlateRequest("plate", "[1]"));
+  ResultReader bad(answer("plate", "[1]"));
   EXPECT_FALSE(bad.ok());
 }
 
@@ -350,13 +350,13 @@ TEST(Plate, TheDetailPassRunsUnlessTurnedOffExactly) {
                {R"({"density":0.05,"detailPass":null})", true},
                {R"({"density":0.05,"detailPass":false})", false}};
   for (const Case& c : cases) {
-    ResultReader r(handlePlateRequest("plate", c.request));
+    ResultReader r(answer("plate", c.request));
     ASSERT_TRUE(r.ok()) << c.request;
     EXPECT_EQ(costAndDetail(r).second, c.detail) << c.request;
   }
   // An absurd density is held to the largest sane one rather than exhausting memory.
-  ResultReader huge(handlePlateRequest("plate", R"({"density":1e12,"detailPass":false})"));
-  ResultReader four(handlePlateRequest("plate", R"({"density":4,"detailPass":false})"));
+  ResultReader huge(answer("plate", R"({"density":1e12,"detailPass":false})"));
+  ResultReader four(answer("plate", R"({"density":4,"detailPass":false})"));
   EXPECT_EQ(costAndDetail(huge).first, costAndDetail(four).first);
 }
 
@@ -367,7 +367,7 @@ TEST(Wanderer, ShapesAreFixedPerHeight) {
   EXPECT_EQ(a.cloak, b.cloak);
   EXPECT_EQ(a.arms[1], b.arms[1]);
   EXPECT_NE(a.cloak, c.cloak);
-  ResultReader r(handlePlateRequest("wanderer", R"({"height":30})"));
+  ResultReader r(answer("wanderer", R"({"height":30})"));
   ASSERT_TRUE(r.ok());
   const auto texts = r.texts();
   ASSERT_EQ(texts.size(), 8u);

@@ -64,10 +64,10 @@ std::vector<Stroke> readLayers(const ResultBytes& bytes, int layers) {
 }
 
 std::string sceneDigest(const json& request) {
-  return strokeDigest(readLayers(handleRealmRequest("realm_scene", request.dump()), 5));
+  return strokeDigest(readLayers(answer("realm_scene", request.dump()), 5));
 }
 std::string figureDigest(const json& request) {
-  return strokeDigest(readLayers(handleRealmRequest("realm_figure", request.dump()), 4));
+  return strokeDigest(readLayers(answer("realm_figure", request.dump()), 4));
 }
 
 }  // namespace
@@ -146,8 +146,8 @@ TEST(RealmFigure, EveryFormDrawsItsGroupsAndHoldsAtTheHand) {
     EXPECT_DOUBLE_EQ(f.hand.y, -33.6);
   }
   for (const char* height : {"0", "-4", "\"tall\""}) {
-    ResultReader bad(handleRealmRequest("realm_figure",
-                                        std::string(R"({"form":"humanoid","key":"npc-x","height":)") + height + "}"));
+    ResultReader bad(
+        answer("realm_figure", std::string(R"({"form":"humanoid","key":"npc-x","height":)") + height + "}"));
     EXPECT_EQ(bad.ok(), std::string(height) == "\"tall\"")
         << height;  // a height that is not a number reads as the default
   }

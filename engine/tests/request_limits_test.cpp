@@ -20,11 +20,6 @@ struct Case {
   Expect expect;
 };
 
-ResultBytes call(const std::string& entry, const std::string& request) {
-  if (entry == "overlays" || entry == "artifact" || entry == "pair") return handleSceneRequest(entry, request);
-  return handleRequest(entry, request);
-}
-
 const std::string square = R"("points":[[0,0],[100,0],[100,100],[0,100]])";
 const std::string huge = R"("points":[[0,0],[1e308,0],[1e308,1e308],[0,1e308]])";
 
@@ -81,7 +76,7 @@ TEST(RequestLimits, WrongTypesReadAsDefaultsAndAbsurdSizesAreClampedOrRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.entry) + " " + c.request.substr(0, 90));
     ResultBytes bytes;
-    ASSERT_NO_THROW(bytes = call(c.entry, c.request));
+    ASSERT_NO_THROW(bytes = answer(c.entry, c.request));
     ResultReader r(bytes);
     if (c.expect == answers) {
       EXPECT_TRUE(r.ok()) << r.text();
@@ -95,12 +90,12 @@ TEST(RequestLimits, WrongTypesReadAsDefaultsAndAbsurdSizesAreClampedOrRefused) {
 TEST(RequestLimits, ClampedValuesDrawWhatTheirLimitDraws) {
   // A step below the floor draws exactly what the floor draws; a count above the cap what the cap draws.
   auto strings = [](const std::string& request) {
-    ResultReader r(handleRequest("builder", request));
+    ResultReader r(answer("builder", request));
     EXPECT_TRUE(r.ok());
     return r.texts();
   };
   auto pointsOf = [](const std::string& request) {
-    ResultReader r(handleRequest("builder", request));
+    ResultReader r(answer("builder", request));
     EXPECT_TRUE(r.ok());
     return r.points().size();
   };
@@ -112,7 +107,7 @@ TEST(RequestLimits, ClampedValuesDrawWhatTheirLimitDraws) {
   EXPECT_EQ(pointsOf(R"({"op":"resample","step":1e5,"points":[[0,0],[1e200,0]]})"),
             pointsOf(R"({"op":"resample","step":1e5,"points":[[0,0],[1e6,0]]})"));
   {
-    ResultReader r(handleRequest("builder", R"({"op":"resample","step":1e200,"points":[[0,0],[1e200,-1e200]]})"));
+    ResultReader r(answer("builder", R"({"op":"resample","step":1e200,"points":[[0,0],[1e200,-1e200]]})"));
     ASSERT_TRUE(r.ok());
     const auto pts = r.points();
     ASSERT_EQ(pts.size(), 2u);

@@ -113,9 +113,9 @@ TEST(Sky, ARequestCarriesBucketsTilesAndMarks) {
     "bodies": [{"id": "p", "kind": "planet", "name": "", "at": {"x": 900, "y": 900}, "r": 120, "character": "angry"},
                {"id": 7}, "junk"],
     "links": [{"from": "p", "to": "nowhere", "kind": "orbit"}], "curiosities": [{"id": "c", "at": [1, 2], "form": "door", "layer": "mid"}]})";
-  ResultReader r(handleSkyRequest(request));
+  ResultReader r(answer("sky", request));
   ASSERT_TRUE(r.ok());
   EXPECT_GT(r.number(), 0);  // far buckets
-  ResultReader bad(handleSkyRequest("[1, 2]"));
+  ResultReader bad(answer("sky", "[1, 2]"));
   EXPECT_FALSE(bad.ok());
 }

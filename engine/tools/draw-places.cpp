@@ -90,7 +90,7 @@ struct Answer {
 };
 
 Answer ask(const json& request) {
-  const ResultBytes bytes = handlePlaceRequest(request.dump());
+  const ResultBytes bytes = answer("place", request.dump());
   ResultReader r(bytes);
   Answer a;
   if (!r.ok()) return a;

@@ -21,8 +21,8 @@ import type {
 export const ENGINE_VERSION = 1;
 
 /**
- * The module's request entries, named as in its types (`_ostmere_plate` is "plate"): the export files in
- * engine/wasm and the types beside them are the only lists.
+ * The module's request entries, named as in its types (`_ostmere_plate` is "plate"), which the engine's
+ * build writes from its one list of entries (engine/include/ostmere/entries.def).
  */
 export type Entry = {
   [K in keyof EngineModule]: K extends `_ostmere_${infer E}` ? (E extends 'version' | 'release' ? never : E) : never;

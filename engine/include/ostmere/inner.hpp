@@ -1,6 +1,6 @@
-// The Inner Lands entry points: a location's vignette, an inhabitant's figure, the map's static drawing
-// and its location layer, each a JSON request in and one result buffer out, and the catalogues those
-// requests name. The drawers behind them are internal to the engine (src/scenes/inner/drawers.hpp).
+// The Inner Lands' catalogues, which its entries' requests name (a location's vignette, an inhabitant's
+// figure, the map's static drawing and its location layer, answered through `answer`). The drawers behind them are
+// internal to the engine (src/scenes/inner/drawers.hpp).
 #pragma once
 
 #include <string_view>
@@ -16,9 +16,5 @@ const std::vector<std::string_view>& innerCentrepieceIds();
 const std::vector<std::string_view>& innerLandmarkKinds();
 // The figure forms with a drawing, in a fixed order.
 const std::vector<std::string_view>& innerFigureForms();
-
-// The Inner Lands entry points ("inner_vignette", "inner_figure", "inner_lands", "inner_locations"): JSON request text
-// in, one result buffer out; every failure is an error result.
-ResultBytes handleInnerRequest(std::string_view entry, std::string_view request);
 
 }  // namespace ostmere

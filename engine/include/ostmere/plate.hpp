@@ -128,7 +128,4 @@ WandererShapes wandererShapes(double height);
 // The environment table's JSON text (a list of records) as the plate reads it; bad entries skipped.
 std::vector<RealmEnvironment> realmEnvironmentsFromJson(std::string_view text);
 
-// The plate's two request entry points ("plate", "wanderer"): JSON in, one result buffer out.
-ResultBytes handlePlateRequest(std::string_view entry, std::string_view request);
-
 }  // namespace ostmere

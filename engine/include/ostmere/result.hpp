@@ -105,9 +105,9 @@ class ResultReader {
   std::size_t next_ = 0;
 };
 
-// The engine's request entry points, shared by the WebAssembly exports, the tools and the tests.
-// `entry` names the call ("random", "hash", "format", "builder", "glyph", "terrain", "coast",
-// "sample"); `request` is its JSON text. Every failure comes back as an error result, never a throw.
-ResultBytes handleRequest(std::string_view entry, std::string_view request);
+// Answers one of the module's entries, for the WebAssembly exports, the tools and the tests alike: `entry`
+// is a name listed in ostmere/entries.def ("random", "plate_hatch", ...), `request` its JSON text. Every
+// failure comes back as an error result whose message starts with "<entry>: ", never as a throw.
+ResultBytes answer(std::string_view entry, std::string_view request);
 
 }  // namespace ostmere

@@ -1,6 +1,6 @@
-// The scene entry points: artifacts, the pair, survey corrections, the plate's overlays, the tome's
-// cover, the cursors, the record cards' drawings and the realm interiors, each a JSON request in and
-// one result buffer out, and the catalogues those requests name. Positions, forms and flags come in
+// The catalogues the scene entries' requests name (artifacts, the pair, survey corrections, the plate's
+// overlays, the tome's cover, the cursors, the record cards' drawings and the realm interiors, each
+// answered through `answer`). Positions, forms and flags come in
 // from the caller; nothing here keeps game state. The drawers behind them are internal to the engine
 // (src/scenes/drawers.hpp, src/scenes/realm/interior.hpp).
 #pragma once
@@ -17,17 +17,9 @@ const std::vector<std::string_view>& artifactForms();
 // The outer artifacts whose completion corrects the plate, in catalogue order.
 const std::vector<std::string_view>& surveyArtifactIds();
 
-// The scene entry points ("artifact", "pair", "overlays", "tome", "cursors", "cards"): JSON request text
-// in, one result buffer out; every failure is an error result.
-ResultBytes handleSceneRequest(std::string_view entry, std::string_view request);
-
 // The thirteen realms with an interior scene, in catalogue order.
 const std::vector<std::string_view>& interiorSceneSlugs();
 // The figure forms a character may take (an unknown form draws "humanoid").
 const std::vector<std::string_view>& figureForms();
-
-// The realm entry points ("realm_scene", "realm_figure"): JSON request text in, one result buffer
-// out; every failure is an error result.
-ResultBytes handleRealmRequest(std::string_view entry, std::string_view request);
 
 }  // namespace ostmere

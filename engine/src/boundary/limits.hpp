@@ -112,9 +112,8 @@ inline bool withinBudget(double estimatedPoints) {
   return std::isfinite(estimatedPoints) && estimatedPoints <= kMaxOutputPoints;
 }
 
-inline std::string overBudget(const std::string& entry) {
-  return entry + ": the drawing would need more than " + std::to_string(static_cast<long>(kMaxOutputPoints)) +
-         " points";
+inline std::string overBudget() {
+  return "the drawing would need more than " + std::to_string(static_cast<long>(kMaxOutputPoints)) + " points";
 }
 
 }  // namespace ostmere::detail

@@ -1,5 +1,5 @@
-// The request entry points: JSON text in, one result buffer out. Shared by the WebAssembly
-// exports, the native tools and the tests so that both builds answer through the same code.
+// The core entries' handlers (generator, hashes, coordinates, builders, glyphs, terrain, the sample
+// kernel): a JSON request in, one result buffer out, the same code for both builds.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ostmere/ostmere.hpp"
+#include "boundary/entries.hpp"
 #include "boundary/limits.hpp"
 #include "boundary/request_fields.hpp"
 
@@ -39,7 +40,9 @@ double valueOf(const json& v) {
   return NAN;
 }
 
-ResultBytes random(const json& j) {
+}  // namespace
+
+ResultBytes entry::random(const json& j) {
   Random g = generatorOf(j);
   const int count = static_cast<int>(std::clamp(num(j, "count", 1), 0.0, 1e6));
   ResultWriter w;
@@ -48,23 +51,25 @@ ResultBytes random(const json& j) {
   return w.finish();
 }
 
-ResultBytes hash(const json& j) {
+ResultBytes entry::hash(const json& j) {
   ResultWriter w;
   const auto it = j.find("texts");
-  if (it == j.end() || !it->is_array()) return errorResult("hash: texts must be a list");
+  if (it == j.end() || !it->is_array()) return errorResult("texts must be a list");
   w.number(static_cast<double>(it->size()));
   for (const json& t : *it) w.number(t.is_string() ? hashString(t.get<std::string>()) : 0);
   return w.finish();
 }
 
-ResultBytes format(const json& j) {
+ResultBytes entry::format(const json& j) {
   ResultWriter w;
   const auto it = j.find("values");
-  if (it == j.end() || !it->is_array()) return errorResult("format: values must be a list");
+  if (it == j.end() || !it->is_array()) return errorResult("values must be a list");
   w.number(static_cast<double>(it->size()));
   for (const json& v : *it) w.text(formatCoord(valueOf(v)));
   return w.finish();
 }
+
+namespace {
 
 HatchOptions hatchOptions(const json& o) {
   HatchOptions h;
@@ -94,7 +99,9 @@ double lengthField(const json& j, const char* key, double fallback) {
   return detail::boundedField(j, key, fallback, detail::kMaxExtent);
 }
 
-ResultBytes builder(const json& j) {
+}  // namespace
+
+ResultBytes entry::builder(const json& j) {
   const std::string op = str(j, "op");
   Random g = generatorOf(j);
   // Every coordinate and length is held to the bounds a drawing lives in before any builder walks it.
@@ -108,7 +115,7 @@ ResultBytes builder(const json& j) {
     cy = centre.y;
   }
   ResultWriter w;
-  const std::string over = detail::overBudget("builder " + op);
+  const std::string over = op + ": " + detail::overBudget();
   if (op == "resample") {
     const double step = detail::stepField(j, "step", 1);
     if (!detail::withinBudget(detail::resampledPoints(pts, step))) return errorResult(over);
@@ -163,12 +170,12 @@ ResultBytes builder(const json& j) {
     w.texts(scribbleCircle(cx, cy, lengthField(j, "radius", 10), g,
                            detail::countField(j, "passes", 2, 0, detail::kMaxPasses)));
   } else {
-    return errorResult("builder: unknown op \"" + op + "\"");
+    return errorResult("unknown op \"" + op + "\"");
   }
   return w.finish();
 }
 
-ResultBytes glyph(const json& j) {
+ResultBytes entry::glyph(const json& j) {
   GlyphRequest r;
   r.name = str(j, "name");
   r.x = detail::boundedField(j, "x", 0, detail::kMaxCoordinate);
@@ -183,18 +190,17 @@ ResultBytes glyph(const json& j) {
   r.scale = detail::boundedField(j, "scale", 1, 100);
   r.points = detail::boundedPoints(pointList(j, "points"));
   // Ribbons and stipples walk their line in steps of a unit or so.
-  if (!(detail::polylineLength(r.points) <= 4 * detail::kMaxCoordinate))
-    return errorResult(detail::overBudget("glyph"));
+  if (!(detail::polylineLength(r.points) <= 4 * detail::kMaxCoordinate)) return errorResult(detail::overBudget());
   Random g = generatorOf(j);
   const GlyphResult out = drawGlyph(r, g);
-  if (!out.ok) return errorResult("glyph: unknown name \"" + r.name + "\"");
+  if (!out.ok) return errorResult("unknown name \"" + r.name + "\"");
   ResultWriter w;
   w.number(out.sortY);
   w.strokes(out.strokes);
   return w.finish();
 }
 
-ResultBytes terrain(const json& j) {
+ResultBytes entry::terrain(const json& j) {
   Random g = seededRandom(toUint32(num(j, "seed", kWorldSeed)));
   const Coast coast(buildCoast(g));
   std::vector<RealmInfluence> realms;
@@ -226,14 +232,14 @@ ResultBytes terrain(const json& j) {
   return w.finish();
 }
 
-ResultBytes coastOutline(const json& j) {
+ResultBytes entry::coast(const json& j) {
   Random g = seededRandom(toUint32(num(j, "seed", kWorldSeed)));
   ResultWriter w;
   w.points(buildCoast(g));
   return w.finish();
 }
 
-ResultBytes geography(const json&) {
+ResultBytes entry::geography(const json&) {
   ResultWriter w;
   w.number(static_cast<double>(realmSeats().size()));
   for (const RealmSeat& s : realmSeats()) {
@@ -257,28 +263,12 @@ ResultBytes geography(const json&) {
   return w.finish();
 }
 
-ResultBytes sample(const json& j) {
+ResultBytes entry::sample(const json& j) {
   ResultWriter w;
   // The benchmark kernel draws 60,000; five million strokes would take gigabytes and minutes.
   const int count = detail::countField(j, "count", 0, 0, 100'000);
   w.strokes(sampleStrokes(toUint32(num(j, "seed", 0)), count));
   return w.finish();
-}
-}  // namespace
-
-ResultBytes handleRequest(std::string_view entry, std::string_view request) {
-  const json j = json::parse(request.begin(), request.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return errorResult(std::string(entry) + ": the request is not a JSON object");
-  if (entry == "random") return random(j);
-  if (entry == "hash") return hash(j);
-  if (entry == "format") return format(j);
-  if (entry == "builder") return builder(j);
-  if (entry == "glyph") return glyph(j);
-  if (entry == "terrain") return terrain(j);
-  if (entry == "coast") return coastOutline(j);
-  if (entry == "geography") return geography(j);
-  if (entry == "sample") return sample(j);
-  return errorResult("unknown entry point \"" + std::string(entry) + "\"");
 }
 
 }  // namespace ostmere

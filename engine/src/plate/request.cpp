@@ -1,4 +1,4 @@
-// The plate's request entry points: the realm list, the environment table and the options as JSON
+// The plate's entries' handlers: the realm list, the environment table and the options as JSON
 // in; the scene out already bucketed and tiled, so it crosses as a few hundred strings.
 #include <algorithm>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ostmere/plate.hpp"
+#include "boundary/entries.hpp"
 
 namespace ostmere {
 
@@ -76,7 +77,16 @@ void writeTiles(ResultWriter& w, const std::vector<PlateTile>& tiles, double wei
   }
 }
 
-ResultBytes plate(const json& j) {
+// Strokes bucketed in the plate style's weight and tone, unless the request sets its own.
+ResultBytes bucketedAnswer(const json& j, const std::vector<Stroke>& strokes) {
+  ResultWriter w;
+  writeBuckets(w, occludersFirst(bucketStrokes(strokes, num(j, "weight", 1), num(j, "tone", 0.96))));
+  return w.finish();
+}
+
+}  // namespace
+
+ResultBytes entry::plate(const json& j) {
   std::vector<PlateRealm> realms;
   if (const auto it = j.find("realms"); it != j.end() && it->is_array())
     for (const json& r : *it)
@@ -132,7 +142,7 @@ ResultBytes plate(const json& j) {
   return w.finish();
 }
 
-ResultBytes wanderer(const json& j) {
+ResultBytes entry::wanderer(const json& j) {
   const double height = num(j, "height", 30);
   const WandererShapes s = wandererShapes(std::isfinite(height) ? height : 30);
   ResultWriter w;
@@ -140,32 +150,17 @@ ResultBytes wanderer(const json& j) {
   return w.finish();
 }
 
-}  // namespace
-
 std::vector<RealmEnvironment> realmEnvironmentsFromJson(std::string_view text) {
   return environmentsOf(json::parse(text.begin(), text.end(), nullptr, false));
 }
 
-ResultBytes handlePlateRequest(std::string_view entry, std::string_view request) {
-  const json j = json::parse(request.begin(), request.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return errorResult(std::string(entry) + ": the request is not a JSON object");
-  if (entry == "plate") return plate(j);
-  if (entry == "wanderer") return wanderer(j);
-  if (entry == "plate-hatch" || entry == "plate-marks") {
-    // The land hatch of the seed's coast at the style's spacing, or the authored marks; bucketed.
-    const double weight = num(j, "weight", 1), tone = num(j, "tone", 0.96);
-    std::vector<Stroke> strokes;
-    if (entry == "plate-marks") {
-      strokes = authoredMarks();
-    } else {
-      Random g = seededRandom(toUint32(num(j, "seed", kWorldSeed)));
-      strokes = landHatch(buildCoast(g), num(j, "spacing", 14));
-    }
-    ResultWriter w;
-    writeBuckets(w, occludersFirst(bucketStrokes(strokes, weight, tone)));
-    return w.finish();
-  }
-  return errorResult("unknown entry point \"" + std::string(entry) + "\"");
+// The land hatch of the seed's coast at the style's spacing; bucketed.
+ResultBytes entry::plateHatch(const json& j) {
+  Random g = seededRandom(toUint32(num(j, "seed", kWorldSeed)));
+  return bucketedAnswer(j, landHatch(buildCoast(g), num(j, "spacing", 14)));
 }
+
+// The authored marks; bucketed.
+ResultBytes entry::plateMarks(const json& j) { return bucketedAnswer(j, authoredMarks()); }
 
 }  // namespace ostmere

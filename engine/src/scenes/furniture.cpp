@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "boundary/bucketed_paths.hpp"
+#include "boundary/entries.hpp"
 #include "boundary/request_fields.hpp"
 #include "glyphs/draw.hpp"
 #include "glyphs/ruled.hpp"
@@ -99,9 +100,9 @@ std::vector<Stroke> workings(const std::vector<Point>& anchors) {
   return out;
 }
 
-ResultBytes handleFurnitureRequest(std::string_view request) {
-  const nlohmann::json j = nlohmann::json::parse(request.begin(), request.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return errorResult("furniture: the request is not a JSON object");
+// Optional `weight`, `tone` (the plate style's 1 and 0.96 otherwise) and `anchors`; the answer is five
+// bucketed lists: frame, title rules, title ornament, workings, title cartouche.
+ResultBytes entry::furniture(const nlohmann::json& j) {
   const double weight = num(j, "weight", 1), tone = num(j, "tone", 0.96);
   const AtlasTitleStrokes title = atlasTitle();
   ResultWriter w;

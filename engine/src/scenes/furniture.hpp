@@ -1,11 +1,9 @@
 // The cartographer's furniture drawn in pen: the ruled frame, the title block's rules and ornament,
-// and the surveyor's working marks. Not entry points: the public header offers the "furniture" request
-// only.
+// and the surveyor's working marks. Not entry points: the module offers the "furniture" request only.
 #pragma once
 
 #include <vector>
 
-#include "ostmere/furniture.hpp"
 #include "ostmere/geometry.hpp"
 
 namespace ostmere {

@@ -1,4 +1,4 @@
-// The scene drawings' entry points: a JSON request names what to draw (forms, positions, flags from
+// The scene drawings' entries' handlers: a JSON request names what to draw (forms, positions, flags from
 // the page's catalogues); the answer is one result buffer the page decodes once.
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "scenes/drawers.hpp"
 #include "ostmere/terrain.hpp"
 #include "boundary/bucketed_paths.hpp"
+#include "boundary/entries.hpp"
 #include "boundary/request_fields.hpp"
 
 namespace ostmere {
@@ -35,11 +36,13 @@ std::vector<OverlayFinding> findingsOf(const json& list) {
 // The largest count any artifact drawing accepts; the catalogue's artifacts have at most six.
 constexpr int kMaxPieces = 64;
 
-ResultBytes artifact(const json& j) {
+}  // namespace
+
+ResultBytes entry::artifact(const json& j) {
   const std::string mode = str(j, "mode"), form = str(j, "form");
   const int n = count(num(j, "count", 1), 0, kMaxPieces);
   const double size = num(j, "size", 34);
-  if (!std::isfinite(size)) return errorResult("artifact: size must be a number");
+  if (!std::isfinite(size)) return errorResult("size must be a number");
   Random g = seededRandom(hashString(str(j, "key")));
   std::vector<Stroke> strokes;
   if (mode == "piece") {
@@ -52,7 +55,7 @@ ResultBytes artifact(const json& j) {
       if (h.is_number()) held.push_back(count(h.get<double>(), -1, kMaxPieces));
     strokes = partialDrawing(form, n, size, held, g);
   } else {
-    return errorResult("artifact: unknown mode \"" + mode + "\"");
+    return errorResult("unknown mode \"" + mode + "\"");
   }
   ResultWriter w;
   writeBucketedPaths(w, strokes, num(j, "weight", 1), num(j, "tone", 1));
@@ -62,9 +65,9 @@ ResultBytes artifact(const json& j) {
 // Two whole artifacts and the ring they lie in, from one generator seeded by `key`. The artifacts
 // come back as buckets at the pair's share of the caller's weight and tone; the ring, spokes and
 // centre circle as bare paths, which the page strokes at their own widths.
-ResultBytes pair(const json& j) {
+ResultBytes entry::pair(const json& j) {
   const double size = num(j, "size", pairDefaultSize), radius = num(j, "radius", pairDefaultRadius);
-  if (!std::isfinite(size) || !std::isfinite(radius)) return errorResult("pair: size and radius must be numbers");
+  if (!std::isfinite(size) || !std::isfinite(radius)) return errorResult("size and radius must be numbers");
   auto artifactOf = [&j](const char* field) {
     static const json none = json::object();
     const auto it = j.find(field);
@@ -84,7 +87,7 @@ ResultBytes pair(const json& j) {
   return w.finish();
 }
 
-ResultBytes overlays(const json& j) {
+ResultBytes entry::overlays(const json& j) {
   // The plate style's look unless the caller says otherwise.
   const double weight = num(j, "weight", 1), tone = num(j, "tone", 0.96);
   ResultWriter w;
@@ -154,7 +157,7 @@ ResultBytes overlays(const json& j) {
   return w.finish();
 }
 
-ResultBytes tome(const json&) {
+ResultBytes entry::tome(const json&) {
   const TomeCover cover = tomeCover();
   ResultWriter w;
   w.number(static_cast<double>(cover.lines.size()));
@@ -167,7 +170,7 @@ ResultBytes tome(const json&) {
   return w.finish();
 }
 
-ResultBytes cursors(const json&) {
+ResultBytes entry::cursors(const json&) {
   const EyeShape eye = eyeCursor();
   const QuillShape quill = quillCursor();
   const GhostShape ghost = ghostCursor();
@@ -186,7 +189,7 @@ ResultBytes cursors(const json&) {
   return w.finish();
 }
 
-ResultBytes cards(const json& j) {
+ResultBytes entry::cards(const json& j) {
   const std::string id = str(j, "id");
   ResultWriter w;
   w.text(stitchedEdge(id));
@@ -194,19 +197,6 @@ ResultBytes cards(const json& j) {
   w.text(waxSeal(id));
   w.text(waxSealMark());
   return w.finish();
-}
-}  // namespace
-
-ResultBytes handleSceneRequest(std::string_view entry, std::string_view request) {
-  const json j = json::parse(request.begin(), request.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return errorResult(std::string(entry) + ": the request is not a JSON object");
-  if (entry == "artifact") return artifact(j);
-  if (entry == "pair") return pair(j);
-  if (entry == "overlays") return overlays(j);
-  if (entry == "tome") return tome(j);
-  if (entry == "cursors") return cursors(j);
-  if (entry == "cards") return cards(j);
-  return errorResult("unknown entry point \"" + std::string(entry) + "\"");
 }
 
 }  // namespace ostmere

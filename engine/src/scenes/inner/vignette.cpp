@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "boundary/bucketed_paths.hpp"
+#include "boundary/entries.hpp"
 #include "boundary/request_fields.hpp"
 #include "scenes/drawers.hpp"
 #include "scenes/inner/drawers.hpp"
@@ -125,13 +126,15 @@ bool stageOf(const json& j, InnerStage& stage) {
 
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
+}  // namespace
+
 // The vignette of `id` round `at` (the map point, or the origin for the place view): its top offset
 // from `at`, then its buckets.
-ResultBytes vignette(const json& j) {
+ResultBytes entry::innerVignette(const json& j) {
   InnerStage stage;
   const bool staged = stageOf(j, stage);
   const Point at = pointOf(j.value("at", json()));
-  if (!std::isfinite(at.x) || !std::isfinite(at.y)) return errorResult("inner_vignette: at must be a point");
+  if (!std::isfinite(at.x) || !std::isfinite(at.y)) return errorResult("at must be a point");
   const std::vector<Stroke> strokes = innerVignette(str(j, "id"), staged ? &stage : nullptr, at);
   ResultWriter w;
   w.number(innerVignetteTop(strokes, at));
@@ -140,9 +143,9 @@ ResultBytes vignette(const json& j) {
 }
 
 // One inhabitant, feet at `at` (the origin unless given), seeded by `key`.
-ResultBytes figure(const json& j) {
+ResultBytes entry::innerFigure(const json& j) {
   const double height = num(j, "height", 60);
-  if (!std::isfinite(height)) return errorResult("inner_figure: height must be a number");
+  if (!std::isfinite(height)) return errorResult("height must be a number");
   Random g = seededRandom(hashString(str(j, "key")));
   std::vector<Stroke> strokes = innerFigure(str(j, "form"), height, g);
   const Point at = pointOf(j.value("at", json()));
@@ -153,7 +156,7 @@ ResultBytes figure(const json& j) {
 }
 
 // The map's static drawing round the mirrored land outline the page sends.
-ResultBytes lands(const json& j) {
+ResultBytes entry::innerLands(const json& j) {
   const InnerLandsDrawing d = innerLandsDrawing(detail::pointList(j, "outline"), pointOf(j.value("ladder", json())));
   const double weight = finiteOr(num(j, "weight", 1), 1), tone = finiteOr(num(j, "tone", 1), 1);
   ResultWriter w;
@@ -165,7 +168,7 @@ ResultBytes lands(const json& j) {
 }
 
 // The location layer: every location's tops, then all of it bucketed together.
-ResultBytes locations(const json& j) {
+ResultBytes entry::innerLocations(const json& j) {
   std::vector<InnerLocationDrawing> list;
   for (const json& l : detail::listOf(j, "locations")) {
     if (!l.is_object()) continue;
@@ -192,18 +195,6 @@ ResultBytes locations(const json& j) {
   for (const double t : tops) w.number(t);
   writeBucketedPaths(w, strokes, finiteOr(num(j, "weight", 1), 1), finiteOr(num(j, "tone", 1), 1));
   return w.finish();
-}
-
-}  // namespace
-
-ResultBytes handleInnerRequest(std::string_view entry, std::string_view request) {
-  const json j = json::parse(request.begin(), request.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return errorResult(std::string(entry) + ": the request is not a JSON object");
-  if (entry == "inner_vignette") return vignette(j);
-  if (entry == "inner_figure") return figure(j);
-  if (entry == "inner_lands") return lands(j);
-  if (entry == "inner_locations") return locations(j);
-  return errorResult("unknown entry point \"" + std::string(entry) + "\"");
 }
 
 }  // namespace ostmere

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "boundary/bucketed_paths.hpp"
+#include "boundary/entries.hpp"
 #include "boundary/request_fields.hpp"
 #include "scenes/places/drawers.hpp"
 
@@ -20,9 +21,10 @@ constexpr double kMaxHeight = 400;
 constexpr std::size_t kMaxResidents = 64;
 }  // namespace
 
-ResultBytes handlePlaceRequest(std::string_view request) {
-  const json j = json::parse(request.begin(), request.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return errorResult("place: the request is not a JSON object");
+// A JSON request naming the drawing (`kind` "deck", "moon", "castle", "surface" with `id` and `character`, or
+// "none"), the `residents` to stand in it and the `reader` ("astronaut", "cat" or none). The answer: the
+// drawing bucketed, the residents bucketed, then the reader's strokes as drawn.
+ResultBytes entry::place(const json& j) {
   const std::string kind = str(j, "kind");
   std::vector<Stroke> drawing;
   if (kind == "deck")
@@ -34,11 +36,11 @@ ResultBytes handlePlaceRequest(std::string_view request) {
   else if (kind == "surface")
     drawing = planetSurface(str(j, "id"), str(j, "character"));
   else if (kind != "none")
-    return errorResult("place: unknown kind \"" + kind + "\"");
+    return errorResult("unknown kind \"" + kind + "\"");
 
   std::vector<Stroke> figures;
   const json& residents = listOf(j, "residents");
-  if (residents.size() > kMaxResidents) return errorResult("place: too many residents");
+  if (residents.size() > kMaxResidents) return errorResult("too many residents");
   for (const json& r : residents) {
     if (!r.is_object()) continue;
     ResidentFigure figure;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "boundary/bucketed_paths.hpp"
+#include "boundary/entries.hpp"
 #include "boundary/request_fields.hpp"
 #include "scenes/drawers.hpp"
 #include "scenes/realm/interior.hpp"
@@ -28,11 +29,13 @@ InteriorEnvironment environmentOf(const json& j) {
   return env;
 }
 
-ResultBytes sceneRequest(const json& j) {
+}  // namespace
+
+ResultBytes entry::realmScene(const json& j) {
   const InteriorEnvironment env = environmentOf(j);
   const double weight = num(j, "weight", 1);
   if (!std::isfinite(weight) || !std::isfinite(env.interiorWeight) || !std::isfinite(env.air))
-    return errorResult("realm_scene: weight, interiorWeight and air must be numbers");
+    return errorResult("weight, interiorWeight and air must be numbers");
   const RealmScene scene = realmScene(str(j, "slug"), env);
   const double scale = env.interiorWeight * weight;
   ResultWriter w;
@@ -41,13 +44,17 @@ ResultBytes sceneRequest(const json& j) {
   return w.finish();
 }
 
+namespace {
+
 // Characters are a few dozen to a hundred units tall; a figure of no height draws nothing useful.
 constexpr double kDefaultFigureHeight = 60;
 
-ResultBytes figureRequest(const json& j) {
+}  // namespace
+
+ResultBytes entry::realmFigure(const json& j) {
   const double height = num(j, "height", kDefaultFigureHeight), weight = num(j, "weight", 1);
   if (!std::isfinite(height) || !(height > 0) || !std::isfinite(weight))
-    return errorResult("realm_figure: height must be a positive number and weight a number");
+    return errorResult("height must be a positive number and weight a number");
   Random g = seededRandom(hashString(str(j, "key")));
   const FigureDrawing f = figureForm(str(j, "form"), height, g);
   ResultWriter w;
@@ -57,16 +64,6 @@ ResultBytes figureRequest(const json& j) {
   w.number(f.hand.y);
   w.number(f.height);
   return w.finish();
-}
-
-}  // namespace
-
-ResultBytes handleRealmRequest(std::string_view entry, std::string_view request) {
-  const json j = json::parse(request.begin(), request.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return errorResult(std::string(entry) + ": the request is not a JSON object");
-  if (entry == "realm_scene") return sceneRequest(j);
-  if (entry == "realm_figure") return figureRequest(j);
-  return errorResult("unknown entry point \"" + std::string(entry) + "\"");
 }
 
 }  // namespace ostmere

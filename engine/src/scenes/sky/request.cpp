@@ -1,10 +1,11 @@
-// The sky's request entry point: the sky table and the pass as JSON in; the sheet out already
+// The sky's entries' handlers: the sky table and the pass as JSON in; the sheet out already
 // bucketed (far and mid) and tiled (near and micro), with the named marks.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "boundary/bucketed_paths.hpp"
+#include "boundary/entries.hpp"
 #include "boundary/request_fields.hpp"
 #include "glyphs/drawers.hpp"
 #include "scenes/sky/scene.hpp"
@@ -44,9 +45,7 @@ SkyOptions skyOptionsFromJson(std::string_view text) {
   return j.is_object() ? optionsOf(j) : SkyOptions{};
 }
 
-ResultBytes handleSkyRequest(std::string_view request) {
-  const json j = json::parse(request.begin(), request.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return errorResult("sky: the request is not a JSON object");
+ResultBytes entry::sky(const json& j) {
   const SkyOptions options = optionsOf(j);
   const double weight = num(j, "weight", 1), tone = num(j, "tone", 1);
   const auto started = std::chrono::steady_clock::now();
@@ -71,9 +70,9 @@ ResultBytes handleSkyRequest(std::string_view request) {
   return w.finish();
 }
 
-ResultBytes handleSkyGlyphsRequest(std::string_view request) {
-  const json j = json::parse(request.begin(), request.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return errorResult("sky_glyphs: the request is not a JSON object");
+// The climb's and the sky's figures (ladder, vessel, exhaust), each glyph of the list {name, size, key} drawn
+// about (0, 0) and bucketed with the request's weight and tone.
+ResultBytes entry::skyGlyphs(const json& j) {
   const double weight = num(j, "weight", 1), tone = num(j, "tone", 1);
   const json& list = listOf(j, "glyphs");
   ResultWriter w;
@@ -85,7 +84,7 @@ ResultBytes handleSkyGlyphsRequest(std::string_view request) {
     r.size = std::isfinite(size) ? std::clamp(size, 0.0, 10000.0) : 10;
     Random g = seededRandom(hashString(item.is_object() ? str(item, "key") : std::string()));
     const GlyphResult out = drawGlyph(r, g);
-    if (!out.ok) return errorResult("sky_glyphs: unknown name \"" + r.name + "\"");
+    if (!out.ok) return errorResult("unknown name \"" + r.name + "\"");
     writeKeyedBuckets(w, occludersFirst(bucketStrokes(out.strokes, weight, tone)));
   }
   return w.finish();
