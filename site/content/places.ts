@@ -7,6 +7,7 @@ import { inhabitantsOf, innerRealms } from './inner';
 import { residentsOf } from './residents';
 import { ghostShipDescription, ghostShipPlaceId, ghostShipVesselId } from './sea';
 import { celestialBodies } from './sky';
+import { palette } from './palette';
 
 export type PlaceWorld = 'inner' | 'space' | 'sea' | 'inner-space';
 
@@ -71,8 +72,8 @@ export interface Place {
   readonly drawing: PlaceDrawingRequest;
 }
 
-const light = { paper: '#F6F3EC', ink: '#111111' } as const;
-const dark = { paper: '#0B0A09', ink: '#E8E0CE' } as const;
+const light = { paper: palette.window, ink: palette.text } as const;
+const dark = { paper: palette.innerPaper, ink: palette.innerInk } as const;
 
 /** The planet moods that have a surface to land on. */
 export const placeMoods: readonly string[] = Object.freeze([

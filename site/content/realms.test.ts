@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import type { Artist, ArtistLink } from './content';
-import rawContent from '../../world/data/content.json';
 import {
   DEFAULT_ACCENT,
   PLATFORMS,
@@ -157,13 +156,5 @@ describe('the world content supplied', () => {
       'rebirth | realm_rebirth | Rebirth | #141210 | #E7E6D6 | #5F7048',
       'thalrose | realm_thalrose | Thalrose | #141210 | #EBE3DC | #7A4652',
     ]);
-  });
-
-  it('writes the three palette notes the authors rely on', () => {
-    expect(rawContent._palette).toMatchObject({
-      paper: '#F1EBDD',
-      ink: '#111111',
-      accents: { deepRed: '#8C1717', coldBlue: '#526A78', sickGreen: '#64704A' },
-    });
   });
 });

@@ -3,6 +3,7 @@
 import rawContent from '../../world/data/content.json';
 import environmentTable from '../../world/data/realm-environments.json';
 import { freezeDeep, loadContent, type Artist, type ArtistLink, type ContentArtifact, type Realm } from './content';
+import { palette } from './palette';
 
 export { ContentError, PLATFORMS, type Artist, type ArtistLink, type Realm } from './content';
 
@@ -23,7 +24,7 @@ export const LINK_ORDER = [
 ] as const;
 
 /** The accent used wherever no realm is current. */
-export const DEFAULT_ACCENT = '#8C1717';
+export const DEFAULT_ACCENT = palette.accent;
 
 export interface RealmEnvironment {
   slug: string;

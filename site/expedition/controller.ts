@@ -11,6 +11,7 @@ import { memoByIdentity } from '../lib/memo';
 import { valueStore } from '../lib/value';
 import type { Scroll } from './scroll';
 import type { Holdings, ScrollActions } from './store';
+import { palette } from '../content/palette';
 
 export const phases = [
   'tome', 'opening', 'world', 'entering', 'realm', 'threshold',
@@ -88,8 +89,8 @@ export interface Derived {
   readonly cursor: CursorChoice;
 }
 
-const ink = '#141210';
-const paleInk = '#F1EBDD';
+const ink = palette.ink;
+const paleInk = palette.paper;
 
 export function isDarkPhase(phase: Phase): boolean {
   return phase === 'tome' || phase === 'opening';
@@ -136,7 +137,7 @@ export function derive(state: ExpeditionState, granted: ReadonlySet<string>): De
     aboardGhostShip: aboardGhostShip(state),
     journalShown: !dark && state.phase !== 'ascent',
     promptShown: state.phase === 'world' && state.discoveryCard === null,
-    background: dark ? '#0A0908' : '#F1EBDD',
+    background: dark ? palette.tomeGround : palette.paper,
     cursor: chooseCursor(state),
   };
 }

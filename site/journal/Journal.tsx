@@ -15,11 +15,12 @@ import {
   hiddenName, journalModel, journalTexts, missingPiece,
   type ArtifactRow, type BroughtBlock, type JournalModel, type ModelOptions, type PairRow, type Performer,
 } from './journal-model';
+import { palette } from '../content/palette';
 import '../styles/scroll-journal.css';
 
-export const scrollInk = '#111111';
-export const scrollPaper = '#F1EBDD';
-const textInk = '#141210';
+export const scrollInk = palette.text;
+export const scrollPaper = palette.paper;
+const textInk = palette.ink;
 const panelId = 'sv-scroll-panel';
 
 export interface JournalViewProps extends JournalProps {

@@ -10,12 +10,13 @@ import { artifactDrawing, cardDrawings, type ArtifactDrawingRequest, type DrawnP
 import { memoByKey } from '../lib/memo';
 import { drawBucket } from '../plate/bucket';
 import { provided } from '../scenes/tome/provided';
+import { palette } from '../content/palette';
 import '../styles/journal.css';
 
-export const cardInk = '#141210';
-export const cardPaper = '#F4EFE2';
+export const cardInk = palette.ink;
+export const cardPaper = palette.card;
 /** Occluding strokes are painted in the page's paper, the colour the piece and whole cards lie on. */
-export const paper = '#F1EBDD';
+export const paper = palette.paper;
 
 /** The drawn parts of the cards. Each answer is a function of its record only, so it is kept once made. */
 export interface CardDrawings {

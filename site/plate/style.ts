@@ -1,4 +1,6 @@
 // The plate's paper, inks and drawing switches, shared by every drawing laid on the plate.
+import { palette } from '../content/palette';
+
 export interface PlateStyle {
   paper: string;
   ink: string;
@@ -16,9 +18,9 @@ export interface PlateStyle {
 }
 
 export const plateStyle: Readonly<PlateStyle> = Object.freeze({
-  paper: '#F1EBDD',
-  ink: '#141210',
-  accent: '#8C1717',
+  paper: palette.paper,
+  ink: palette.ink,
+  accent: palette.accent,
   graphite: '#6B6459',
   weight: 1,
   tone: 0.96,

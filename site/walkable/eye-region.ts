@@ -1,11 +1,12 @@
 // The eye cursor's region: which ground the pointer is over, shown as the colour of the eye's iris through
 // the root's `--sv-eye-accent` property.
+import { palette } from '../content/palette';
 import type { EyeRegion } from '../expedition/controller';
 
 export type { EyeRegion } from '../expedition/controller';
 
 const regionColours: Readonly<Record<Exclude<EyeRegion, 'realm'>, string>> = {
-  void: '#E8E0CE',
+  void: palette.innerInk,
   sea: '#3F5C6B',
   land: '#4A443C',
   finding: '#A8541C',

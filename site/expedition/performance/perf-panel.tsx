@@ -3,6 +3,7 @@ import type { ComponentChildren } from 'preact';
 import { useCallback, useEffect, useState } from 'preact/hooks';
 import { perf, perfSnapshot, type Activity, type PerfSnapshot } from './perf';
 import { readQualityTier, setQualityPin, tierSettings, tiers, type QualityTier, type Tier } from './quality';
+import { palette } from '../../content/palette';
 
 const monospace = 'ui-monospace,SFMono-Regular,Menlo,Consolas,Liberation Mono,monospace';
 const refreshMs = 500;
@@ -137,7 +138,7 @@ function Panel() {
         userSelect: 'none',
         border: '1px solid rgba(20, 18, 16, 0.25)',
         background: 'rgba(241, 235, 221, 0.95)',
-        color: '#141210',
+        color: palette.ink,
         fontFamily: monospace,
         fontSize: '10px',
         lineHeight: 1.7,

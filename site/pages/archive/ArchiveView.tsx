@@ -10,6 +10,7 @@ import {
 } from './holdings';
 import { useStitching, type Stitching } from './stitching';
 import { ScrollCopy } from './ScrollCopy';
+import { palette } from '../../content/palette';
 
 export interface ArchiveLists {
   readonly recorded: readonly Finding[];
@@ -81,12 +82,12 @@ function findingCard(finding: Finding, index: number, stitching: Stitching | nul
       <span class="sv-archive-hidden">{`Finding ${index + 1}`}</span>
       {stitch && (
         <svg class="sv-archive-stitch" viewBox="0 0 12 200" preserveAspectRatio="none" aria-hidden="true">
-          <path d={stitch} fill="none" stroke="#141210" stroke-width="1" stroke-opacity="0.3" />
+          <path d={stitch} fill="none" stroke={palette.ink} stroke-width="1" stroke-opacity="0.3" />
         </svg>
       )}
       <svg class="sv-archive-pin" viewBox="-8 -8 16 16" aria-hidden="true">
-        <circle r="4.4" fill="#8C1717" opacity="0.82" />
-        <circle cx="-1.2" cy="-1.2" r="1.6" fill="#F4EFE2" opacity="0.6" />
+        <circle r="4.4" fill={palette.accent} opacity="0.82" />
+        <circle cx="-1.2" cy="-1.2" r="1.6" fill={palette.card} opacity="0.6" />
       </svg>
       <p class="sv-archive-record">{recordNumber(finding.id)}</p>
       <h3 class="sv-archive-name">{finding.name}</h3>

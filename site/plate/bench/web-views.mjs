@@ -23,10 +23,12 @@
 //   WEBKIT_DISABLE_DMABUF_RENDERER=0 measures its default path instead.
 //   WEBKIT_LOG=FILE JSC_logGC=Basic: WebKitGTK's own garbage collections written to FILE.
 // Needs: apt packages webkit2gtk-driver, xvfb, chromium; playwright-core in site/node_modules.
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { serveOut } from '../../tests/support/serve-out.mjs';
 import { startServer } from '../../tests/e2e/harness.mjs';
 import { formatFigures, frameHelpers, measureRound, needDisplay, openSessions, option, printRows } from '../../tests/support/web-views.mjs';
+
+const palette = JSON.parse(readFileSync(new URL('../../../world/data/palette.json', import.meta.url), 'utf8'));
 
 const W = 1440;
 const H = 900;
@@ -152,7 +154,7 @@ const floorProbe = (boxStyle, pageStyle) => `(async () => {
 })();`;
 const boxFloor = floorProbe('position:fixed;left:0;top:0;width:40px;height:40px;background:#333;will-change:transform', '');
 const panFloor = floorProbe(`position:fixed;left:-${Math.round(0.12 * W) + 600}px;top:-${Math.round(0.12 * H)}px;width:${Math.round(1.24 * W)}px;height:${Math.round(1.24 * H)}px;will-change:transform`,
-  'margin:0;background:#f1ebdd');
+  `margin:0;background:${palette.paper}`);
 
 const walkZooms = option('--zooms', '1,3,8').split(',').map(Number);
 const openingBody = openingProbe.replaceAll('CSS', JSON.stringify(css));

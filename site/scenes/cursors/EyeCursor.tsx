@@ -6,6 +6,7 @@ import { countRender } from '../../expedition/performance/perf';
 import { useFrameLoop } from '../../walkable/frame-loop';
 import { eyeLashes, eyeLooks, gaze, gazeTransform, lidOffset, placeCentred, plainEye, pointTo, startFollow, stepEye } from './motion';
 import { listenPointer, useCursorDrawings, useFinePointer } from './pointer';
+import { palette } from '../../content/palette';
 import '../../styles/cursors.css';
 
 export interface EyeCursorProps {
@@ -15,7 +16,7 @@ export interface EyeCursorProps {
   accent?: string;
 }
 
-export function EyeCursor({ state = 'tracking', size = 40, ink = '#111111', accent = '#8C1717' }: EyeCursorProps) {
+export function EyeCursor({ state = 'tracking', size = 40, ink = palette.text, accent = palette.accent }: EyeCursorProps) {
   countRender('EyeCursor');
   const fine = useFinePointer();
   const shapes = useCursorDrawings()?.eye ?? plainEye;
@@ -79,7 +80,7 @@ export function EyeCursor({ state = 'tracking', size = 40, ink = '#111111', acce
           <path
             class="sv-eye-almond"
             d={shapes.almond}
-            fill="#F1EBDD"
+            fill={palette.paper}
             stroke={ink}
             stroke-linejoin="round"
             stroke-linecap="round"
@@ -97,10 +98,10 @@ export function EyeCursor({ state = 'tracking', size = 40, ink = '#111111', acce
                 stroke-opacity="0.92"
               />
               <circle class="sv-eye-pupil" r={look.pupil} style={{ r: `${look.pupil}px` }} fill={ink} />
-              <circle cx="-1.15" cy="-1.3" r="0.95" fill="#F1EBDD" fill-opacity="0.9" />
+              <circle cx="-1.15" cy="-1.3" r="0.95" fill={palette.paper} fill-opacity="0.9" />
             </g>
             <g class="sv-eye-lid" style={{ transform: `translateY(${lidOffset(look.lid)}px)` }}>
-              <rect x="-17" y="-20" width="34" height="20" fill="#F1EBDD" />
+              <rect x="-17" y="-20" width="34" height="20" fill={palette.paper} />
               <path d={shapes.lid} fill="none" stroke={ink} stroke-linecap="round" style={{ strokeWidth: look.outline }} class="sv-eye-lidline" />
             </g>
           </g>

@@ -4,6 +4,7 @@ import { countRender } from '../../expedition/performance/perf';
 import { useFrameLoop } from '../../walkable/frame-loop';
 import { placeAt, plainGhost, pointTo, startFollow, stepGhost } from './motion';
 import { listenPointer, useCursorDrawings, useFinePointer } from './pointer';
+import { palette } from '../../content/palette';
 import '../../styles/cursors.css';
 
 export interface GhostCursorProps {
@@ -11,7 +12,7 @@ export interface GhostCursorProps {
   accent?: string;
 }
 
-export function GhostCursor({ ink = '#141210', accent = '#8C1717' }: GhostCursorProps) {
+export function GhostCursor({ ink = palette.ink, accent = palette.accent }: GhostCursorProps) {
   countRender('GhostCursor');
   const fine = useFinePointer();
   const shapes = useCursorDrawings()?.ghost ?? plainGhost;
@@ -40,7 +41,7 @@ export function GhostCursor({ ink = '#141210', accent = '#8C1717' }: GhostCursor
     <div ref={layer} class={`sv-cursor sv-cursor-ghost${shown ? ' sv-cursor-shown' : ''}`} aria-hidden="true">
       <svg class="sv-ghost" width="44" height="40" viewBox="-16 -18 44 40">
         <g fill="none" stroke={ink} stroke-linecap="round" stroke-linejoin="round">
-          <path d={shapes.body} fill="#F6F3EC" fill-opacity="0.78" stroke-width="1.25" stroke-opacity="0.92" />
+          <path d={shapes.body} fill={palette.window} fill-opacity="0.78" stroke-width="1.25" stroke-opacity="0.92" />
           <path d={shapes.wisp} stroke-width="0.7" stroke-opacity="0.42" />
           <path d={shapes.upperLid} stroke-width="1.05" stroke-opacity="0.9" />
           <path d={shapes.lowerLid} stroke-width="1.05" stroke-opacity="0.9" />

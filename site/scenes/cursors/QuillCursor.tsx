@@ -4,6 +4,7 @@ import { countRender } from '../../expedition/performance/perf';
 import { placeAt } from './motion';
 import { plainQuill } from './motion';
 import { listenPointer, useCursorDrawings, useFinePointer } from './pointer';
+import { palette } from '../../content/palette';
 import '../../styles/cursors.css';
 
 export interface QuillCursorProps {
@@ -11,7 +12,7 @@ export interface QuillCursorProps {
   accent?: string;
 }
 
-export function QuillCursor({ ink = '#141210', accent = '#8C1717' }: QuillCursorProps) {
+export function QuillCursor({ ink = palette.ink, accent = palette.accent }: QuillCursorProps) {
   countRender('QuillCursor');
   const fine = useFinePointer();
   const shapes = useCursorDrawings()?.quill ?? plainQuill;

@@ -5,12 +5,13 @@ import { inhabitantsOf, innerRealmById, innerRealmOpen, innerRealms, nearestInha
 import type { IdCollection } from '../../content/artifacts';
 import { PLATE_HEIGHT, PLATE_WIDTH } from '../../content/sheets';
 import type { InnerLocationEntry } from '../../engine';
+import { palette } from '../../content/palette';
 
 export const MAP_W = PLATE_WIDTH;
 export const MAP_H = PLATE_HEIGHT;
 export const MAP_CENTRE: Readonly<Point> = Object.freeze({ x: MAP_W / 2, y: MAP_H / 2 });
-export const INNER_PAPER = '#0B0A09';
-export const INNER_INK = '#E8E0CE';
+export const INNER_PAPER = palette.innerPaper;
+export const INNER_INK = palette.innerInk;
 export const WALK_SPEED = 380;
 export const EDGE = 120;
 export const ARRIVED = 6;

@@ -6,11 +6,12 @@ import {
 } from '../../content/artifacts';
 import { charactersOf, remarkFor, type Character, type RemarkContext } from '../../content/characters';
 import { hashString } from '../../content/seeded';
+import { palette } from '../../content/palette';
 
 export const SCENE_W = 1600;
 export const SCENE_H = 900;
-export const INK = '#141210';
-export const PAPER = '#F1EBDD';
+export const INK = palette.ink;
+export const PAPER = palette.paper;
 
 export type Depth = Character['depth'];
 export const depths: readonly Depth[] = ['far', 'mid', 'near'];

@@ -1,5 +1,6 @@
 // The climb as a function of time alone: which stage it is and where the climber, the vessel and the
 // camera are. A slow frame that jumps a whole stage still lands on the right state.
+import { palette } from '../../content/palette';
 
 export type AscentStage =
   | 'ladder-triggered' | 'orienting' | 'climbing' | 'reached-top' | 'boarding' | 'launching' | 'space-arrival';
@@ -113,8 +114,8 @@ export const swallowedKeys: ReadonlySet<string> = new Set(['Escape', 'e', 'E', '
 
 /** Ink and paper of each variant. */
 export const ascentColours = Object.freeze({
-  light: Object.freeze({ paper: '#F6F3EC', ink: '#111111' }),
-  inner: Object.freeze({ paper: '#0B0A09', ink: '#E8E0CE' }),
+  light: Object.freeze({ paper: palette.window, ink: palette.text }),
+  inner: Object.freeze({ paper: palette.innerPaper, ink: palette.innerInk }),
 });
 
 /** Where the loop writes: each style text is handed over only when it changed. */

@@ -6,6 +6,7 @@ import { canTakeCollectible, fieldCollectibles, type Collectible } from '../../c
 import { celestialBodies, mooring, mooringRadius, silkyWay, type CelestialBody } from '../../content/sky';
 import { mayEnter, placeById } from '../../content/places';
 import { SKY_HEIGHT, SKY_WIDTH } from '../../content/sheets';
+import { palette } from '../../content/palette';
 
 export const SKY_W = SKY_WIDTH;
 export const SKY_H = SKY_HEIGHT;
@@ -24,8 +25,8 @@ export const HIGH_ZOOM = 9;
 
 /** Paper and ink of the light sky and of the inner sky. */
 export const skyColours = Object.freeze({
-  light: Object.freeze({ paper: '#F6F3EC', ink: '#111111' }),
-  inner: Object.freeze({ paper: '#0B0A09', ink: '#E8E0CE' }),
+  light: Object.freeze({ paper: palette.window, ink: palette.text }),
+  inner: Object.freeze({ paper: palette.innerPaper, ink: palette.innerInk }),
 });
 
 export const TAKE_REACH = 150;

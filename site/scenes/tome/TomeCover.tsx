@@ -4,8 +4,9 @@ import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { TomeDrawing } from '../../engine';
 import { provided } from './provided';
 import { BOARD_RADII, shadowImage, type BoxShadow } from './shadows';
+import { palette } from '../../content/palette';
 
-export const coverInk = '#C9B98F';
+export const coverInk = palette.coverInk;
 
 const tomeSource = provided<TomeDrawing>();
 /** The cover drawing, handed over by the page once the engine has made it. */

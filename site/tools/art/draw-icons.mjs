@@ -1,13 +1,14 @@
 // Draws the site icon (site/public/favi.png), the application icon (host/icons/icon.ico) and the installed
 // desktop icons at the standard sizes (host/icons/hicolor/).
 // Run: node site/tools/art/draw-icons.mjs   (the outputs are committed; rerun after changing the art)
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { createCanvas, strokePolyline, fillPolygon, clearPolygon, toBytes, encodePng, encodeIco } from './raster.mjs';
 // The world's generator as the golden fixtures were written from it, so the icons never change between runs.
 import { seededRandom as seeded } from '../../../engine/bench/yardstick.mjs';
 
 const repo = resolve(import.meta.dirname, '../../..');
+const palette = JSON.parse(readFileSync(resolve(repo, 'world/data/palette.json'), 'utf8'));
 
 function cubic(p0, p1, p2, p3, n) {
   const pts = [];
@@ -152,13 +153,13 @@ function tile(size) {
   for (const [cx, cy, a0] of corners) pts.push(...circle(cx, cy, r, 12, a0, Math.PI / 2));
   return pts;
 }
-tile.colour = '#F1EBDD';
-tile.eyeFill = '#F1EBDD';
+tile.colour = palette.paper;
+tile.eyeFill = palette.paper;
 
 function appIcon(size) {
   if (size === 16) return pixelEye();
   const canvas = createCanvas(size, size);
-  drawEye(canvas, size, { ink: '#141210', starInk: '#8C1717', starAlpha: 0.9, weight: size < 64 ? 0.045 : 0.022, seed: 0x1c0, background: tile });
+  drawEye(canvas, size, { ink: palette.ink, starInk: palette.accents.deepRed, starAlpha: 0.9, weight: size < 64 ? 0.045 : 0.022, seed: 0x1c0, background: tile });
   return toBytes(canvas);
 }
 
