@@ -1,3 +1,4 @@
+// @vitest-environment happy-dom
 import { describe, expect, it } from 'vitest';
 import * as plate from '../plate/walk';
 import * as inner from '../scenes/inner/model';
@@ -64,18 +65,24 @@ function shell(panHold: PanHold) {
 
 describe('the rules every view shares', () => {
   it.each([
-    // key, where focus is, the scene's?
-    ['arrowright', 'the body', null, true],
-    ['e', 'a button', 'button', true],
-    ['escape', 'a link', 'a[href]', true],
-    ['enter', 'a button', 'button', false],
-    [' ', 'a link', 'a[href]', false],
-    ['d', 'a text field', 'input', false],
-    ['d', 'an open card', '[role="dialog"]', false],
-    ['arrowdown', 'the open scroll', '[data-sv-holds-keys]', false],
-  ] as const)('%j with focus on %s: the scene\'s is %s', (key, _where, match, scenes) => {
-    const target = { closest: (q: string) => (match && q.split(', ').includes(match) ? {} : null) };
-    expect(keyIsNotTheScenes(key, match ? (target as unknown as EventTarget) : null)).toBe(!scenes);
+    // key, where focus is (the element marked "f", or the body), the scene's?
+    ['arrowright', 'the body', '', true],
+    ['e', 'a button', '<button id="f">x</button>', true],
+    ['escape', 'a link', '<a id="f" href="/x">x</a>', true],
+    ['enter', 'a button', '<button id="f">x</button>', false],
+    ['enter', 'a label inside a button', '<button><span id="f">x</span></button>', false],
+    [' ', 'a link', '<a id="f" href="/x">x</a>', false],
+    [' ', 'an anchor with no address', '<a id="f">x</a>', true],
+    ['d', 'a text field', '<input id="f">', false],
+    ['d', 'a checkbox', '<input id="f" type="checkbox">', true],
+    ['d', 'a text area', '<textarea id="f"></textarea>', false],
+    ['d', 'an editable block', '<div id="f" contenteditable="true"></div>', false],
+    ['d', 'an open card', '<div role="dialog"><button id="f">x</button></div>', false],
+    ['arrowdown', 'the open scroll', '<div data-sv-holds-keys><div id="f" tabindex="0"></div></div>', false],
+  ] as const)('%j with focus on %s: the scene\'s is %s', (key, _where, markup, scenes) => {
+    document.body.innerHTML = markup;
+    expect(keyIsNotTheScenes(key, document.getElementById('f') ?? document.body)).toBe(!scenes);
+    document.body.innerHTML = '';
   });
 
   it('a drag drops the walk target; a drag in a view that holds until the walk keeps the camera held', () => {

@@ -1,5 +1,5 @@
 // @vitest-environment happy-dom
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { frameStats, perfCounters, resetPerf } from '../expedition/performance/perf';
 import { startFrameLoop, type FrameClock, type FrameScheduler } from './frame-loop';
 import { makeGestures, type PointerGestures } from './gestures';
@@ -59,10 +59,12 @@ describe('frame loop', () => {
 });
 
 const measure: ViewMeasure = { view: { width: 800, height: 600 }, rect: { left: 100, top: 50 } };
-const pointer = (id: number, x: number, y: number, timeStamp = 0) =>
-  ({ pointerId: id, clientX: x + 100, clientY: y + 50, timeStamp, currentTarget: null }) as unknown as PointerEvent;
 
-function gestures(options = { pinch: true }) {
+/**
+ * A view's root in the page with the gesture handlers on it, as a view wires them, and pointer input as the
+ * browser delivers it: events at view coordinates (the root's rect at 100, 50), stamped with the clock's time.
+ */
+function gestures(options = { pinch: true }, markup = '') {
   const log: string[] = [];
   const g: PointerGestures = {
     press: (p) => log.push(`press ${p.x},${p.y}`),
@@ -73,19 +75,33 @@ function gestures(options = { pinch: true }) {
     pinch: (ratio, mid) => log.push(`pinch ${ratio} ${mid.x},${mid.y}`),
     hover: (p) => log.push(p ? `hover ${p.x},${p.y}` : 'left'),
   };
-  return { log, h: makeGestures(measure, { current: g }, { current: options }) };
+  const h = makeGestures(measure, { current: g }, { current: options });
+  const root = document.body.appendChild(document.createElement('div'));
+  root.innerHTML = markup;
+  const on: [string, (event: PointerEvent) => void][] = [
+    ['pointerdown', h.onPointerDown], ['pointermove', h.onPointerMove], ['pointerup', h.onPointerUp],
+    ['pointercancel', h.onPointerCancel], ['lostpointercapture', h.onLostPointerCapture],
+  ];
+  for (const [type, handler] of on) root.addEventListener(type, handler as EventListener);
+  onTestFinished(() => root.remove());
+  /** Sends `type` for pointer `id` at view point x, y, on `target` (the root unless given), at time `at` when given. */
+  const send = (type: string, id: number, x: number, y: number, { at, primary = false, target = root }: { at?: number; primary?: boolean; target?: Element } = {}) => {
+    if (at !== undefined) vi.advanceTimersByTime(at - performance.now());
+    target.dispatchEvent(new PointerEvent(type, { bubbles: true, pointerId: id, clientX: x + 100, clientY: y + 50, isPrimary: primary }));
+  };
+  return { log, root, send };
 }
 
 describe('pointer gestures', () => {
   it('takes a move of 6 px or less as a tap and a longer one as a pan', () => {
-    const { log, h } = gestures();
-    h.onPointerDown(pointer(1, 10, 10));
-    h.onPointerMove(pointer(1, 16, 10));
-    h.onPointerUp(pointer(1, 16, 10, 100));
-    h.onPointerDown(pointer(1, 10, 10, 1000));
-    h.onPointerMove(pointer(1, 17, 10));
-    h.onPointerMove(pointer(1, 30, 20));
-    h.onPointerUp(pointer(1, 30, 20, 1100));
+    const { log, send } = gestures();
+    send('pointerdown', 1, 10, 10);
+    send('pointermove', 1, 16, 10);
+    send('pointerup', 1, 16, 10, { at: 100 });
+    send('pointerdown', 1, 10, 10, { at: 1000 });
+    send('pointermove', 1, 17, 10);
+    send('pointermove', 1, 30, 20);
+    send('pointerup', 1, 30, 20, { at: 1100 });
     expect(log).toEqual([
       'press 10,10', 'hover 16,10', 'tap 16,10',
       'press 10,10', 'hover 17,10', 'panStart', 'pan 7,0', 'hover 30,20', 'pan 20,10',
@@ -93,52 +109,69 @@ describe('pointer gestures', () => {
   });
 
   it('acts on the second of two taps within 320 ms and 34 px, and never on a third', () => {
-    const { log, h } = gestures();
-    for (const [x, t] of [[10, 0], [40, 300], [40, 400]]) {
-      h.onPointerDown(pointer(1, x, 10, t));
-      h.onPointerUp(pointer(1, x, 10, t));
+    const { log, send } = gestures();
+    // The release is what counts: its time and place against the last single tap's.
+    for (const [x, at] of [[10, 0], [40, 300], [40, 400], [40, 1000], [40, 1321], [40, 1641], [40, 2000], [75, 2100]]) {
+      send('pointerdown', 1, x, 10, { at });
+      send('pointerup', 1, x, 10);
     }
-    expect(log.filter((l) => l.startsWith('tap'))).toEqual(['tap 10,10', 'tap 40,10 double', 'tap 40,10']);
+    expect(log.filter((l) => l.startsWith('tap'))).toEqual([
+      'tap 10,10', 'tap 40,10 double', 'tap 40,10', 'tap 40,10', 'tap 40,10', 'tap 40,10 double', 'tap 40,10', 'tap 75,10',
+    ]);
   });
 
   it('pinches by the ratio of distances about the midpoint, and neither finger of a pinch taps', () => {
-    const { log, h } = gestures();
-    h.onPointerDown(pointer(1, 0, 0));
-    h.onPointerDown(pointer(2, 100, 0));
-    h.onPointerMove(pointer(2, 200, 0));
-    h.onPointerUp(pointer(1, 0, 0));
-    h.onPointerUp(pointer(2, 200, 0));
+    const { log, send } = gestures();
+    send('pointerdown', 1, 0, 0);
+    send('pointerdown', 2, 100, 0);
+    send('pointermove', 2, 200, 0);
+    send('pointerup', 1, 0, 0);
+    send('pointerup', 2, 200, 0);
     expect(log).toEqual(['press 0,0', 'pinchStart', 'hover 200,0', 'pinch 2 100,0']);
   });
 
   it.each([
-    ['cancelled', (h: ReturnType<typeof gestures>['h']) => h.onPointerCancel(pointer(3, 5, 5))],
-    ['taken away', (h: ReturnType<typeof gestures>['h']) => h.onLostPointerCapture(pointer(3, 5, 5))],
+    ['cancelled', 'pointercancel'],
+    ['taken away', 'lostpointercapture'],
   ])('forgets a pointer the browser %s, without a tap', (_what, end) => {
-    const { log, h } = gestures();
-    h.onPointerDown(pointer(3, 5, 5));
-    end(h);
-    h.onPointerUp(pointer(3, 5, 5));
+    const { log, send } = gestures();
+    send('pointerdown', 3, 5, 5);
+    send(end, 3, 5, 5);
+    send('pointerup', 3, 5, 5);
     expect(log).toEqual(['press 5,5']);
   });
 
   it('starts afresh when a primary pointer comes after a release that never arrived', () => {
-    const { log, h } = gestures();
-    h.onPointerDown(pointer(1, 0, 0));
-    h.onPointerDown(pointer(2, 100, 0));
+    const { log, send } = gestures();
+    send('pointerdown', 1, 0, 0);
+    send('pointerdown', 2, 100, 0);
     // Both fingers lifted outside the window: no release. A new touch is a press, not a third finger.
-    h.onPointerDown({ ...pointer(7, 40, 40, 900), isPrimary: true } as PointerEvent);
-    h.onPointerUp({ ...pointer(7, 40, 40, 950), isPrimary: true } as PointerEvent);
+    send('pointerdown', 7, 40, 40, { at: 900, primary: true });
+    send('pointerup', 7, 40, 40, { at: 950, primary: true });
     expect(log).toEqual(['press 0,0', 'pinchStart', 'press 40,40', 'tap 40,40']);
   });
 
-  it('leaves a press on a control or panel inside the view to it', () => {
-    const { log, h } = gestures();
-    const root = { closest: () => null };
-    const link = { closest: (q: string) => (q.includes('a[href]') ? link : null) };
-    h.onPointerDown({ ...pointer(1, 5, 5), target: link, currentTarget: root } as unknown as PointerEvent);
-    h.onPointerUp({ ...pointer(1, 5, 5), target: link, currentTarget: root } as unknown as PointerEvent);
-    expect(log).toEqual([]);
+  it.each([
+    ['a link', '<a href="/x"><span id="t">label</span></a>', false],
+    ['a button', '<button type="button"><span id="t">go</span></button>', false],
+    ['a field', '<input id="t">', false],
+    ['a panel', '<div data-sv-panel><p id="t">text</p></div>', false],
+    ['a link without an address', '<a><span id="t">label</span></a>', true],
+    ['the ground', '<div><span id="t">ground</span></div>', true],
+  ])('leaves a press on %s inside the view to it: the view\'s is %s', (_what, markup, views) => {
+    const { log, root, send } = gestures({ pinch: true }, markup);
+    const target = root.querySelector('#t')!;
+    send('pointerdown', 1, 5, 5, { target });
+    send('pointerup', 1, 5, 5, { target });
+    expect(log).toEqual(views ? ['press 5,5', 'tap 5,5'] : []);
+  });
+
+  it('takes a press on its own root as its own, even when the root is itself marked as a control', () => {
+    const { log, root, send } = gestures();
+    root.setAttribute('role', 'button');
+    send('pointerdown', 1, 5, 5);
+    send('pointerup', 1, 5, 5);
+    expect(log).toEqual(['press 5,5', 'tap 5,5']);
   });
 });
 
