@@ -1,7 +1,8 @@
+// @vitest-environment happy-dom
 // The interior's rules: clicks and Escape, the bubble's line filling, the parallax loop (and its absence
 // under reduced motion), and pieces leaving the ground or a hand the moment they are held.
 import { isValidElement, type VNode } from 'preact';
-import { describe, expect, test, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, onTestFinished, test, vi } from 'vitest';
 import { pieceById } from '../../content/artifacts';
 import { characterById } from '../../content/characters';
 import type { DrawnPath } from '../../engine/drawings';
@@ -222,58 +223,79 @@ describe('reading order and overlapping targets', () => {
 });
 
 describe('the parallax loop', () => {
-  function fakeHost(reduced: boolean) {
-    const frames: ((t: number) => void)[] = [];
-    const listeners = new Set<(e: { clientX: number; clientY: number }) => void>();
-    const host: ParallaxHost = {
-      innerWidth: 1000,
-      innerHeight: 800,
-      matchMedia: (q) => ({ matches: reduced && q === '(prefers-reduced-motion: reduce)' }),
-      addEventListener: (_t, l) => listeners.add(l),
-      removeEventListener: (_t, l) => listeners.delete(l),
-      requestAnimationFrame: (cb) => frames.push(cb),
-      cancelAnimationFrame: vi.fn(),
-    };
+  // The page's own window, 1000 × 800, its frames moved by the fake clock; the five layers are elements in it.
+  const page = (window as unknown as { happyDOM: { setViewport(size: { width: number; height: number }): void; settings: { device: { prefersReducedMotion: string } } } }).happyDOM;
+  const host = window as unknown as ParallaxHost;
+  beforeEach(() => {
+    vi.useFakeTimers();
+    page.setViewport({ width: 1000, height: 800 });
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+    page.settings.device.prefersReducedMotion = 'no-preference';
+  });
+
+  function setup() {
     const meter = { recordFrame: vi.fn(), setActivity: vi.fn(), loopStarted: vi.fn(), loopStopped: vi.fn() };
-    return { host, meter, frames, listeners };
+    const layers = Array.from({ length: 5 }, () => document.body.appendChild(document.createElement('div')));
+    // Every style write shows as a change of the attribute, whether or not the text is new.
+    const watch = new MutationObserver(() => {});
+    for (const el of layers) watch.observe(el, { attributes: true, attributeFilter: ['style'] });
+    const writes = () => {
+      const counts = layers.map(() => 0);
+      for (const record of watch.takeRecords()) counts[layers.indexOf(record.target as HTMLDivElement)]++;
+      return counts;
+    };
+    const add = vi.spyOn(window, 'addEventListener');
+    const remove = vi.spyOn(window, 'removeEventListener');
+    const moveListeners = (spy: { mock: { calls: readonly unknown[][] } }) => spy.mock.calls.filter(([type]) => type === 'pointermove').map((call) => call[1]);
+    onTestFinished(() => {
+      add.mockRestore();
+      remove.mockRestore();
+      watch.disconnect();
+      for (const el of layers) el.remove();
+    });
+    const point = (x: number, y: number) => window.dispatchEvent(new PointerEvent('pointermove', { clientX: x, clientY: y }));
+    return { meter, layers, writes, point, added: () => moveListeners(add), removed: () => moveListeners(remove) };
   }
 
   test('reduced motion: no listener, no frame, no loop, and the layers are never written', () => {
-    const { host, meter, frames, listeners } = fakeHost(true);
-    const layer = { style: { transform: '' } };
-    const stop = startParallax(host, () => [layer, layer, layer, layer, layer], meter);
-    expect(frames).toHaveLength(0);
-    expect(listeners.size).toBe(0);
+    page.settings.device.prefersReducedMotion = 'reduce';
+    const { meter, layers, writes, point, added } = setup();
+    const stop = startParallax(host, () => layers, meter);
+    expect(vi.getTimerCount()).toBe(0);
+    expect(added()).toEqual([]);
     expect(meter.loopStarted).not.toHaveBeenCalled();
+    point(1000, 800);
+    vi.advanceTimersByTime(1000);
     stop();
-    expect(layer.style.transform).toBe('');
+    expect(writes()).toEqual([0, 0, 0, 0, 0]);
+    expect(layers.map((el) => el.style.transform)).toEqual(['', '', '', '', '']);
   });
 
   test('the layers ease toward the pointer by amplitude, then rest', () => {
-    const { host, meter, frames, listeners } = fakeHost(false);
-    const written: string[][] = [[], [], [], [], []];
-    const layers = written.map((w) => ({ style: { set transform(v: string) { w.push(v); }, get transform() { return w.at(-1) ?? ''; } } }));
+    const { meter, layers, writes, point, added, removed } = setup();
     const stop = startParallax(host, () => layers, meter);
     expect(meter.loopStarted).toHaveBeenCalledTimes(1);
-    for (const l of listeners) l({ clientX: 1000, clientY: 800 }); // target (0.5, 0.5)
-    let t = 0;
-    const run = (n: number) => { for (let i = 0; i < n; i++) frames[frames.length - 1]((t += 16)); };
-    run(1);
+    point(1000, 800); // target (0.5, 0.5)
+    vi.advanceTimersToNextFrame();
     // 0.06 · 0.5 = 0.03 of each amplitude, the vertical at 0.35 of it, in pixels: a 1000 × 800 window
     // letterboxes the scene at 0.625 pixels a unit.
-    expect(written.map((w) => w.at(-1))).toEqual([
+    expect(layers.map((el) => el.style.transform)).toEqual([
       'translate3d(-0.1px, 0px, 0)', 'translate3d(-0.3px, -0.1px, 0)', 'translate3d(-0.6px, -0.2px, 0)',
       'translate3d(-1px, -0.3px, 0)', 'translate3d(-1.6px, -0.6px, 0)',
     ]);
     expect(meter.setActivity).toHaveBeenLastCalledWith('pointer');
-    run(400);
+    vi.advanceTimersByTime(400 * 16);
     expect(meter.setActivity).toHaveBeenLastCalledWith('idle');
-    const count = written[4].length;
-    run(5);
-    expect(written[4]).toHaveLength(count);
+    writes();
+    vi.advanceTimersByTime(5 * 16);
+    expect(writes()).toEqual([0, 0, 0, 0, 0]);
     expect(meter.recordFrame).toHaveBeenCalledWith(16);
     stop();
-    expect(listeners.size).toBe(0);
+    expect(vi.getTimerCount()).toBe(0);
+    expect(added()).toHaveLength(1);
+    expect(removed()).toEqual(added());
     expect(meter.loopStopped).toHaveBeenCalledTimes(1);
   });
 });
