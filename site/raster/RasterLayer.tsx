@@ -4,7 +4,7 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { Colours, RasterBucket } from './draw';
 import { rasterClient, rasterKnown, rasterSupported } from './raster-client';
-import { RasterView, type Bounds } from './raster-view';
+import { RasterView, type Bounds, type RasterStats, type RasterViewOptions } from './raster-view';
 
 const HOST_STYLE = 'position:absolute;left:0;top:0;right:0;bottom:0;overflow:hidden;pointer-events:none';
 
@@ -57,10 +57,38 @@ export interface RasterLayerProps {
   /** Where the layer's element goes: before this element, under the same parent. */
   before: () => Element | null;
   onView: (view: RasterView | null) => void;
+  /** The layer element's style, when it is not to fill its parent (clipped) as a walkable view's does. */
+  hostStyle?: string;
+  /** Which view this is, in the statistics (`__svRaster().views`). */
+  name?: string;
+  /** The view's own choices: tiles at the exact scale, no overview, a call once covered. */
+  options?: Pick<RasterViewOptions, 'quantum' | 'overview' | 'onCovered' | 'settleMs'>;
+}
+
+// Every raster view on the page, for the benchmarks and the performance console: the bitmaps held, their
+// budget and the worker's time, summed, and each view's own beside them.
+const live = new Map<RasterView, string>();
+function publish() {
+  const page = globalThis as { __svRaster?: () => object };
+  if (live.size === 0) {
+    delete page.__svRaster;
+    return;
+  }
+  page.__svRaster = () => {
+    const sum: RasterStats & { views: Record<string, RasterStats> } = {
+      tiles: 0, bytes: 0, budgetBytes: 0, overviewBytes: 0, inFlight: 0, answered: 0, rasterMs: 0, standInFrames: 0, blankFrames: 0,
+      views: {},
+    };
+    for (const [v, name] of live) {
+      for (const k of Object.keys(v.stats) as (keyof RasterStats)[]) sum[k] += v.stats[k];
+      sum.views[name] = { ...v.stats };
+    }
+    return sum;
+  };
 }
 
 /** Renders nothing itself (a marker); the bitmaps live in a sibling element of `before`. */
-export function RasterLayer({ lists, colours, bounds, before, onView }: RasterLayerProps) {
+export function RasterLayer({ lists, colours, bounds, before, onView, hostStyle, name = 'plate', options }: RasterLayerProps) {
   const view = useRef<RasterView | null>(null);
   useLayoutEffect(() => {
     const client = rasterClient();
@@ -68,22 +96,25 @@ export function RasterLayer({ lists, colours, bounds, before, onView }: RasterLa
     if (!client || !anchor?.parentElement) return;
     const host = anchor.ownerDocument.createElement('div');
     host.className = 'sv-raster';
-    host.style.cssText = HOST_STYLE;
+    host.style.cssText = hostStyle ?? HOST_STYLE;
+    if (name !== 'plate') host.setAttribute('data-raster', name);
     anchor.parentElement.insertBefore(host, anchor);
-    const v = new RasterView(client, { bounds, colours, dpr: Math.min(2, globalThis.devicePixelRatio || 1), host, compose: composeWanted() });
+    const v = new RasterView(client, {
+      bounds, colours, dpr: Math.min(2, globalThis.devicePixelRatio || 1), host, compose: composeWanted(), ...options,
+    });
     view.current = v;
     onView(v);
-    // For the benchmarks and the performance console: the bitmaps held, their budget and the worker's time.
-    const page = globalThis as { __svRaster?: () => object };
-    page.__svRaster = () => ({ ...v.stats });
+    live.set(v, name);
+    publish();
     return () => {
-      if (page.__svRaster) delete page.__svRaster;
+      live.delete(v);
+      publish();
       onView(null);
       v.destroy();
       host.remove();
       view.current = null;
     };
-  }, [colours.ink, colours.paper, bounds.x, bounds.y, bounds.w, bounds.h]);
+  }, [colours.ink, colours.paper, bounds.x, bounds.y, bounds.w, bounds.h, hostStyle]);
   useLayoutEffect(() => {
     view.current?.setLists(lists);
   });

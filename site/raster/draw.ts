@@ -14,6 +14,38 @@ export interface RasterBucket {
   colour?: string;
 }
 
+/**
+ * A list drawn by SVG in its own order (an occluder covering only what came before it) as the lists the
+ * raster path draws: runs of occluders then ink, each run drawn after the one before, so that occluders go
+ * first within each run and the picture is the same. Occluders take the paper, as the SVG elements do,
+ * and other colours are kept only when asked (`colours: false` draws everything in the ink). The answer is
+ * kept per list, so the runs keep their identity while the list does.
+ */
+export function svgOrderRuns(list: readonly RasterBucket[], colours = true): readonly (readonly RasterBucket[])[] {
+  const memo = colours ? runsKept : runsInk;
+  let got = memo.get(list);
+  if (got) return got;
+  const runs: RasterBucket[][] = [];
+  let run: RasterBucket[] | null = null;
+  let inked = false;
+  for (const b of list) {
+    if (!run || (b.occlude && inked)) {
+      run = [];
+      runs.push(run);
+      inked = false;
+    }
+    if (!b.occlude) inked = true;
+    const plain: RasterBucket = { d: b.d, w: b.w, o: b.o, fill: b.fill, occlude: b.occlude };
+    if (colours && !b.occlude && b.colour) plain.colour = b.colour;
+    run.push(plain);
+  }
+  got = runs;
+  memo.set(list, got);
+  return got;
+}
+const runsKept = new WeakMap<readonly RasterBucket[], readonly (readonly RasterBucket[])[]>();
+const runsInk = new WeakMap<readonly RasterBucket[], readonly (readonly RasterBucket[])[]>();
+
 export interface Extent {
   x0: number;
   y0: number;

@@ -11,5 +11,6 @@ export type RasterRequest =
 
 export type RasterReply =
   | { kind: 'probe'; offscreen: boolean }
-  | { kind: 'tile'; req: number; bitmap: ImageBitmap; drawn: number; ms: number }
+  /** No bitmap when nothing of the drawing reached the tile: the page shows nothing there. */
+  | { kind: 'tile'; req: number; bitmap: ImageBitmap | null; drawn: number; ms: number }
   | { kind: 'failed'; req: number; error: string };

@@ -4,7 +4,8 @@ import type { Colours, RasterBucket, TileSpec } from './draw';
 import type { RasterReply, RasterRequest } from './protocol';
 
 export interface TileAnswer {
-  bitmap: ImageBitmap;
+  /** Null for a tile nothing of the drawing reached. */
+  bitmap: ImageBitmap | null;
   drawn: number;
   ms: number;
 }
@@ -53,7 +54,7 @@ export class RasterClient implements RasterChannel {
     }
     const done = this.waiting.get(m.req);
     if (!done) {
-      if (m.kind === 'tile') m.bitmap.close();
+      if (m.kind === 'tile') m.bitmap?.close();
       return;
     }
     this.waiting.delete(m.req);

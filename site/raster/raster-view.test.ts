@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Colours, RasterBucket, TileSpec } from './draw';
-import { pathExtent } from './draw';
+import { pathExtent, svgOrderRuns } from './draw';
 import type { RasterChannel, TileAnswer } from './raster-client';
 import { zoomQuantum } from '../walkable/surface';
 import { BUDGET_VIEWS, RasterView, TILE, type RasterEntry } from './raster-view';
@@ -155,6 +155,83 @@ describe('RasterView', () => {
     v.setLists([LIST, other]);
     v.destroy();
     expect(ch.sources.size).toBe(0);
+  });
+});
+
+describe('RasterView for a drawing shown whole at one scale', () => {
+  // A realm layer: the scene box and its sway margin, drawn at the window's own scale, no overview.
+  const box = { x: -40, y: -40, w: 1680, h: 980 };
+  const at = (scale: number) => ({ t: { tx: 40 * scale, ty: 40 * scale, scale }, view: { width: 1680 * scale, height: 980 * scale } });
+  const whole = (ch: RasterChannel) => new RasterView(ch, { bounds: box, colours, settleMs: 0, quantum: (s) => s, overview: false });
+
+  it('draws its tiles at the exact scale, shows nothing where nothing reached, and is covered once they come', () => {
+    const ch = new HeldChannel();
+    let told = 0;
+    const v = new RasterView(ch, { bounds: box, colours, settleMs: 0, quantum: (s) => s, overview: false, onCovered: () => told++ });
+    v.setLists([LIST]);
+    const { t, view: size } = at(0.9);
+    v.place(t, size);
+    expect(ch.pending.size).toBeGreaterThan(0);
+    expect([...ch.pending.values()].every((p) => p.tile.scale === 0.9)).toBe(true);
+    expect(v.covered).toBe(false);
+    // Half the tiles come back empty: held as drawn, with no bitmap and no bytes.
+    let n = 0;
+    while (ch.pending.size) {
+      const [req, p] = ch.pending.entries().next().value!;
+      ch.pending.delete(req);
+      p.done(n++ % 2 ? { bitmap: null, drawn: 0, ms: 0 } : { bitmap: { width: p.tile.width, height: p.tile.height, close() {} } as ImageBitmap, drawn: 1, ms: 1 });
+      v.place(t, size);
+    }
+    expect(v.covered).toBe(true);
+    expect(told).toBe(1);
+    const drawn = v.shown.filter((e) => !e.empty).length;
+    expect(v.stats.tiles).toBe(drawn);
+    expect(v.stats.bytes).toBe(drawn * TILE * TILE * 4);
+    expect(v.stats.overviewBytes).toBe(0);
+  });
+
+  it('on a new window size keeps the old scale on screen, scaled, until the new tiles have come: never blank', () => {
+    const ch = new HeldChannel();
+    const v = whole(ch);
+    v.setLists([LIST]);
+    const a = at(0.9);
+    v.place(a.t, a.view);
+    for (let i = 0; i < 50 && ch.pending.size; i++) {
+      ch.answerAll();
+      v.place(a.t, a.view);
+    }
+    expect(v.covered).toBe(true);
+    const blank = v.stats.blankFrames;
+    const b = at(1.15);
+    for (let i = 0; i < 150; i++) {
+      v.place(b.t, b.view);
+      expect(v.covered).toBe(true);
+      ch.answerOne();
+    }
+    expect(new Set(v.shown.map((e) => e.k))).toEqual(new Set([1.15]));
+    expect(v.stats.blankFrames).toBe(blank);
+    // Within three layer-sized buffers whatever the sizes it has been.
+    expect(v.stats.bytes).toBeLessThanOrEqual(v.stats.budgetBytes);
+  });
+});
+
+describe('svgOrderRuns', () => {
+  const ink = (d: string, colour?: string): RasterBucket => ({ d, w: 1, o: 1, fill: false, occlude: false, ...(colour ? { colour } : {}) });
+  const paper = (d: string, colour?: string): RasterBucket => ({ d, w: 0, o: 1, fill: true, occlude: true, ...(colour ? { colour } : {}) });
+  it.each([
+    ['occluders first already: one run', [paper('a'), ink('b'), ink('c')], [['a', 'b', 'c']]],
+    ['an occluder over ink drawn before it starts a run', [ink('a'), paper('b'), ink('c')], [['a'], ['b', 'c']]],
+    ['occluders in a row stay together', [ink('a'), paper('b'), paper('c'), ink('d'), paper('e')], [['a'], ['b', 'c', 'd'], ['e']]],
+    ['nothing', [], []],
+  ])('%s', (_what, list, runs) => {
+    expect(svgOrderRuns(list).map((r) => r.map((b) => b.d))).toEqual(runs);
+  });
+  it('gives occluders the paper always, and other colours only when asked; the same runs for the same list', () => {
+    const list = [ink('a', '#a00'), paper('b', '#0a0')];
+    const kept = svgOrderRuns(list);
+    expect(kept.flat().map((b) => b.colour)).toEqual(['#a00', undefined]);
+    expect(svgOrderRuns(list, false).flat().map((b) => b.colour)).toEqual([undefined, undefined]);
+    expect(svgOrderRuns(list)).toBe(kept);
   });
 });
 

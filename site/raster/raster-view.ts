@@ -36,6 +36,8 @@ export interface RasterEntry {
   req: number | null;
   bitmap: ImageBitmap | null;
   ready: boolean;
+  /** Drawn, and nothing of the drawing reached it: it shows nothing and holds no bitmap. */
+  empty: boolean;
   used: number;
   el: HTMLCanvasElement | null;
   shown: boolean;
@@ -79,6 +81,19 @@ export interface RasterViewOptions {
    * go stale in the worker and take its time from the quantum the zoom stops at.
    */
   settleMs?: number;
+  /**
+   * The scale tiles are drawn at for a camera scale (the zoom quantum by default, so that a zoom reuses its
+   * tiles). A view whose scale changes only with the window's size gives the scale itself, and its tiles
+   * are drawn for it exactly, never scaled on screen once they have come.
+   */
+  quantum?: (scale: number) => number;
+  /**
+   * Whether a bitmap of the whole drawing is kept beneath the tiles (default true), so that a camera far
+   * from every drawn tile is never blank. A view that shows its whole drawing at one scale has no use for it.
+   */
+  overview?: boolean;
+  /** Called once, at the first frame wholly covered by drawn tiles (a view may hide its SVG stand-in then). */
+  onCovered?: () => void;
 }
 
 const overlap = (e: { x0: number; y0: number; x1: number; y1: number }, x0: number, y0: number, x1: number, y1: number) =>
@@ -112,6 +127,7 @@ export class RasterView {
   covered = false;
   private last: { t: Transform; view: ViewSize } | null = null;
   private quantumK = 0;
+  private toldCovered = false;
   private quantumSince = 0;
 
   constructor(private channel: RasterChannel, private options: RasterViewOptions) {
@@ -154,7 +170,7 @@ export class RasterView {
       return;
     }
     const b = this.options.bounds;
-    const q = zoomQuantum(s);
+    const q = (this.options.quantum ?? zoomQuantum)(s);
     const k = q * this.dpr;
     const side = TILE / k;
     const vx0 = Math.max(b.x, -t.tx / s);
@@ -183,7 +199,7 @@ export class RasterView {
         if (!e) {
           e = {
             key, gen: this.gen, k, col: c, row: r, x0, y0, x1: x0 + side, y1: y0 + side, pixels: TILE * TILE,
-            req: null, bitmap: null, ready: false, used: frame, el: null, shown: false,
+            req: null, bitmap: null, ready: false, empty: false, used: frame, el: null, shown: false,
           };
           this.entries.set(key, e);
         }
@@ -223,7 +239,7 @@ export class RasterView {
     }
 
     this.stats.inFlight = inFlight;
-    this.askOverview(view, missing.length === 0 && inFlight === 0);
+    if (this.options.overview !== false) this.askOverview(view, missing.length === 0 && inFlight === 0);
 
     // Stand-ins for the tiles not drawn yet: drawn tiles of another quantum or older lists over the same
     // places, the nearest quantum on top, and the overview beneath them all.
@@ -241,11 +257,15 @@ export class RasterView {
       const ov = this.overview;
       const under = ov ? [ov] : [];
       shown = [...under, ...stand, ...current];
-      covered = ov !== null || missing.every((mm) => coveredBy(mm, stand));
+      covered = ov !== null || missing.every((mm) => coveredBy(mm, stand, b));
       this.stats.standInFrames++;
     }
     if (!covered && this.stats.answered > 0) this.stats.blankFrames++;
     this.covered = covered;
+    if (covered && missing.length === 0 && this.options.onCovered && !this.toldCovered) {
+      this.toldCovered = true;
+      this.options.onCovered();
+    }
     this.evict(wanted, new Set(shown));
     this.show(shown, t, view);
   }
@@ -264,13 +284,13 @@ export class RasterView {
     const height = Math.max(1, Math.ceil(b.h * k));
     const e: RasterEntry = {
       key: `overview:${this.gen}`, gen: this.gen, k, col: 0, row: 0, x0: b.x, y0: b.y, x1: b.x + b.w, y1: b.y + b.h,
-      pixels: width * height, req: null, bitmap: null, ready: false, used: this.frameNo, el: null, shown: false,
+      pixels: width * height, req: null, bitmap: null, ready: false, empty: false, used: this.frameNo, el: null, shown: false,
     };
     this.overviewNext = e;
     // Behind every tile: it stands in only where nothing nearer is drawn.
     e.req = this.channel.tile(this.sources, { x: b.x, y: b.y, width, height, scale: k }, this.options.colours, 2e6, (a) => {
       if (this.overviewNext !== e || !a) {
-        a?.bitmap.close();
+        a?.bitmap?.close();
         if (this.overviewNext === e) this.overviewNext = null;
         return;
       }
@@ -278,7 +298,7 @@ export class RasterView {
       const old = this.overview;
       this.adopt(e, a);
       this.overview = e;
-      this.stats.overviewBytes = e.pixels * 4;
+      this.stats.overviewBytes = e.empty ? 0 : e.pixels * 4;
       if (old) this.drop(old);
       this.again();
     });
@@ -286,7 +306,7 @@ export class RasterView {
 
   private arrive(e: RasterEntry, a: TileAnswer | null) {
     if (this.entries.get(e.key) !== e) {
-      a?.bitmap.close();
+      a?.bitmap?.close();
       return;
     }
     if (!a) {
@@ -295,8 +315,10 @@ export class RasterView {
       return;
     }
     this.adopt(e, a);
-    this.stats.tiles++;
-    this.stats.bytes += e.pixels * 4;
+    if (!e.empty) {
+      this.stats.tiles++;
+      this.stats.bytes += e.pixels * 4;
+    }
     this.again();
   }
 
@@ -321,6 +343,7 @@ export class RasterView {
     e.req = null;
     e.ready = true;
     e.bitmap = a.bitmap;
+    e.empty = a.bitmap === null;
     this.stats.answered++;
     this.stats.rasterMs += a.ms;
   }
@@ -337,7 +360,7 @@ export class RasterView {
 
   private forget(e: RasterEntry) {
     this.entries.delete(e.key);
-    if (e.ready) {
+    if (e.ready && !e.empty) {
       this.stats.tiles--;
       this.stats.bytes -= e.pixels * 4;
     }
@@ -370,6 +393,7 @@ export class RasterView {
     }
     const order: string[] = [];
     for (const e of shown) {
+      if (e.empty) continue;
       const g = e === this.overview ? `o${e.gen}` : `${e.gen}:${e.k}`;
       if (order[order.length - 1] !== g) order.push(g);
       let group = this.groups.get(g);
@@ -479,10 +503,12 @@ function sameEntries(a: readonly RasterEntry[], b: readonly RasterEntry[]): bool
   return true;
 }
 
-function coveredBy(m: RasterEntry, stand: readonly RasterEntry[]): boolean {
+function coveredBy(m: RasterEntry, stand: readonly RasterEntry[], b: Bounds): boolean {
   // A stand-in covers a missing tile when one drawn tile holds it whole; tiles of one quantum meet at
-  // their edges, so a run of them is checked corner by corner.
-  const corners = [[m.x0, m.y0], [m.x1 - 1e-6, m.y0], [m.x0, m.y1 - 1e-6], [m.x1 - 1e-6, m.y1 - 1e-6], [(m.x0 + m.x1) / 2, (m.y0 + m.y1) / 2]];
+  // their edges, so a run of them is checked corner by corner. Past the drawing's edge there is nothing
+  // to cover: a tile of another quantum may end short of a new one there.
+  const x0 = Math.max(m.x0, b.x), y0 = Math.max(m.y0, b.y), x1 = Math.min(m.x1, b.x + b.w), y1 = Math.min(m.y1, b.y + b.h);
+  const corners = [[x0, y0], [x1 - 1e-6, y0], [x0, y1 - 1e-6], [x1 - 1e-6, y1 - 1e-6], [(x0 + x1) / 2, (y0 + y1) / 2]];
   return corners.every(([x, y]) => stand.some((e) => e.x0 <= x && e.x1 > x && e.y0 <= y && e.y1 > y));
 }
 

@@ -44,8 +44,12 @@ function pump() {
     const ctx = canvas.getContext('2d')!;
     const lists = job.sources.map((id) => sources.get(id) ?? []);
     const drawn = drawTile(ctx, lists, job.tile, job.colours);
-    const bitmap = canvas.transferToImageBitmap();
-    post({ kind: 'tile', req: job.req, bitmap, drawn, ms: performance.now() - started }, [bitmap]);
+    if (drawn === 0) {
+      post({ kind: 'tile', req: job.req, bitmap: null, drawn, ms: performance.now() - started });
+    } else {
+      const bitmap = canvas.transferToImageBitmap();
+      post({ kind: 'tile', req: job.req, bitmap, drawn, ms: performance.now() - started }, [bitmap]);
+    }
   } catch (error) {
     post({ kind: 'failed', req: job.req, error: String(error) });
   }

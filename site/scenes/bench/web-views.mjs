@@ -9,6 +9,8 @@
 //   node site/scenes/bench/web-views.mjs [--rounds N] [--tier high|medium|low] [--engines webkit,chromium]
 //                                        [--views tome,realm,inner,place,space] [--realm SLUG] [--inner ID] [--place ID]
 //     --css TEXT: an experiment; style rules added once the scene is drawn (what costs a frame?).
+//     --variants A,B: each view opened once per variant in every round, alternated, with the variant's
+//     address parameters added (for example raster=0,raster=1: the SVG path against the raster path).
 //     --realm, --inner, --place: which realm, Inner Lands location and place (crystal-caves,
 //     inner-crystal-caves and lunar-lands unless given).
 //   Runs itself under xvfb-run when there is no display. OSTMERE_HOST may name another host executable.
@@ -29,6 +31,9 @@ const realm = option('--realm', 'crystal-caves');
 const inner = option('--inner', 'inner-crystal-caves');
 const place = option('--place', 'lunar-lands');
 const css = option('--css', '');
+const variants = option('--variants', '').split(',').filter(Boolean);
+// Each run of a view: its name and the address parameters added, one per variant (or the view as it is).
+const runs = only.flatMap((name) => (variants.length ? variants.map((q) => ({ name, q, id: `${name} ${q}` })) : [{ name, q: '', id: name }]));
 
 const data = (name) => JSON.parse(readFileSync(resolve(import.meta.dirname, '../../../world/data', name), 'utf8'));
 // Every piece held: every inner location and place is open, and nothing waits on the player's progress.
@@ -83,7 +88,8 @@ const probe = (view) => `(async () => {
   await sleep(1500);
   const stop = recorder();
   await (${view.move})();
-  done(JSON.stringify({ drawnAt, moving: figures(stop()) }));
+  const raster = window.__svRaster ? window.__svRaster() : null;
+  done(JSON.stringify({ drawnAt, moving: figures(stop()), raster }));
 })();`;
 
 const server = await startServer();
@@ -94,13 +100,24 @@ try {
   for (let round = 1; round <= rounds; round++) {
     const results = await measureRound(round, engines, sessions, async (session) => {
       const res = {};
-      for (const name of only) res[name] = await session.run(`${server.url}${views[name].address}`, probe(views[name]), { storage });
+      for (const { name, q, id } of runs) {
+        const address = views[name].address ? `${views[name].address}${q ? `&${q}` : ''}` : q ? `?${q}` : '';
+        res[id] = await session.run(`${server.url}${address}`, probe(views[name]), { storage });
+      }
       return res;
-    }, (res) => only.map((name) => res[name].moving));
-    printRows(only.map((name) => [views[name].label, (r) => r[name]?.moving]), results, engines);
+    }, (res) => runs.map(({ id }) => res[id].moving));
+    printRows(runs.map(({ name, q, id }) => [`${views[name].label}${q ? ` [${q}]` : ''}`, (r) => r[id]?.moving]), results, engines);
+    // Where a run drew by the raster path: the bitmaps held at its end against their budget.
+    const mib = (n) => (n / 2 ** 20).toFixed(1);
+    for (const { id } of runs) {
+      for (const e of engines) {
+        const r = results[e][id]?.raster;
+        if (r) console.log(`  bitmaps, ${id}, ${e}: ${r.tiles} tiles, ${mib(r.bytes)} MiB (budget ${mib(r.budgetBytes)} MiB) + overview ${mib(r.overviewBytes)} MiB; ${r.answered} drawn in ${Math.round(r.rasterMs)} ms of the worker`);
+      }
+    }
     console.log('  page start → the scene drawn (ms)');
     for (const e of engines) {
-      console.log(`    ${e.padEnd(9)} ${only.map((name) => `${name} ${results[e][name].error ?? results[e][name].drawnAt}`).join('  ')}`);
+      console.log(`    ${e.padEnd(9)} ${runs.map(({ id }) => `${id} ${results[e][id].error ?? results[e][id].drawnAt}`).join('  ')}`);
     }
     if (process.env.BENCH_JSON) console.log(JSON.stringify(results));
   }

@@ -18,6 +18,9 @@ import { useTouchScreen } from '../../walkable/touch';
 import { newFollowFrame, stepFollow, useWalkableView, walkState, type FollowRules } from '../../walkable/view';
 import { facingOf } from '../../walkable/walker';
 import { setEyeRegion } from '../../walkable/eye-region';
+import { svgOrderRuns, type RasterBucket } from '../../raster/draw';
+import { askRasterEarly, RasterLayer, rasterWanted, useRasterPath } from '../../raster/RasterLayer';
+import type { RasterView } from '../../raster/raster-view';
 import { innerLands, innerLayer, readyInnerLands, readyInnerLayer } from './inner-client';
 import type { InnerLandsDrawing, InnerLayerDrawing } from './drawing';
 import {
@@ -31,6 +34,29 @@ export const HINT_KEYS = 'w a s d to walk · scroll to zoom · e at a place · e
 export const HINT_TOUCH = 'tap to walk · pinch to zoom · tap the mark at a place';
 export const NOT_FINISHED = 'the figure is not finished';
 const WANDERER_HEIGHT = 30;
+
+/**
+ * Whether the map's pen work is drawn as bitmaps by the raster worker (where the web view can) rather than
+ * as SVG paths, when the page does not say (`?raster=1`, or "ostmere.raster" stored as "1" or "0"); the
+ * lettering stays SVG either way.
+ */
+export const INNER_RASTER_BY_DEFAULT = false;
+askRasterEarly(typeof window !== 'undefined' && rasterWanted(INNER_RASTER_BY_DEFAULT));
+const INNER_COLOURS = Object.freeze({ ink: INNER_INK, paper: INNER_PAPER });
+const INNER_RASTER_BOUNDS = Object.freeze({ x: 0, y: 0, w: MAP_W, h: MAP_H });
+
+/** The lists the bitmaps are drawn from, bottom first, in the SVG's order; every stroke in the ink. */
+export function innerRasterLists(lands: InnerLandsDrawing | undefined, scenery: InnerLayerDrawing | undefined,
+  rings: InnerLayerDrawing | undefined): readonly (readonly RasterBucket[])[] {
+  const lists: (readonly RasterBucket[])[] = [];
+  const add = (paths: readonly DrawnPath[] | undefined) => { if (paths?.length) lists.push(...svgOrderRuns(paths, false)); };
+  add(lands?.far);
+  add(lands?.ladder);
+  add(scenery?.paths);
+  add(rings?.paths);
+  add(lands?.title);
+  return lists;
+}
 
 export interface InnerMapProps {
   /** The store's granted set, with the wormhole's destination added by the controller. */
@@ -64,11 +90,11 @@ function Paths({ paths }: { paths: readonly DrawnPath[] }) {
 }
 
 /** The title block over the map's top: two broken rules, three lines of type and a small ring. */
-function Title({ lands }: { lands: InnerLandsDrawing }) {
+function Title({ lands, rastered }: { lands: InnerLandsDrawing; rastered: boolean }) {
   const cx = MAP_W / 2;
   return (
     <g class="sv-inner-title" pointer-events="none">
-      <Paths paths={lands.title} />
+      {rastered ? null : <Paths paths={lands.title} />}
       <text x={cx} y={300} class="sv-inner-title-main" fill={INNER_INK} fill-opacity={0.92}>THE INNER LANDS</text>
       <text x={cx} y={404} class="sv-inner-title-sub" fill={INNER_INK} fill-opacity={0.5}>Not Surveyed</text>
       <text x={cx} y={454} class="sv-inner-title-plate" fill={INNER_INK} fill-opacity={0.3}>NO PLATE NUMBER</text>
@@ -159,6 +185,8 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
     return () => { live = false; };
   }, [granted, visited]);
   v.ready = !!(lands && scenery);
+  const rastered = useRasterPath(rasterWanted(INNER_RASTER_BY_DEFAULT));
+  const raster = useRef<RasterView | null>(null);
 
   const act = () => {
     const p = latest.current;
@@ -185,7 +213,7 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
     keys: { escape: () => latest.current.onLeave() },
     // The surface follows the view's size without a render; only its view box and transform change after.
     onResize: ({ view }) => { if (surface.current) Object.assign(surface.current.style, surfaceStyle(view)); },
-    deps: [lands, scenery, rings],
+    deps: [lands, scenery, rings, rastered],
     frame: ({ now, dt, stop }, measure) => {
       const p = latest.current;
       const view = measure.view;
@@ -209,6 +237,8 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
       v.t.tx = v.tx;
       v.t.ty = v.ty;
       v.t.scale = s;
+      // The raster path's bitmaps: each quantum's tiles moved by one transform; new tiles asked for.
+      raster.current?.place(v.t, view);
       if (placeLayer(v.figure, v.t, v.walker.x, v.walker.y, 4) && figure.current) figure.current.style.transform = v.figure.text;
 
       const near = nearLocation(v.walker);
@@ -243,25 +273,26 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
   });
 
   const staticLayers = useMemo(
-    () => (lands ? (
+    () => (lands && !rastered ? (
       <>
         <g class="sv-inner-far"><Paths paths={lands.far} /></g>
         <g class="sv-inner-ladder"><Paths paths={lands.ladder} /></g>
       </>
     ) : null),
-    [lands],
+    [lands, rastered],
   );
   const open = useMemo(() => innerRealms.filter((l) => innerRealmOpen(l, granted, visited)), [granted, visited]);
   const locationLayer = useMemo(
     () => (
-      <g class="sv-inner-locations">
-        {scenery ? <Paths paths={scenery.paths} /> : null}
-        {rings ? <Paths paths={rings.paths} /> : null}
+      <g class="sv-inner-locations" data-raster={rastered ? 'true' : undefined}>
+        {scenery && !rastered ? <Paths paths={scenery.paths} /> : null}
+        {rings && !rastered ? <Paths paths={rings.paths} /> : null}
       </g>
     ),
-    [scenery, rings],
+    [scenery, rings, rastered],
   );
-  const title = useMemo(() => (lands ? <Title lands={lands} /> : null), [lands]);
+  const title = useMemo(() => (lands ? <Title lands={lands} rastered={rastered} /> : null), [lands, rastered]);
+  const rasterLists = useMemo(() => innerRasterLists(lands, scenery, rings), [lands, scenery, rings]);
   const labels = useMemo(() => (scenery ? <Labels scenery={scenery} open={open} /> : null), [scenery, open]);
 
   const near = shown.near;
@@ -275,6 +306,20 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
       aria-label={INNER_LABEL}
       {...shell.rootProps}
     >
+      {rastered ? (
+        <RasterLayer
+          lists={rasterLists}
+          colours={INNER_COLOURS}
+          bounds={INNER_RASTER_BOUNDS}
+          name="inner"
+          // Under the surface, in the view's own pixels, beneath the lettering and the walker.
+          before={() => surface.current}
+          onView={(view) => {
+            raster.current = view;
+            if (view) shell.wake();
+          }}
+        />
+      ) : null}
       <div ref={surface} class="sv-inner-surface">
         <svg ref={svg} class="sv-inner-map" data-sv="inner-map" aria-hidden="true">
           {staticLayers}

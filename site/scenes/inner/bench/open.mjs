@@ -21,7 +21,7 @@ export async function startSite() {
 }
 
 /** A page holding `pieces` with `visited` in its scroll, opened at `?inner=ID` and waited on until its drawing is in. */
-export async function openInner(site, id, { viewport = { width: 1440, height: 900 }, pieces = outerPieces, visited = [], reducedMotion = 'reduce' } = {}) {
+export async function openInner(site, id, { viewport = { width: 1440, height: 900 }, pieces = outerPieces, visited = [], reducedMotion = 'reduce', query = '' } = {}) {
   const page = await site.browser.newPage({ viewport, reducedMotion });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -33,7 +33,7 @@ export async function openInner(site, id, { viewport = { width: 1440, height: 90
     const scroll = { ...window.__svStore.current(), heldPieceIds: ids, innerVisited: visited, updatedAt: Date.now() };
     localStorage.setItem('ostmere.scroll.v1', JSON.stringify(scroll));
   }, { ids: pieces, visited });
-  await page.goto(`${site.server.url}?inner=${id}`);
+  await page.goto(`${site.server.url}?inner=${id}${query}`);
   await page.locator('.sv-inner[data-drawn="1"]').waitFor({ timeout: 60_000 });
   return { page, errors };
 }
