@@ -513,82 +513,101 @@ void Dispatcher::fetch(const std::string& key, const Reply& reply) {
   reply(std::move(part));
 }
 
-void Dispatcher::receive(std::string envelope, std::string view_uri, Reply reply) {
-  auto refuse = [&reply](const json& id, const std::string& error) {
-    reply(make_reply(id, commands::Answer::failure(error)));
-  };
-  if (!envelope.empty() && envelope[0] == fetch_mark) {
-    fetch(envelope.substr(1), reply);
-    return;
-  }
-  // The id of the page's message in a frame's envelope (address, line feed, message), where it can be read.
-  auto id_in = [](std::string_view frame_and_message) {
-    const std::size_t split = frame_and_message.find('\n');
-    return split == std::string_view::npos ? json(nullptr) : leading_id(frame_and_message.substr(split + 1));
-  };
-  std::string key, page;
-  std::vector<std::string> pieces;
-  if (!envelope.empty() && envelope[0] == piece_mark) {
-    const std::optional<PieceHead> head = read_head(envelope);
-    if (!head) return refuse(nullptr, "malformed bridge message piece");
-    if (!take_page(head->page)) return refuse(nullptr, "bridge message from a page since left");
-    Held& h = *held_;
-    auto it = h.arriving.find(head->key);
-    if (head->index == 0) {
-      if (it != h.arriving.end()) {
-        h.arriving.erase(it);
-        return refuse(nullptr, "bridge message begun twice");
-      }
-      if (!head->last) {
-        if (h.arriving.size() >= max_arriving_messages) {
-          return refuse(id_in(std::string_view(envelope).substr(head->length)),
-                        "too many bridge messages arriving at once");
-        }
-        it = h.arriving.emplace(head->key, Arriving{}).first;
-      }
-    } else if (it == h.arriving.end() || it->second.pieces.size() != head->index) {
-      json id = it == h.arriving.end() ? json(nullptr) : it->second.id;
-      if (it != h.arriving.end()) h.arriving.erase(it);
-      return refuse(id, "bridge message pieces arrived out of order");
-    }
-    envelope.erase(0, head->length);
-    if (it != h.arriving.end()) {
-      Arriving& a = it->second;
-      if (a.pieces.empty()) a.id = id_in(envelope);
-      a.bytes += envelope.size();
-      if (a.bytes > max_message_bytes) {
-        json id = a.id;
-        for (std::string& p : a.pieces) free_later(std::move(p));
-        h.arriving.erase(it);
-        return refuse(id, "bridge message too large");
-      }
-      if (!head->last) {
-        a.pieces.push_back(std::move(envelope));
-        reply(std::string());
-        return;
-      }
-      pieces = std::move(a.pieces);
-      h.arriving.erase(it);
-    }
-    key = head->key;
-    page = head->page;
-  }
-  if (envelope.size() > max_message_bytes) return refuse(id_in(envelope), "bridge message too large");
-  if (services_.immediate && pieces.empty() && envelope.size() <= 4096) {
-    const std::size_t split = envelope.find('\n');
-    json message = json::parse(envelope.substr(split == std::string::npos ? 0 : split + 1), nullptr, false);
-    if (message.is_object() && message.contains("cmd") && message["cmd"].is_string() &&
-        services_.immediate(message["cmd"].get_ref<const std::string&>())) {
-      Services here = services_;
-      here.on_window = nullptr;
-      handle_from_frame(envelope, view_uri, here, std::move(reply));
-      return;
-    }
-  }
+namespace {
 
+// Answers the call with the error; false, for the message is not taken.
+bool refused(const Reply& reply, const json& id, const std::string& error) {
+  reply(make_reply(id, commands::Answer::failure(error)));
+  return false;
+}
+
+// The id of the page's message in a frame's envelope (address, line feed, message), where it can be read.
+json id_in(std::string_view frame_and_message) {
+  const std::size_t split = frame_and_message.find('\n');
+  return split == std::string_view::npos ? json(nullptr) : leading_id(frame_and_message.substr(split + 1));
+}
+
+// The message whole again: its earlier pieces, each freed as it is copied, then the last.
+std::string joined(std::vector<std::string> pieces, std::string last) {
+  if (pieces.empty()) return last;
+  std::size_t size = last.size();
+  for (const std::string& p : pieces) size += p.size();
+  std::string whole;
+  whole.reserve(size);
+  for (std::string& p : pieces) {
+    whole += p;
+    std::string().swap(p);
+  }
+  whole += last;
+  return whole;
+}
+
+}  // namespace
+
+bool Dispatcher::gather(std::string& envelope, const Reply& reply, Gathered& whole) {
+  const std::optional<PieceHead> head = read_head(envelope);
+  if (!head) return refused(reply, nullptr, "malformed bridge message piece");
+  if (!take_page(head->page)) return refused(reply, nullptr, "bridge message from a page since left");
+  Held& h = *held_;
+  auto it = h.arriving.find(head->key);
+  if (head->index == 0) {
+    if (it != h.arriving.end()) {
+      h.arriving.erase(it);
+      return refused(reply, nullptr, "bridge message begun twice");
+    }
+    if (!head->last) {
+      if (h.arriving.size() >= max_arriving_messages)
+        return refused(reply, id_in(std::string_view(envelope).substr(head->length)),
+                       "too many bridge messages arriving at once");
+      it = h.arriving.emplace(head->key, Arriving{}).first;
+    }
+  } else if (it == h.arriving.end() || it->second.pieces.size() != head->index) {
+    json id = it == h.arriving.end() ? json(nullptr) : it->second.id;
+    if (it != h.arriving.end()) h.arriving.erase(it);
+    return refused(reply, id, "bridge message pieces arrived out of order");
+  }
+  envelope.erase(0, head->length);
+  if (it != h.arriving.end()) {
+    Arriving& a = it->second;
+    if (a.pieces.empty()) a.id = id_in(envelope);
+    a.bytes += envelope.size();
+    if (a.bytes > max_message_bytes) {
+      json id = a.id;
+      for (std::string& p : a.pieces) free_later(std::move(p));
+      h.arriving.erase(it);
+      return refused(reply, id, "bridge message too large");
+    }
+    if (!head->last) {
+      a.pieces.push_back(std::move(envelope));
+      reply(std::string());
+      return false;
+    }
+    whole.pieces = std::move(a.pieces);
+    h.arriving.erase(it);
+  }
+  whole.key = head->key;
+  whole.page = head->page;
+  return true;
+}
+
+bool Dispatcher::answer_at_once(const std::string& envelope, const std::string& view_uri, Reply& reply) {
+  if (!services_.immediate || envelope.size() > 4096) return false;
+  const std::size_t split = envelope.find('\n');
+  json message = json::parse(envelope.substr(split == std::string::npos ? 0 : split + 1), nullptr, false);
+  if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string() ||
+      !services_.immediate(message["cmd"].get_ref<const std::string&>()))
+    return false;
+  Services here = services_;
+  here.on_window = nullptr;
+  handle_from_frame(envelope, view_uri, here, std::move(reply));
+  return true;
+}
+
+Reply Dispatcher::answer_on_window(std::string key, std::string page, Reply reply) const {
   // On the window's thread: a long answer is kept and handed out a piece at a time, so that the window
   // never turns a whole scroll into a script value at once.
-  Reply deliver = [held = held_, key, page, reply = std::move(reply)](std::string text) {
+  Reply deliver = [held = held_, key = std::move(key), page = std::move(page),
+                   reply = std::move(reply)](std::string text) {
     if (key.empty() || text.size() <= answer_piece_bytes) {
       reply(std::move(text));
       return;
@@ -607,27 +626,31 @@ void Dispatcher::receive(std::string envelope, std::string view_uri, Reply reply
   };
   // An answer made on the worker is posted; one made on the window's thread (an extra command answering at
   // once) goes straight out, ahead of the answers to later messages, which are posted behind its task.
-  Reply answer = [to_window = to_window_, window = window_thread_, deliver = std::move(deliver)](std::string text) {
+  return [to_window = to_window_, window = window_thread_, deliver = std::move(deliver)](std::string text) {
     if (std::this_thread::get_id() == window) {
       deliver(std::move(text));
     } else {
       to_window([deliver, text = std::move(text)]() mutable { deliver(std::move(text)); });
     }
   };
-  worker_.submit([this, pieces = std::move(pieces), envelope = std::move(envelope), view_uri = std::move(view_uri),
-                  answer = std::move(answer)]() mutable {
-    if (!pieces.empty()) {
-      std::size_t size = envelope.size();
-      for (const std::string& p : pieces) size += p.size();
-      std::string whole;
-      whole.reserve(size);
-      for (std::string& p : pieces) {
-        whole += p;
-        std::string().swap(p);
-      }
-      whole += envelope;
-      envelope = std::move(whole);
-    }
+}
+
+void Dispatcher::receive(std::string envelope, std::string view_uri, Reply reply) {
+  if (!envelope.empty() && envelope[0] == fetch_mark) {
+    fetch(envelope.substr(1), reply);
+    return;
+  }
+  Gathered whole;
+  if (!envelope.empty() && envelope[0] == piece_mark && !gather(envelope, reply, whole)) return;
+  if (envelope.size() > max_message_bytes) {
+    refused(reply, id_in(envelope), "bridge message too large");
+    return;
+  }
+  if (whole.pieces.empty() && answer_at_once(envelope, view_uri, reply)) return;
+  Reply answer = answer_on_window(std::move(whole.key), std::move(whole.page), std::move(reply));
+  worker_.submit([this, pieces = std::move(whole.pieces), envelope = std::move(envelope),
+                  view_uri = std::move(view_uri), answer = std::move(answer)]() mutable {
+    envelope = joined(std::move(pieces), std::move(envelope));
     handle_from_frame(envelope, view_uri, services_, answer);
   });
 }

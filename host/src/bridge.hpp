@@ -144,10 +144,24 @@ class Dispatcher {
     std::map<std::string, Arriving> arriving;
     std::map<std::string, Leaving> leaving;  // long answers being fetched, by message key
   };
+  // A message whose last piece has come: its key and page, and its earlier pieces, for the worker to join.
+  struct Gathered {
+    std::string key, page;
+    std::vector<std::string> pieces;
+  };
   // Window thread: makes `page` the sending page, dropping what an earlier one left; false for a page
   // already left.
   bool take_page(const std::string& page);
   void fetch(const std::string& key, const Reply& reply);
+  // Window thread: takes one piece of a message (its head cut off `envelope`). False when the piece is
+  // answered here, refused or waiting for the rest; true with the message gathered once its last piece came.
+  bool gather(std::string& envelope, const Reply& reply, Gathered& whole);
+  // Window thread: answers a small message of a command the window answers itself there and then; false,
+  // leaving `reply` untouched, for any other.
+  bool answer_at_once(const std::string& envelope, const std::string& view_uri, Reply& reply);
+  // The reply for an answer made on the worker: posted to the window's thread and, when long, handed out a
+  // piece at a time there.
+  Reply answer_on_window(std::string key, std::string page, Reply reply) const;
   // Frees a large text on the worker rather than on the window's thread.
   void free_later(std::string text);
 

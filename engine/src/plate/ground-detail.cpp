@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "plate/detail.hpp"
 
@@ -103,112 +104,144 @@ void siteMarks(Strokes& o, const PlateSite& s, Random& g) {
   }
 }
 
-// Ground classes of the texture grid and their marks.
-void groundMarks(Strokes& o, std::string_view cls, Point p, Random& g) {
-  if (cls == "wet") {
-    double half = rr(g, 3, 9);
-    for (int k = 0; k < 3; ++k) {
-      mark(o, {p.x - half, p.y + 1.6 * k}, {p.x + half, p.y + 1.6 * k}, g);
-      half *= 0.8;
-    }
-  } else if (cls == "reed") {
-    const int n = 3 + static_cast<int>(std::floor(4 * g()));
-    for (int k = 0; k < n; ++k) {
-      const double h = rr(g, 4, 9);
-      const double lean = rr(g, -1.6, 1.6);
-      const Point base{p.x + 1.4 * k, p.y};
-      mark(o, base, {base.x + lean, base.y - h}, g);
-      if (k % 2 == 0) mark(o, {base.x + lean, base.y - h}, {base.x + lean + 1.4, base.y - h + 1.2}, g);
-    }
-  } else if (cls == "shore") {
-    for (int k = 0; k < 5; ++k) mark(o, {p.x + 3 * k, p.y}, {p.x + 3 * k + 1.6, p.y}, g);
-  } else if (cls == "scree") {
-    // Away from the nearest spine vertex of the nearest range.
-    const Range* nearest = nullptr;
-    double best = std::numeric_limits<double>::infinity();
-    for (const Range& r : ranges()) {
-      const double d = polylineDistance(p, r.spine);
-      if (d < best) {
-        best = d;
-        nearest = &r;
-      }
-    }
-    Point from = p;
-    double vbest = std::numeric_limits<double>::infinity();
-    for (const Point& v : nearest->spine)
-      if (dist(v, p) < vbest) {
-        vbest = dist(v, p);
-        from = v;
-      }
-    const Point u = unitOf(from, p);
-    const int n = 3 + static_cast<int>(std::floor(4 * g()));
-    for (int k = 0; k < n; ++k) {
-      const double len = rr(g, 1.2, 2.8);
-      const Point a{p.x + 2.2 * k - 3, p.y + (k % 2) * 1.5};
-      mark(o, a, {a.x + u.x * len, a.y + u.y * len}, g);
-    }
-  } else if (cls == "rock") {
-    const double half = rr(g, 5, 12);
-    const double a = rr(g, -0.5, 0.5);
-    const Point u{ostmere::cos(a), ostmere::sin(a)};
-    mark(o, {p.x - u.x * half, p.y - u.y * half}, {p.x + u.x * half, p.y + u.y * half}, g);
-    for (const double t : {-0.4, 0.3}) {
-      const Point q{p.x + u.x * half * t, p.y + u.y * half * t};
-      mark(o, q, {q.x + 0.4, q.y + 2}, g);
-    }
-  } else if (cls == "wood-floor") {
-    if (g() < 0.22) {
-      const double len = rr(g, 7, 16);
-      mark(o, p, {p.x + len, p.y + jit(g, 2)}, g);
-    } else {
-      for (int k = 0; k < 4; ++k)
-        mark(o, {p.x + 2.5 * k, p.y + (k % 2)}, {p.x + 2.5 * k + 1.4, p.y + (k % 2) - 0.8}, g);
-    }
-  } else if (cls == "tilled") {
-    const int n = 3 + static_cast<int>(std::floor(3 * g()));
-    const double len = rr(g, 8, 18);
-    const double gap = rr(g, 2.4, 3.6);
-    const long block =
-        ((31 * static_cast<long>(std::floor(p.x / 260)) + 17 * static_cast<long>(std::floor(p.y / 260))) % 8 + 8) % 8;
-    const double a = static_cast<double>(block) * kPi / 8;
-    const Point u{ostmere::cos(a), ostmere::sin(a)};
-    for (int k = 0; k < n; ++k) {
-      const Point c{p.x - u.y * gap * k, p.y + u.x * gap * k};
-      mark(o, {c.x - u.x * len / 2, c.y - u.y * len / 2}, {c.x + u.x * len / 2, c.y + u.y * len / 2}, g);
-    }
-  } else if (cls == "heath") {
-    const int n = 2 + static_cast<int>(std::floor(2 * g()));
-    for (int k = 0; k < n; ++k) {
-      const double r = rr(g, 1.4, 2.6);
-      detail::addAll(o, scribbleCircle(p.x + 4 * k, p.y + (k % 2) * 2, r, g, 1), 0.35, 0.42);
-    }
-  } else if (cls == "dry") {
-    const int n = 2 + static_cast<int>(std::floor(3 * g()));
-    Point at = p;
-    for (int k = 0; k < n; ++k) {
-      const double dx = rr(g, 2, 5);
-      const double dy = jit(g, 2.5);
-      const Point next{at.x + dx, at.y + dy};
-      mark(o, at, next, g);
-      at = next;
-    }
-  } else if (cls == "burnt") {
-    const int n = 2 + static_cast<int>(std::floor(3 * g()));
-    for (int k = 0; k < n; ++k) {
-      const double h = rr(g, 2, 5);
-      mark(o, {p.x + 2 * k, p.y}, {p.x + 2 * k, p.y - h}, g);
-    }
-  } else {  // pasture
-    if (g() < 0.78) {
-      const int blades = 2 + static_cast<int>(std::floor(3 * g()));
-      for (int k = 0; k < blades; ++k) {
-        const double h = rr(g, 1.6, 3.2);
-        mark(o, {p.x + 0.8 * k, p.y}, {p.x + 0.8 * k + (k - blades / 2.0) * 0.6, p.y - h}, g);
-      }
-    } else {
-      pebble(o, p, rr(g, 0.8, 1.8), g);
+void wetMarks(Strokes& o, Point p, Random& g) {
+  double half = rr(g, 3, 9);
+  for (int k = 0; k < 3; ++k) {
+    mark(o, {p.x - half, p.y + 1.6 * k}, {p.x + half, p.y + 1.6 * k}, g);
+    half *= 0.8;
+  }
+}
+
+void reedMarks(Strokes& o, Point p, Random& g) {
+  const int n = 3 + static_cast<int>(std::floor(4 * g()));
+  for (int k = 0; k < n; ++k) {
+    const double h = rr(g, 4, 9);
+    const double lean = rr(g, -1.6, 1.6);
+    const Point base{p.x + 1.4 * k, p.y};
+    mark(o, base, {base.x + lean, base.y - h}, g);
+    if (k % 2 == 0) mark(o, {base.x + lean, base.y - h}, {base.x + lean + 1.4, base.y - h + 1.2}, g);
+  }
+}
+
+void shoreMarks(Strokes& o, Point p, Random& g) {
+  for (int k = 0; k < 5; ++k) mark(o, {p.x + 3 * k, p.y}, {p.x + 3 * k + 1.6, p.y}, g);
+}
+
+void screeMarks(Strokes& o, Point p, Random& g) {
+  // Away from the nearest spine vertex of the nearest range.
+  const Range* nearest = nullptr;
+  double best = std::numeric_limits<double>::infinity();
+  for (const Range& r : ranges()) {
+    const double d = polylineDistance(p, r.spine);
+    if (d < best) {
+      best = d;
+      nearest = &r;
     }
   }
+  Point from = p;
+  double vbest = std::numeric_limits<double>::infinity();
+  for (const Point& v : nearest->spine)
+    if (dist(v, p) < vbest) {
+      vbest = dist(v, p);
+      from = v;
+    }
+  const Point u = unitOf(from, p);
+  const int n = 3 + static_cast<int>(std::floor(4 * g()));
+  for (int k = 0; k < n; ++k) {
+    const double len = rr(g, 1.2, 2.8);
+    const Point a{p.x + 2.2 * k - 3, p.y + (k % 2) * 1.5};
+    mark(o, a, {a.x + u.x * len, a.y + u.y * len}, g);
+  }
+}
+
+void rockMarks(Strokes& o, Point p, Random& g) {
+  const double half = rr(g, 5, 12);
+  const double a = rr(g, -0.5, 0.5);
+  const Point u{ostmere::cos(a), ostmere::sin(a)};
+  mark(o, {p.x - u.x * half, p.y - u.y * half}, {p.x + u.x * half, p.y + u.y * half}, g);
+  for (const double t : {-0.4, 0.3}) {
+    const Point q{p.x + u.x * half * t, p.y + u.y * half * t};
+    mark(o, q, {q.x + 0.4, q.y + 2}, g);
+  }
+}
+
+void woodFloorMarks(Strokes& o, Point p, Random& g) {
+  if (g() < 0.22) {
+    const double len = rr(g, 7, 16);
+    mark(o, p, {p.x + len, p.y + jit(g, 2)}, g);
+  } else {
+    for (int k = 0; k < 4; ++k) mark(o, {p.x + 2.5 * k, p.y + (k % 2)}, {p.x + 2.5 * k + 1.4, p.y + (k % 2) - 0.8}, g);
+  }
+}
+
+void tilledMarks(Strokes& o, Point p, Random& g) {
+  const int n = 3 + static_cast<int>(std::floor(3 * g()));
+  const double len = rr(g, 8, 18);
+  const double gap = rr(g, 2.4, 3.6);
+  const long block =
+      ((31 * static_cast<long>(std::floor(p.x / 260)) + 17 * static_cast<long>(std::floor(p.y / 260))) % 8 + 8) % 8;
+  const double a = static_cast<double>(block) * kPi / 8;
+  const Point u{ostmere::cos(a), ostmere::sin(a)};
+  for (int k = 0; k < n; ++k) {
+    const Point c{p.x - u.y * gap * k, p.y + u.x * gap * k};
+    mark(o, {c.x - u.x * len / 2, c.y - u.y * len / 2}, {c.x + u.x * len / 2, c.y + u.y * len / 2}, g);
+  }
+}
+
+void heathMarks(Strokes& o, Point p, Random& g) {
+  const int n = 2 + static_cast<int>(std::floor(2 * g()));
+  for (int k = 0; k < n; ++k) {
+    const double r = rr(g, 1.4, 2.6);
+    detail::addAll(o, scribbleCircle(p.x + 4 * k, p.y + (k % 2) * 2, r, g, 1), 0.35, 0.42);
+  }
+}
+
+void dryMarks(Strokes& o, Point p, Random& g) {
+  const int n = 2 + static_cast<int>(std::floor(3 * g()));
+  Point at = p;
+  for (int k = 0; k < n; ++k) {
+    const double dx = rr(g, 2, 5);
+    const double dy = jit(g, 2.5);
+    const Point next{at.x + dx, at.y + dy};
+    mark(o, at, next, g);
+    at = next;
+  }
+}
+
+void burntMarks(Strokes& o, Point p, Random& g) {
+  const int n = 2 + static_cast<int>(std::floor(3 * g()));
+  for (int k = 0; k < n; ++k) {
+    const double h = rr(g, 2, 5);
+    mark(o, {p.x + 2 * k, p.y}, {p.x + 2 * k, p.y - h}, g);
+  }
+}
+
+void pastureMarks(Strokes& o, Point p, Random& g) {
+  if (g() < 0.78) {
+    const int blades = 2 + static_cast<int>(std::floor(3 * g()));
+    for (int k = 0; k < blades; ++k) {
+      const double h = rr(g, 1.6, 3.2);
+      mark(o, {p.x + 0.8 * k, p.y}, {p.x + 0.8 * k + (k - blades / 2.0) * 0.6, p.y - h}, g);
+    }
+  } else {
+    pebble(o, p, rr(g, 0.8, 1.8), g);
+  }
+}
+
+using MarkDrawer = void (*)(Strokes& o, Point p, Random& g);
+
+// The marks of each ground class by name; any other class is pasture.
+constexpr std::pair<std::string_view, MarkDrawer> kDrawers[] = {{"wet", wetMarks},       {"reed", reedMarks},
+                                                                {"shore", shoreMarks},   {"scree", screeMarks},
+                                                                {"rock", rockMarks},     {"wood-floor", woodFloorMarks},
+                                                                {"tilled", tilledMarks}, {"heath", heathMarks},
+                                                                {"dry", dryMarks},       {"burnt", burntMarks}};
+
+// Ground classes of the texture grid and their marks.
+void groundMarks(Strokes& o, std::string_view cls, Point p, Random& g) {
+  for (const auto& [name, draw] : kDrawers)
+    if (cls == name) return draw(o, p, g);
+  pastureMarks(o, p, g);
 }
 
 }  // namespace
@@ -300,9 +333,10 @@ void fineDetail(DetailWorld& world, DetailOut& out, double density) {
   }
 }
 
-void microMarks(DetailWorld& world, DetailOut& out, double density, const std::vector<Point>& portals) {
-  Strokes& o = out.micro;
-  // 1. Sigils round the portals.
+namespace {
+
+// Sigils round the portals.
+void portalSigils(Strokes& o, const std::vector<Point>& portals) {
   for (std::size_t i = 0; i < portals.size(); ++i) {
     Random g = keyed("sigil-" + std::to_string(i));
     const double r0 = rr(g, 26, 40);
@@ -319,14 +353,20 @@ void microMarks(DetailWorld& world, DetailOut& out, double density, const std::v
     const double cy = jit(g, 10);
     cross(o, {c.x + cx, c.y + cy}, g);
   }
-  // 2. Prints leading from the curiosities.
+}
+
+// Prints leading from the curiosities.
+void curiosityPrints(Strokes& o, const DetailWorld& world) {
   for (std::size_t i = 0; i < world.curiosityPoints.size(); ++i) {
     Random g = keyed("prints-" + std::to_string(i));
     const double n = rr(g, 0, 2 * kPi);
     const Point c = world.curiosityPoints[i];
     prints(o, {c.x + 30 * ostmere::cos(n), c.y + 22 * ostmere::sin(n)}, n, g);
   }
-  // 3. Marks round every site.
+}
+
+// Marks round every site; the answer files the farmed sites, whose neighbourhood the ground texture tills.
+CellHash marksRoundSites(Strokes& o, const DetailWorld& world) {
   CellHash tilled(300);
   for (std::size_t i = 0; i < world.sites.size(); ++i) {
     const PlateSite& s = world.sites[i];
@@ -334,7 +374,11 @@ void microMarks(DetailWorld& world, DetailOut& out, double density, const std::v
     Random g = keyed("micro-site-" + std::to_string(i));
     siteMarks(o, s, g);
   }
-  // 4. Ripples along the rivers.
+  return tilled;
+}
+
+// Ripples along the rivers.
+void riverRipples(Strokes& o) {
   for (std::size_t i = 0; i < rivers().size(); ++i) {
     Random g = keyed("micro-river-" + std::to_string(i));
     const Points pts = resample(rivers()[i].points, 70);
@@ -347,7 +391,10 @@ void microMarks(DetailWorld& world, DetailOut& out, double density, const std::v
       }
     }
   }
-  // 5. Grass on the road verges.
+}
+
+// Grass on the road verges.
+void vergeGrass(Strokes& o, const DetailWorld& world) {
   for (std::size_t i = 0; i < world.roads.routes.size(); ++i) {
     Random g = keyed("micro-road-" + std::to_string(i));
     const Points pts = resample(world.roads.routes[i], 26);
@@ -357,8 +404,30 @@ void microMarks(DetailWorld& world, DetailOut& out, double density, const std::v
         if (g() < 0.6) tuft(o, {pts[k].x + n.x * 7 * side, pts[k].y + n.y * 7 * side}, g);
     }
   }
-  // 6. Ground texture: each 46-unit cell draws from its own generator.
-  if (density <= 0) return;
+}
+
+// The ground class a texture mark at p takes: water's edge, the ranges' slopes, forest floor, tilled land
+// near the farms, the open lands by kind, the coast's margin, or pasture.
+std::string_view groundClass(Point p, const CellHash& tilled) {
+  const double river = riverDistance(p);
+  const double ridge = ridgeHeight(p);
+  const auto forest = forestAt(p);
+  const OpenLand* open = openLandAt(p);
+  if (river < 34) return "wet";
+  if (river < 90) return "reed";
+  if (ridge > 0.74) return "rock";
+  if (ridge > 0.56) return "scree";
+  if (forest && forest->density > 0.3) return "wood-floor";
+  if (tilled.crowded(p, 210)) return "tilled";
+  if (open && open->kind == "ash") return "burnt";
+  if (open && open->kind == "arid") return "dry";
+  if (open && (open->kind == "heath" || open->kind == "downs")) return "heath";
+  if (p.x < 240 || p.x > 5648 || p.y < 240 || p.y > 3600) return "shore";
+  return "pasture";
+}
+
+// Ground texture: each 46-unit cell draws from its own generator.
+void groundTexture(Strokes& o, const DetailWorld& world, const CellHash& tilled, double density) {
   const int columns = static_cast<int>(std::ceil(plateWidth / 46)),
             rows = static_cast<int>(std::ceil(plateHeight / 46));
   for (int e = 0; e < rows; ++e)
@@ -374,33 +443,20 @@ void microMarks(DetailWorld& world, DetailOut& out, double density, const std::v
       if (fd < 0.38) continue;
       if (g() > (fd - 0.38) / 0.62 * density) continue;
       if (inVoid(p) || world.roads.near(p, 12) || waterAt(p) || !world.coast.onLand(p)) continue;
-      const double river = riverDistance(p);
-      const double ridge = ridgeHeight(p);
-      const auto forest = forestAt(p);
-      const OpenLand* open = openLandAt(p);
-      std::string_view cls = "pasture";
-      if (river < 34)
-        cls = "wet";
-      else if (river < 90)
-        cls = "reed";
-      else if (ridge > 0.74)
-        cls = "rock";
-      else if (ridge > 0.56)
-        cls = "scree";
-      else if (forest && forest->density > 0.3)
-        cls = "wood-floor";
-      else if (tilled.crowded(p, 210))
-        cls = "tilled";
-      else if (open && open->kind == "ash")
-        cls = "burnt";
-      else if (open && open->kind == "arid")
-        cls = "dry";
-      else if (open && (open->kind == "heath" || open->kind == "downs"))
-        cls = "heath";
-      else if (x < 240 || x > 5648 || y < 240 || y > 3600)
-        cls = "shore";
-      groundMarks(o, cls, p, g);
+      groundMarks(o, groundClass(p, tilled), p, g);
     }
+}
+
+}  // namespace
+
+void microMarks(DetailWorld& world, DetailOut& out, double density, const std::vector<Point>& portals) {
+  Strokes& o = out.micro;
+  portalSigils(o, portals);
+  curiosityPrints(o, world);
+  const CellHash tilled = marksRoundSites(o, world);
+  riverRipples(o);
+  vergeGrass(o, world);
+  if (density > 0) groundTexture(o, world, tilled, density);
 }
 
 void realmBorders(const std::vector<Territory>& territories, std::vector<Stroke>& mid) {

@@ -2,6 +2,8 @@
 // centrepiece, the foreground in front of it. One generator draws them all, in that order.
 #include <cmath>
 #include <functional>
+#include <string_view>
+#include <utility>
 
 #include "scenes/inner/kit.hpp"
 
@@ -136,136 +138,181 @@ void drawDistant(Marks& out, std::string_view kind, const Frame& f, Random& g) {
   }
 }
 
-void drawGround(Marks& out, std::string_view kind, const Frame& f, Random& g) {
+namespace {
+
+void groundPan(Marks& out, const Frame& f, Random& g) {
   const Point p = f.p;
-  if (kind == "pan") {
-    for (int k = 1; k <= 9; ++k) {
-      const double d = k / 9.0, y = f.depthY(d), hw = 300 * (0.3 + 0.7 * d);
-      line(out, {{p.x - hw, y}, {p.x, y}, {p.x + hw, y}}, g, 0.8 * Frame::widthAt(d), 0.6 * Frame::opacityAt(d));
-    }
-    for (int k = 0; k < 16; ++k) {
-      const double d = randRange(g, 0.45, 1);
-      const double x = p.x + randRange(g, -0.8, 0.8) * 300 * (0.3 + 0.7 * d);
-      const double y = f.depthY(d);
-      const double a = randRange(g, 14, 30) * (0.5 + d), b = jitter(g, 6);
-      line(out, {{x, y}, {x + a * 0.5, y + 3 + b * 0.3}, {x + a, y + b}}, g, 0.7 * Frame::widthAt(d),
-           0.7 * Frame::opacityAt(d) * f.fade(x), 1.2);
-    }
-  } else if (kind == "terrace") {
-    for (int k = 1; k <= 6; ++k) {
-      const double d = k / 6.0, y = f.depthY(d), hw = 300 * (0.34 + 0.66 * d);
-      line(out, {{p.x - hw, y}, {p.x, y}, {p.x + hw, y}}, g, 0.9 * Frame::widthAt(d), Frame::opacityAt(d));
-      for (int r = 0; r < 7; ++r) {
-        const double x = p.x - hw + 2 * hw * (r + 0.5) / 7 + jitter(g, 6);
-        line(out, {{x, y}, {x, y + 10 + 26 * d}}, g, 0.6 * Frame::widthAt(d), 0.7 * Frame::opacityAt(d) * f.fade(x));
-      }
-    }
-  } else if (kind == "skin") {
-    for (int k = 1; k <= 13; ++k) {
-      const double d = k / 13.0, y = f.depthY(d), hw = 300 * (0.3 + 0.7 * d);
-      const double x0 = p.x - hw + randRange(g, 0, 2 * hw) * 0.6;
-      const double len = randRange(g, 0.5, 1.7) * hw;
-      const double x1 = x0 + len;
-      const double sag = jitter(g, 2 + 3 * d);
-      curve(out, {{x0, y}, {(x0 + x1) / 2, y + sag}, {x1, y}}, g, 0.7 * Frame::widthAt(d),
-            0.8 * Frame::opacityAt(d) * f.fade((x0 + x1) / 2), 1.5);
-    }
-  } else if (kind == "scree") {
-    for (int k = 0; k < 120; ++k) {
-      const double d = std::sqrt(randRange(g, 0.02, 1));
-      const double x = p.x + randRange(g, -1, 1) * 300 * (0.4 + 0.6 * d);
-      const double y = f.depthY(d), s = 2 + 11 * d;
-      const double tilt = jitter(g, 0.3);
-      line(out, {{x - s, y}, {x - s * 0.4, y - s * (0.6 + tilt)}, {x + s * 0.5, y - s * 0.5}, {x + s, y}}, g,
-           0.5 * Frame::widthAt(d), 0.8 * Frame::opacityAt(d) * f.fade(x), 0.6, true);
-    }
-  } else if (kind == "paving") {
-    for (int k = 1; k <= 10; ++k) {
-      const double d = k / 10.0, y = f.depthY(d), hw = 300 * (0.3 + 0.7 * d);
-      const double next = k < 10 ? f.depthY((k + 1) / 10.0) : f.yg + 30;
-      line(out, {{p.x - hw, y}, {p.x, y}, {p.x + hw, y}}, g, 0.8 * Frame::widthAt(d), 0.7 * Frame::opacityAt(d));
-      const int joints = 5 + static_cast<int>(roundHalfUp(9 * d));
-      const double phase = randRange(g, 0, 1);
-      for (int i = 0; i < joints; ++i) {
-        const double t = (i + phase) / joints;
-        const double x = p.x - hw + 2 * hw * t;
-        const double y1 = y + 0.8 * (next - y);
-        // Joints lean outward with the perspective of the courses.
-        const double x1 = p.x + (x - p.x) * (1 + 0.8 * (next - y) / std::max(1.0, f.yg - f.yh));
-        line(out, {{x, y}, {x1, y1}}, g, 0.6 * Frame::widthAt(d), 0.6 * Frame::opacityAt(d) * f.fade(x));
-      }
-    }
-  } else if (kind == "ash") {
-    for (int k = 0; k < 26; ++k) {
-      const double d = randRange(g, 0, 1);
-      const double len = randRange(g, 60, 300) * (0.4 + d);
-      const double cx = p.x + randRange(g, -240, 240);
-      const double rise = randRange(g, 2, 16);
-      const double y = f.depthY(d);
-      curve(out, {{cx - len / 2, y}, {cx, y - rise * 0.4}, {cx + len / 2, y - rise}}, g, 0.7 * Frame::widthAt(d),
-            0.7 * Frame::opacityAt(d) * f.fade(cx), 1.5);
-    }
-  } else if (kind == "root-mat") {
-    for (int k = 0; k < 30; ++k) {
-      const double d = randRange(g, 0.1, 1);
-      double x = p.x + randRange(g, -330, 60), y = f.depthY(d);
-      Pts pts{{x, y}};
-      for (int s = 1; s < 5; ++s) {
-        x += randRange(g, 20, 90);
-        y += jitter(g, 4 + 8 * d);
-        pts.push_back({x, y});
-      }
-      curve(out, pts, g, 0.9 * Frame::widthAt(d), 0.75 * Frame::opacityAt(d) * f.fade(pts[2].x), 2);
-    }
-  } else if (kind == "crust") {
-    for (int k = 0; k < 44; ++k) {
-      const double d = std::sqrt(randRange(g, 0.04, 1));
-      const double x = p.x + randRange(g, -1, 1) * 300 * (0.3 + 0.7 * d);
-      const double y = f.depthY(d), w = 18 + 60 * d, h = 5 + 16 * d;
-      const double skew = jitter(g, 0.2) * w;
-      line(out,
-           {{x - w / 2, y},
-            {x - w * 0.3 + skew, y - h / 2},
-            {x + w * 0.2 + skew, y - h / 2},
-            {x + w / 2, y},
-            {x + w * 0.3, y + h / 2},
-            {x - w * 0.3, y + h / 2}},
-           g, 0.6 * Frame::widthAt(d), 0.75 * Frame::opacityAt(d) * f.fade(x), 1, true);
-    }
-  } else if (kind == "ruled") {
-    for (int k = 1; k <= 12; ++k) {
-      const double d = k / 12.0, y = f.depthY(d);
-      line(out, {{p.x - 282, y}, {p.x, y}, {p.x + 282, y}}, g, 0.6 * Frame::widthAt(d), 0.7 * Frame::opacityAt(d), 0.5);
-    }
-    for (int k = 0; k < 11; ++k) {
-      const double x = p.x - 282 + 564 * k / 10.0;
-      line(out, {{x, f.depthY(1 / 12.0)}, {x, f.yg}}, g, k == 1 ? 1.1 : 0.6, (k == 1 ? 0.5 : 0.3) * f.fade(x), 0.5);
-    }
-  } else if (kind == "absent") {
-    Pts edge;
-    for (int k = 0; k < 31; ++k) {
-      const double u = k / 30.0;
-      const double y = p.y + 120 + 34 * ostmere::sin(11 * u) + randRange(g, -20, 20);
-      edge.push_back({p.x - 300 + 600 * u, y});
-    }
-    curve(out, edge, g, 2.2, 0.9);
-    for (int k = 0; k < 22; ++k) {
-      const std::size_t i = static_cast<std::size_t>(std::floor(randRange(g, 0, 30.999)));
-      const Point top = edge[i];
-      const double len = randRange(g, 10, 46);
-      line(out, {top, {top.x + jitter(g, 3), top.y + len}}, g, 0.8, 0.4 * f.fade(top.x));
-    }
-  } else if (kind == "cloud") {
-    for (int k = 0; k < 9; ++k) {
-      const double d = (k + 1) / 9.0, y = f.depthY(d), hw = 300 * (0.3 + 0.7 * d);
-      Pts pts;
-      for (int i = 0; i < 19; ++i) {
-        const double u = i / 18.0;
-        pts.push_back({p.x - hw + 2 * hw * u, y - std::abs(ostmere::sin(7 * u + k)) * (6 + 22 * d)});
-      }
-      curve(out, pts, g, 0.8 * Frame::widthAt(d), 0.8 * Frame::opacityAt(d), 1.5);
+  for (int k = 1; k <= 9; ++k) {
+    const double d = k / 9.0, y = f.depthY(d), hw = 300 * (0.3 + 0.7 * d);
+    line(out, {{p.x - hw, y}, {p.x, y}, {p.x + hw, y}}, g, 0.8 * Frame::widthAt(d), 0.6 * Frame::opacityAt(d));
+  }
+  for (int k = 0; k < 16; ++k) {
+    const double d = randRange(g, 0.45, 1);
+    const double x = p.x + randRange(g, -0.8, 0.8) * 300 * (0.3 + 0.7 * d);
+    const double y = f.depthY(d);
+    const double a = randRange(g, 14, 30) * (0.5 + d), b = jitter(g, 6);
+    line(out, {{x, y}, {x + a * 0.5, y + 3 + b * 0.3}, {x + a, y + b}}, g, 0.7 * Frame::widthAt(d),
+         0.7 * Frame::opacityAt(d) * f.fade(x), 1.2);
+  }
+}
+
+void groundTerrace(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  for (int k = 1; k <= 6; ++k) {
+    const double d = k / 6.0, y = f.depthY(d), hw = 300 * (0.34 + 0.66 * d);
+    line(out, {{p.x - hw, y}, {p.x, y}, {p.x + hw, y}}, g, 0.9 * Frame::widthAt(d), Frame::opacityAt(d));
+    for (int r = 0; r < 7; ++r) {
+      const double x = p.x - hw + 2 * hw * (r + 0.5) / 7 + jitter(g, 6);
+      line(out, {{x, y}, {x, y + 10 + 26 * d}}, g, 0.6 * Frame::widthAt(d), 0.7 * Frame::opacityAt(d) * f.fade(x));
     }
   }
+}
+
+void groundSkin(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  for (int k = 1; k <= 13; ++k) {
+    const double d = k / 13.0, y = f.depthY(d), hw = 300 * (0.3 + 0.7 * d);
+    const double x0 = p.x - hw + randRange(g, 0, 2 * hw) * 0.6;
+    const double len = randRange(g, 0.5, 1.7) * hw;
+    const double x1 = x0 + len;
+    const double sag = jitter(g, 2 + 3 * d);
+    curve(out, {{x0, y}, {(x0 + x1) / 2, y + sag}, {x1, y}}, g, 0.7 * Frame::widthAt(d),
+          0.8 * Frame::opacityAt(d) * f.fade((x0 + x1) / 2), 1.5);
+  }
+}
+
+void groundScree(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  for (int k = 0; k < 120; ++k) {
+    const double d = std::sqrt(randRange(g, 0.02, 1));
+    const double x = p.x + randRange(g, -1, 1) * 300 * (0.4 + 0.6 * d);
+    const double y = f.depthY(d), s = 2 + 11 * d;
+    const double tilt = jitter(g, 0.3);
+    line(out, {{x - s, y}, {x - s * 0.4, y - s * (0.6 + tilt)}, {x + s * 0.5, y - s * 0.5}, {x + s, y}}, g,
+         0.5 * Frame::widthAt(d), 0.8 * Frame::opacityAt(d) * f.fade(x), 0.6, true);
+  }
+}
+
+void groundPaving(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  for (int k = 1; k <= 10; ++k) {
+    const double d = k / 10.0, y = f.depthY(d), hw = 300 * (0.3 + 0.7 * d);
+    const double next = k < 10 ? f.depthY((k + 1) / 10.0) : f.yg + 30;
+    line(out, {{p.x - hw, y}, {p.x, y}, {p.x + hw, y}}, g, 0.8 * Frame::widthAt(d), 0.7 * Frame::opacityAt(d));
+    const int joints = 5 + static_cast<int>(roundHalfUp(9 * d));
+    const double phase = randRange(g, 0, 1);
+    for (int i = 0; i < joints; ++i) {
+      const double t = (i + phase) / joints;
+      const double x = p.x - hw + 2 * hw * t;
+      const double y1 = y + 0.8 * (next - y);
+      // Joints lean outward with the perspective of the courses.
+      const double x1 = p.x + (x - p.x) * (1 + 0.8 * (next - y) / std::max(1.0, f.yg - f.yh));
+      line(out, {{x, y}, {x1, y1}}, g, 0.6 * Frame::widthAt(d), 0.6 * Frame::opacityAt(d) * f.fade(x));
+    }
+  }
+}
+
+void groundAsh(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  for (int k = 0; k < 26; ++k) {
+    const double d = randRange(g, 0, 1);
+    const double len = randRange(g, 60, 300) * (0.4 + d);
+    const double cx = p.x + randRange(g, -240, 240);
+    const double rise = randRange(g, 2, 16);
+    const double y = f.depthY(d);
+    curve(out, {{cx - len / 2, y}, {cx, y - rise * 0.4}, {cx + len / 2, y - rise}}, g, 0.7 * Frame::widthAt(d),
+          0.7 * Frame::opacityAt(d) * f.fade(cx), 1.5);
+  }
+}
+
+void groundRootMat(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  for (int k = 0; k < 30; ++k) {
+    const double d = randRange(g, 0.1, 1);
+    double x = p.x + randRange(g, -330, 60), y = f.depthY(d);
+    Pts pts{{x, y}};
+    for (int s = 1; s < 5; ++s) {
+      x += randRange(g, 20, 90);
+      y += jitter(g, 4 + 8 * d);
+      pts.push_back({x, y});
+    }
+    curve(out, pts, g, 0.9 * Frame::widthAt(d), 0.75 * Frame::opacityAt(d) * f.fade(pts[2].x), 2);
+  }
+}
+
+void groundCrust(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  for (int k = 0; k < 44; ++k) {
+    const double d = std::sqrt(randRange(g, 0.04, 1));
+    const double x = p.x + randRange(g, -1, 1) * 300 * (0.3 + 0.7 * d);
+    const double y = f.depthY(d), w = 18 + 60 * d, h = 5 + 16 * d;
+    const double skew = jitter(g, 0.2) * w;
+    line(out,
+         {{x - w / 2, y},
+          {x - w * 0.3 + skew, y - h / 2},
+          {x + w * 0.2 + skew, y - h / 2},
+          {x + w / 2, y},
+          {x + w * 0.3, y + h / 2},
+          {x - w * 0.3, y + h / 2}},
+         g, 0.6 * Frame::widthAt(d), 0.75 * Frame::opacityAt(d) * f.fade(x), 1, true);
+  }
+}
+
+void groundRuled(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  for (int k = 1; k <= 12; ++k) {
+    const double d = k / 12.0, y = f.depthY(d);
+    line(out, {{p.x - 282, y}, {p.x, y}, {p.x + 282, y}}, g, 0.6 * Frame::widthAt(d), 0.7 * Frame::opacityAt(d), 0.5);
+  }
+  for (int k = 0; k < 11; ++k) {
+    const double x = p.x - 282 + 564 * k / 10.0;
+    line(out, {{x, f.depthY(1 / 12.0)}, {x, f.yg}}, g, k == 1 ? 1.1 : 0.6, (k == 1 ? 0.5 : 0.3) * f.fade(x), 0.5);
+  }
+}
+
+void groundAbsent(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  Pts edge;
+  for (int k = 0; k < 31; ++k) {
+    const double u = k / 30.0;
+    const double y = p.y + 120 + 34 * ostmere::sin(11 * u) + randRange(g, -20, 20);
+    edge.push_back({p.x - 300 + 600 * u, y});
+  }
+  curve(out, edge, g, 2.2, 0.9);
+  for (int k = 0; k < 22; ++k) {
+    const std::size_t i = static_cast<std::size_t>(std::floor(randRange(g, 0, 30.999)));
+    const Point top = edge[i];
+    const double len = randRange(g, 10, 46);
+    line(out, {top, {top.x + jitter(g, 3), top.y + len}}, g, 0.8, 0.4 * f.fade(top.x));
+  }
+}
+
+void groundCloud(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  for (int k = 0; k < 9; ++k) {
+    const double d = (k + 1) / 9.0, y = f.depthY(d), hw = 300 * (0.3 + 0.7 * d);
+    Pts pts;
+    for (int i = 0; i < 19; ++i) {
+      const double u = i / 18.0;
+      pts.push_back({p.x - hw + 2 * hw * u, y - std::abs(ostmere::sin(7 * u + k)) * (6 + 22 * d)});
+    }
+    curve(out, pts, g, 0.8 * Frame::widthAt(d), 0.8 * Frame::opacityAt(d), 1.5);
+  }
+}
+
+using StageDrawer = void (*)(Marks& out, const Frame& f, Random& g);
+
+// The grounds by name; an unknown one draws nothing.
+constexpr std::pair<std::string_view, StageDrawer> kGrounds[] = {
+    {"pan", groundPan},       {"terrace", groundTerrace}, {"skin", groundSkin},        {"scree", groundScree},
+    {"paving", groundPaving}, {"ash", groundAsh},         {"root-mat", groundRootMat}, {"crust", groundCrust},
+    {"ruled", groundRuled},   {"absent", groundAbsent},   {"cloud", groundCloud}};
+
+}  // namespace
+
+void drawGround(Marks& out, std::string_view kind, const Frame& f, Random& g) {
+  for (const auto& [name, draw] : kGrounds)
+    if (kind == name) return draw(out, f, g);
 }
 
 void drawAtmosphere(Marks& out, std::string_view kind, const Frame& f, Random& g) {
@@ -324,117 +371,167 @@ void drawAtmosphere(Marks& out, std::string_view kind, const Frame& f, Random& g
   }
 }
 
-void drawForeground(Marks& out, std::string_view kind, const Frame& f, Random& g) {
+namespace {
+
+void foregroundStones(Marks& out, const Frame& f, Random& g) {
   const Point p = f.p;
   const double yf = f.yf;
-  if (kind == "stones") {
-    for (int k = 0; k < 6; ++k) {
-      const double x = p.x - 380 + k * randRange(g, 100, 165);
-      const double w = randRange(g, 130, 250), h = randRange(g, 44, 104), base = yf + randRange(g, 40, 130);
-      const double width = randRange(g, 2.6, 4);
-      curve(out,
-            {{x - w / 2, base},
-             {x - w * 0.4, base - h * 0.6},
-             {x - w * 0.15, base - h},
-             {x + w * 0.2, base - h * 0.94},
-             {x + w * 0.44, base - h * 0.5},
-             {x + w / 2, base}},
-            g, width, 0.95, 6);
-      line(out, {{x - w * 0.1, base - h * 0.8}, {x, base - h * 0.5}, {x + w * 0.06, base - h * 0.25}}, g, 1.2, 0.6, 2);
-    }
-  } else if (kind == "reeds") {
-    for (int k = 0; k < 26; ++k) {
-      const double x = p.x + randRange(g, -340, 340);
-      const double h = randRange(g, 90, 260);
-      const double lean = randRange(g, -24, 24);
-      const double w = randRange(g, 1.6, 3.2);
-      curve(out, {{x, yf + 60}, {x + lean * 0.3, yf + 60 - h / 2}, {x + lean, yf + 60 - h}}, g, w, 0.95, 2);
-    }
-  } else if (kind == "rail") {
-    line(out, {{p.x - 300, yf - 60}, {p.x + 300, yf - 48}}, g, 3.4, 0.95);
-    for (int k = 0; k < 9; ++k) {
-      const double x = p.x - 300 + 75 * k;
-      line(out, {{x, yf - 60 + 12 * k / 8.0}, {x, yf + 60}}, g, 3, 0.95);
-    }
-  } else if (kind == "jamb") {
-    for (const int side : {-1, 1}) {
-      line(out, {{p.x + side * 294, p.y - 360}, {p.x + side * 294, yf + 60}}, g, 5, 0.95);
-      line(out, {{p.x + side * 276, p.y - 300}, {p.x + side * 276, yf + 60}}, g, 2.4, 0.8);
-    }
-    line(out, {{p.x - 294, p.y - 300}, {p.x + 294, p.y - 300}}, g, 5, 0.95);
-    line(out, {{p.x - 294, p.y - 356}, {p.x + 294, p.y - 356}}, g, 2, 0.6);
-  } else if (kind == "branch") {
-    Pts pts{{p.x - 300, p.y - 300}};
-    for (int k = 0; k < 7; ++k) {
-      const double dx = randRange(g, 90, 160);
-      const double dy = randRange(g, -30, 46);
-      pts.push_back({pts.back().x + dx, pts.back().y + dy});
-    }
-    curve(out, pts, g, 4, 0.95, 3);
-    for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
-      const double len = randRange(g, 40, 120);
-      const double sway = jitter(g, 14);
-      curve(out, {pts[i], {pts[i].x + sway * 0.4, pts[i].y + len * 0.5}, {pts[i].x + sway, pts[i].y + len}}, g, 1.2,
-            0.8, 2);
-    }
-  } else if (kind == "step") {
-    for (int k = 1; k <= 3; ++k) {
-      const double y = yf - 46 * k, hw = 300 * (0.9 - 0.14 * k);
-      line(out, {{p.x - hw, y}, {p.x, y}, {p.x + hw, y}}, g, 3.6 - 0.7 * k, 0.95);
-    }
-  } else if (kind == "posts") {
-    for (const int side : {-1, 1}) {
-      const double x = p.x + side * randRange(g, 210, 330);
-      const double h = randRange(g, 180, 280);
-      line(out, {{x, yf + 60}, {x, yf + 60 - h}}, g, 4.2, 0.95);
-    }
-  } else if (kind == "chain") {
-    Pts pts;
-    for (int i = 0; i < 21; ++i) {
-      const double u = i / 20.0;
-      pts.push_back({p.x - 300 + 600 * u, yf - 120 + 150 * ostmere::sin(kPi * u)});
-    }
-    curve(out, pts, g, 3.4, 0.95);
-    for (std::size_t i = 2; i + 1 < pts.size(); i += 2) ring(out, pts[i], 11, g, 1, 2, 0.85);
-  } else if (kind == "ledger") {
-    const double cx = p.x - 186, top = yf - 120;
-    line(out, {{cx - 36, yf + 60}, {cx, top + 30}, {cx + 36, yf + 60}}, g, 2.4, 0.9);
-    line(out, {{cx - 112, top + 8}, {cx - 4, top + 22}, {cx - 4, top - 40}, {cx - 108, top - 58}}, g, 2.2, 0.9, 1,
-         true);
-    line(out, {{cx + 112, top + 8}, {cx + 4, top + 22}, {cx + 4, top - 40}, {cx + 108, top - 58}}, g, 2.2, 0.9, 1,
-         true);
-    line(out, {{cx, top + 24}, {cx, top - 42}}, g, 2.6, 0.95);
-    for (int k = 0; k < 8; ++k) {
-      const int side = k < 4 ? -1 : 1;
-      const double t = (k % 4 + 1) / 5.0;
-      const double y0 = top - 50 + 60 * t;
-      line(out, {{cx + side * 14, y0 + 12}, {cx + side * 96, y0}}, g, 0.8, 0.55, 0.5);
-    }
-  } else if (kind == "crack") {
-    Pts pts{{p.x - 300, yf + 40}};
-    for (int k = 1; k < 10; ++k) {
-      const double dx = randRange(g, 70, 130);
-      const double dy = randRange(g, -60, 60);
-      pts.push_back({pts.back().x + dx, pts.back().y + dy});
-    }
-    line(out, pts, g, 4.6, 0.95, 2);
-    Pts copy;
-    for (const Point& q : pts) copy.push_back({q.x + 14, q.y + 34});
-    line(out, copy, g, 2, 0.6, 2);
-  } else if (kind == "bank") {
-    Pts pts;
-    for (int i = 0; i < 25; ++i) {
-      const double u = i / 24.0;
-      pts.push_back({p.x - 340 + 680 * u, yf - 40 - 120 * ostmere::sin(2.6 * u + 0.6)});
-    }
-    curve(out, pts, g, 4, 0.95, 5);
-    for (int k = 0; k < 18; ++k) {
-      const std::size_t i = static_cast<std::size_t>(std::floor(randRange(g, 0, 24.999)));
-      const double len = randRange(g, 30, 90);
-      const double sway = jitter(g, 10);
-      line(out, {pts[i], {pts[i].x + sway, pts[i].y + len}}, g, 1.3, 0.7, 1.5);
-    }
+  for (int k = 0; k < 6; ++k) {
+    const double x = p.x - 380 + k * randRange(g, 100, 165);
+    const double w = randRange(g, 130, 250), h = randRange(g, 44, 104), base = yf + randRange(g, 40, 130);
+    const double width = randRange(g, 2.6, 4);
+    curve(out,
+          {{x - w / 2, base},
+           {x - w * 0.4, base - h * 0.6},
+           {x - w * 0.15, base - h},
+           {x + w * 0.2, base - h * 0.94},
+           {x + w * 0.44, base - h * 0.5},
+           {x + w / 2, base}},
+          g, width, 0.95, 6);
+    line(out, {{x - w * 0.1, base - h * 0.8}, {x, base - h * 0.5}, {x + w * 0.06, base - h * 0.25}}, g, 1.2, 0.6, 2);
   }
+}
+
+void foregroundReeds(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  const double yf = f.yf;
+  for (int k = 0; k < 26; ++k) {
+    const double x = p.x + randRange(g, -340, 340);
+    const double h = randRange(g, 90, 260);
+    const double lean = randRange(g, -24, 24);
+    const double w = randRange(g, 1.6, 3.2);
+    curve(out, {{x, yf + 60}, {x + lean * 0.3, yf + 60 - h / 2}, {x + lean, yf + 60 - h}}, g, w, 0.95, 2);
+  }
+}
+
+void foregroundRail(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  const double yf = f.yf;
+  line(out, {{p.x - 300, yf - 60}, {p.x + 300, yf - 48}}, g, 3.4, 0.95);
+  for (int k = 0; k < 9; ++k) {
+    const double x = p.x - 300 + 75 * k;
+    line(out, {{x, yf - 60 + 12 * k / 8.0}, {x, yf + 60}}, g, 3, 0.95);
+  }
+}
+
+void foregroundJamb(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  const double yf = f.yf;
+  for (const int side : {-1, 1}) {
+    line(out, {{p.x + side * 294, p.y - 360}, {p.x + side * 294, yf + 60}}, g, 5, 0.95);
+    line(out, {{p.x + side * 276, p.y - 300}, {p.x + side * 276, yf + 60}}, g, 2.4, 0.8);
+  }
+  line(out, {{p.x - 294, p.y - 300}, {p.x + 294, p.y - 300}}, g, 5, 0.95);
+  line(out, {{p.x - 294, p.y - 356}, {p.x + 294, p.y - 356}}, g, 2, 0.6);
+}
+
+void foregroundBranch(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  Pts pts{{p.x - 300, p.y - 300}};
+  for (int k = 0; k < 7; ++k) {
+    const double dx = randRange(g, 90, 160);
+    const double dy = randRange(g, -30, 46);
+    pts.push_back({pts.back().x + dx, pts.back().y + dy});
+  }
+  curve(out, pts, g, 4, 0.95, 3);
+  for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+    const double len = randRange(g, 40, 120);
+    const double sway = jitter(g, 14);
+    curve(out, {pts[i], {pts[i].x + sway * 0.4, pts[i].y + len * 0.5}, {pts[i].x + sway, pts[i].y + len}}, g, 1.2, 0.8,
+          2);
+  }
+}
+
+void foregroundStep(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  const double yf = f.yf;
+  for (int k = 1; k <= 3; ++k) {
+    const double y = yf - 46 * k, hw = 300 * (0.9 - 0.14 * k);
+    line(out, {{p.x - hw, y}, {p.x, y}, {p.x + hw, y}}, g, 3.6 - 0.7 * k, 0.95);
+  }
+}
+
+void foregroundPosts(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  const double yf = f.yf;
+  for (const int side : {-1, 1}) {
+    const double x = p.x + side * randRange(g, 210, 330);
+    const double h = randRange(g, 180, 280);
+    line(out, {{x, yf + 60}, {x, yf + 60 - h}}, g, 4.2, 0.95);
+  }
+}
+
+void foregroundChain(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  const double yf = f.yf;
+  Pts pts;
+  for (int i = 0; i < 21; ++i) {
+    const double u = i / 20.0;
+    pts.push_back({p.x - 300 + 600 * u, yf - 120 + 150 * ostmere::sin(kPi * u)});
+  }
+  curve(out, pts, g, 3.4, 0.95);
+  for (std::size_t i = 2; i + 1 < pts.size(); i += 2) ring(out, pts[i], 11, g, 1, 2, 0.85);
+}
+
+void foregroundLedger(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  const double yf = f.yf;
+  const double cx = p.x - 186, top = yf - 120;
+  line(out, {{cx - 36, yf + 60}, {cx, top + 30}, {cx + 36, yf + 60}}, g, 2.4, 0.9);
+  line(out, {{cx - 112, top + 8}, {cx - 4, top + 22}, {cx - 4, top - 40}, {cx - 108, top - 58}}, g, 2.2, 0.9, 1, true);
+  line(out, {{cx + 112, top + 8}, {cx + 4, top + 22}, {cx + 4, top - 40}, {cx + 108, top - 58}}, g, 2.2, 0.9, 1, true);
+  line(out, {{cx, top + 24}, {cx, top - 42}}, g, 2.6, 0.95);
+  for (int k = 0; k < 8; ++k) {
+    const int side = k < 4 ? -1 : 1;
+    const double t = (k % 4 + 1) / 5.0;
+    const double y0 = top - 50 + 60 * t;
+    line(out, {{cx + side * 14, y0 + 12}, {cx + side * 96, y0}}, g, 0.8, 0.55, 0.5);
+  }
+}
+
+void foregroundCrack(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  const double yf = f.yf;
+  Pts pts{{p.x - 300, yf + 40}};
+  for (int k = 1; k < 10; ++k) {
+    const double dx = randRange(g, 70, 130);
+    const double dy = randRange(g, -60, 60);
+    pts.push_back({pts.back().x + dx, pts.back().y + dy});
+  }
+  line(out, pts, g, 4.6, 0.95, 2);
+  Pts copy;
+  for (const Point& q : pts) copy.push_back({q.x + 14, q.y + 34});
+  line(out, copy, g, 2, 0.6, 2);
+}
+
+void foregroundBank(Marks& out, const Frame& f, Random& g) {
+  const Point p = f.p;
+  const double yf = f.yf;
+  Pts pts;
+  for (int i = 0; i < 25; ++i) {
+    const double u = i / 24.0;
+    pts.push_back({p.x - 340 + 680 * u, yf - 40 - 120 * ostmere::sin(2.6 * u + 0.6)});
+  }
+  curve(out, pts, g, 4, 0.95, 5);
+  for (int k = 0; k < 18; ++k) {
+    const std::size_t i = static_cast<std::size_t>(std::floor(randRange(g, 0, 24.999)));
+    const double len = randRange(g, 30, 90);
+    const double sway = jitter(g, 10);
+    line(out, {pts[i], {pts[i].x + sway, pts[i].y + len}}, g, 1.3, 0.7, 1.5);
+  }
+}
+
+// The foregrounds by name; an unknown one draws nothing.
+constexpr std::pair<std::string_view, StageDrawer> kForegrounds[] = {
+    {"stones", foregroundStones}, {"reeds", foregroundReeds}, {"rail", foregroundRail},   {"jamb", foregroundJamb},
+    {"branch", foregroundBranch}, {"step", foregroundStep},   {"posts", foregroundPosts}, {"chain", foregroundChain},
+    {"ledger", foregroundLedger}, {"crack", foregroundCrack}, {"bank", foregroundBank}};
+
+}  // namespace
+
+void drawForeground(Marks& out, std::string_view kind, const Frame& f, Random& g) {
+  for (const auto& [name, draw] : kForegrounds)
+    if (kind == name) return draw(out, f, g);
 }
 
 }  // namespace ostmere::inner

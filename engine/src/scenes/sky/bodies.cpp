@@ -2,6 +2,8 @@
 // planets drawn as faces with moods, and the eight odd things left about the sky.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "scenes/sky/parts.hpp"
 
@@ -63,113 +65,132 @@ Points rockOutline(Point c, double size, int points, Random& g) {
 
 // ---- The moon country ----
 
-void moonCountry(const SkyBody& body, Layers& out) {
-  const Point c = body.at;
-  const double R = body.r;
-  {
-    Random g = keyed("lunar-rim");
-    out.far.push_back(curve(blob(c, R, g, 70, 0.045, 0.97), g, 1.2, 5, 0.92, true));
-    // Shading on the lower right, where the light does not reach.
-    for (int k = 0; k < 34; ++k) {
-      const double a = rr(g, -0.35, 1.95);
-      const double rad = R * rr(g, 0.8, 0.96);
-      const double span = rr(g, 0.08, 0.26);
-      const double w = rr(g, 0.7, 1.6);
-      const double o = rr(g, 0.22, 0.5);
-      out.far.push_back(arcStroke(c, rad, a, span, g, w, o));
-    }
+namespace {
+
+struct Crater {
+  Point at;
+  double r;
+};
+
+void lunarRim(Point c, double R, Layers& out) {
+  Random g = keyed("lunar-rim");
+  out.far.push_back(curve(blob(c, R, g, 70, 0.045, 0.97), g, 1.2, 5, 0.92, true));
+  // Shading on the lower right, where the light does not reach.
+  for (int k = 0; k < 34; ++k) {
+    const double a = rr(g, -0.35, 1.95);
+    const double rad = R * rr(g, 0.8, 0.96);
+    const double span = rr(g, 0.08, 0.26);
+    const double w = rr(g, 0.7, 1.6);
+    const double o = rr(g, 0.22, 0.5);
+    out.far.push_back(arcStroke(c, rad, a, span, g, w, o));
   }
-  struct Crater {
-    Point at;
-    double r;
-  };
+}
+
+// The craters, each drawn with its shaded inner wall; the paths, structures and near marks gather round them.
+std::vector<Crater> lunarCraters(Point c, double R, Layers& out) {
   std::vector<Crater> craters;
-  {
-    Random g = keyed("lunar-craters");
-    for (int k = 0; k < 7; ++k) {
-      const double cr = rr(g, 0.09, 0.2) * R;
+  Random g = keyed("lunar-craters");
+  for (int k = 0; k < 7; ++k) {
+    const double cr = rr(g, 0.09, 0.2) * R;
+    const double a = rr(g, 0, 2 * kPi);
+    const double d = std::sqrt(g()) * 0.72 * R;
+    craters.push_back({polar(c, a, d), cr});
+  }
+  for (const Crater& cr : craters) {
+    out.far.push_back(curve(blob(cr.at, cr.r, g, 30, 0.1), g, 0.8, 3, 0.85, true));
+    for (int s = 0; s < 12; ++s) {
+      const double a = rr(g, 0.3, 2.6);  // the inner wall facing up and left catches no light
+      const double r = cr.r * rr(g, 0.6, 0.92);
+      const double span = rr(g, 0.2, 0.5);
+      const double o = rr(g, 0.25, 0.5);
+      out.far.push_back(arcStroke(cr.at, r, a + kPi, span, g, 0.9, o));
+    }
+  }
+  return craters;
+}
+
+// The crescent mark in the first crater.
+void hollinMark(const Crater& first, Layers& out) {
+  Random g = keyed("hollin-mark");
+  const Point m = first.at;
+  const double r = first.r * 0.5;
+  Points outer = arc(m, r, r, -0.5 * kPi, 0.5 * kPi, 12);
+  Points inner = arc({m.x + 0.35 * r, m.y}, r * 0.82, r * 0.92, 0.5 * kPi, -0.5 * kPi, 12);
+  Points crescent = outer;
+  crescent.insert(crescent.end(), inner.begin(), inner.end());
+  out.far.push_back(curve(crescent, g, 0.6, 4.4, 0.9, true));
+  for (int s = 0; s < 16; ++s) {
+    const double t = (s + 0.5) / 16;
+    const double y = m.y - r + 2 * r * t;
+    const double half = std::sqrt(std::max(0.0, 1 - (2 * t - 1) * (2 * t - 1))) * r;
+    out.far.push_back(line({{m.x + half * 0.45, y}, {m.x + half * 0.95, y}}, g, 0.4, 0.8, 0.55));
+  }
+}
+
+// Scuffed ground, and the dashed paths with their signposts from crater to crater.
+void lunarPaths(Point c, double R, const std::vector<Crater>& craters, Layers& out) {
+  Random g = keyed("lunar-paths");
+  for (int k = 0; k < 40; ++k) {
+    const double a = rr(g, 0, 2 * kPi);
+    const double d = std::sqrt(g()) * 0.85 * R;
+    const Point p = polar(c, a, d);
+    addAll(out.mid, scribbleCircle(p.x, p.y, rr(g, 4, 11), g, 1), 0.8, 0.5);
+  }
+  for (std::size_t k = 0; k + 1 < craters.size(); ++k) {
+    const Point a = craters[k].at, b = craters[k + 1].at;
+    const Point bend{(a.x + b.x) / 2 + jit(g, 60), (a.y + b.y) / 2 + jit(g, 60)};
+    const Points path = resample({a, bend, b}, 22);
+    for (std::size_t i = 0; i + 1 < path.size(); i += 2) out.mid.push_back(straight({path[i], path[i + 1]}, 1.1, 0.55));
+    const Point post = path[path.size() / 2];
+    out.mid.push_back(line({post, {post.x, post.y - 22}}, g, 0.4, 1.4, 0.8));
+    out.mid.push_back(line({{post.x - 1, post.y - 19}, {post.x + 9, post.y - 17}}, g, 0.4, 1.1, 0.75));
+  }
+}
+
+// Domed shelters on the crater rims.
+void lunarStructures(const std::vector<Crater>& craters, Layers& out) {
+  Random g = keyed("lunar-structures");
+  for (int k = 0; k < 5 && !craters.empty(); ++k) {
+    const Crater& cr = craters[static_cast<std::size_t>(k) % craters.size()];
+    const double side = rr(g, 0, 2 * kPi);
+    const Point base = polar(cr.at, side, cr.r + 22);
+    const double w = rr(g, 14, 26);
+    const Points shell = arc({base.x, base.y}, w / 2, w * 0.6, kPi, 2 * kPi, 9);
+    out.mid.push_back(curve(shell, g, 0.5, 1.3, 0.8));
+    for (int l = 0; l < 3; ++l) {
+      const double x = base.x - w / 2 + w * (l + 1) / 4;
+      out.mid.push_back(line({{x, base.y}, {x, base.y - w * 0.35}}, g, 0.3, 0.7, 0.6));
+    }
+  }
+}
+
+// Ticks, rubble and stakes just outside every crater.
+void lunarNear(const std::vector<Crater>& craters, Layers& out) {
+  Random g = keyed("lunar-near");
+  for (const Crater& cr : craters) {
+    for (int k = 0; k < 5; ++k) {
       const double a = rr(g, 0, 2 * kPi);
-      const double d = std::sqrt(g()) * 0.72 * R;
-      craters.push_back({polar(c, a, d), cr});
-    }
-    for (const Crater& cr : craters) {
-      out.far.push_back(curve(blob(cr.at, cr.r, g, 30, 0.1), g, 0.8, 3, 0.85, true));
-      for (int s = 0; s < 12; ++s) {
-        const double a = rr(g, 0.3, 2.6);  // the inner wall facing up and left catches no light
-        const double r = cr.r * rr(g, 0.6, 0.92);
-        const double span = rr(g, 0.2, 0.5);
-        const double o = rr(g, 0.25, 0.5);
-        out.far.push_back(arcStroke(cr.at, r, a + kPi, span, g, 0.9, o));
-      }
+      const Point p = polar(cr.at, a, cr.r * rr(g, 1.05, 1.4));
+      const double kind = g();
+      if (kind < 0.4)
+        out.near.push_back(tick(p, {jit(g, 4), -rr(g, 3, 7)}, 0.7, 0.6));
+      else if (kind < 0.7)
+        out.near.push_back(line({p, {p.x + rr(g, 5, 10), p.y + jit(g, 1.5)}}, g, 0.3, 0.6, 0.5));
+      else
+        out.near.push_back(line({p, {p.x, p.y - rr(g, 8, 13)}}, g, 0.3, 0.9, 0.7));
     }
   }
-  if (!craters.empty()) {
-    Random g = keyed("hollin-mark");
-    const Crater& first = craters.front();
-    const Point m = first.at;
-    const double r = first.r * 0.5;
-    Points outer = arc(m, r, r, -0.5 * kPi, 0.5 * kPi, 12);
-    Points inner = arc({m.x + 0.35 * r, m.y}, r * 0.82, r * 0.92, 0.5 * kPi, -0.5 * kPi, 12);
-    Points crescent = outer;
-    crescent.insert(crescent.end(), inner.begin(), inner.end());
-    out.far.push_back(curve(crescent, g, 0.6, 4.4, 0.9, true));
-    for (int s = 0; s < 16; ++s) {
-      const double t = (s + 0.5) / 16;
-      const double y = m.y - r + 2 * r * t;
-      const double half = std::sqrt(std::max(0.0, 1 - (2 * t - 1) * (2 * t - 1))) * r;
-      out.far.push_back(line({{m.x + half * 0.45, y}, {m.x + half * 0.95, y}}, g, 0.4, 0.8, 0.55));
-    }
-  }
-  {
-    Random g = keyed("lunar-paths");
-    for (int k = 0; k < 40; ++k) {
-      const double a = rr(g, 0, 2 * kPi);
-      const double d = std::sqrt(g()) * 0.85 * R;
-      const Point p = polar(c, a, d);
-      addAll(out.mid, scribbleCircle(p.x, p.y, rr(g, 4, 11), g, 1), 0.8, 0.5);
-    }
-    for (std::size_t k = 0; k + 1 < craters.size(); ++k) {
-      const Point a = craters[k].at, b = craters[k + 1].at;
-      const Point bend{(a.x + b.x) / 2 + jit(g, 60), (a.y + b.y) / 2 + jit(g, 60)};
-      const Points path = resample({a, bend, b}, 22);
-      for (std::size_t i = 0; i + 1 < path.size(); i += 2)
-        out.mid.push_back(straight({path[i], path[i + 1]}, 1.1, 0.55));
-      const Point post = path[path.size() / 2];
-      out.mid.push_back(line({post, {post.x, post.y - 22}}, g, 0.4, 1.4, 0.8));
-      out.mid.push_back(line({{post.x - 1, post.y - 19}, {post.x + 9, post.y - 17}}, g, 0.4, 1.1, 0.75));
-    }
-  }
-  {
-    Random g = keyed("lunar-structures");
-    for (int k = 0; k < 5 && !craters.empty(); ++k) {
-      const Crater& cr = craters[static_cast<std::size_t>(k) % craters.size()];
-      const double side = rr(g, 0, 2 * kPi);
-      const Point base = polar(cr.at, side, cr.r + 22);
-      const double w = rr(g, 14, 26);
-      const Points shell = arc({base.x, base.y}, w / 2, w * 0.6, kPi, 2 * kPi, 9);
-      out.mid.push_back(curve(shell, g, 0.5, 1.3, 0.8));
-      for (int l = 0; l < 3; ++l) {
-        const double x = base.x - w / 2 + w * (l + 1) / 4;
-        out.mid.push_back(line({{x, base.y}, {x, base.y - w * 0.35}}, g, 0.3, 0.7, 0.6));
-      }
-    }
-  }
-  {
-    Random g = keyed("lunar-near");
-    for (const Crater& cr : craters) {
-      for (int k = 0; k < 5; ++k) {
-        const double a = rr(g, 0, 2 * kPi);
-        const Point p = polar(cr.at, a, cr.r * rr(g, 1.05, 1.4));
-        const double kind = g();
-        if (kind < 0.4)
-          out.near.push_back(tick(p, {jit(g, 4), -rr(g, 3, 7)}, 0.7, 0.6));
-        else if (kind < 0.7)
-          out.near.push_back(line({p, {p.x + rr(g, 5, 10), p.y + jit(g, 1.5)}}, g, 0.3, 0.6, 0.5));
-        else
-          out.near.push_back(line({p, {p.x, p.y - rr(g, 8, 13)}}, g, 0.3, 0.9, 0.7));
-      }
-    }
-  }
+}
+
+}  // namespace
+
+void moonCountry(const SkyBody& body, Layers& out) {
+  lunarRim(body.at, body.r, out);
+  const std::vector<Crater> craters = lunarCraters(body.at, body.r, out);
+  if (!craters.empty()) hollinMark(craters.front(), out);
+  lunarPaths(body.at, body.r, craters, out);
+  lunarStructures(craters, out);
+  lunarNear(craters, out);
 }
 
 // ---- The castle ----
@@ -312,6 +333,180 @@ void asteroidField(const SkyBody& body, Random& g, std::vector<Stroke>& mid) {
 
 // ---- Planet faces ----
 
+namespace {
+
+// A planet's outline, drawn before its face: every face is drawn over it.
+struct FaceOutline {
+  Point c;
+  double r;
+  double squash;
+  const Points& outline;
+};
+
+void sleepingFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
+  const Point c = face.c;
+  const double r = face.r;
+  const Points& outline = face.outline;
+  far.push_back(curve(outline, g, 1.2, 3.6, 0.9, true));
+  for (int k = 0; k < 5; ++k) {
+    const double f = (k - 2) / 2.0;
+    const Point e{c.x + f * 0.5 * r, c.y - 0.05 * r + f * f * 0.08 * r};
+    const double w = 0.09 * r;
+    far.push_back(curve({{e.x - w, e.y}, {e.x, e.y + 0.35 * w}, {e.x + w, e.y}}, g, 0.5, 2, 0.85));
+    for (int l = 0; l < 3; ++l) {
+      const double lx = e.x - 0.5 * w + 0.5 * w * l;
+      far.push_back(line({{lx, e.y + 0.28 * w}, {lx + (l - 1) * 0.2 * w, e.y + 0.6 * w}}, g, 0.3, 1, 0.7));
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    const Point s = polar(c, -0.6 + 0.25 * k, r * 1.05);
+    Points trail;
+    for (int i = 0; i < 6; ++i)
+      trail.push_back({s.x + i * 0.1 * r + ostmere::sin(i * 1.3 + k) * 10, s.y - i * 0.12 * r});
+    far.push_back(curve(trail, g, 2, 1, 0.3));
+  }
+}
+
+void tremblingFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
+  const Point c = face.c;
+  const double r = face.r;
+  const Points& outline = face.outline;
+  for (int pass = 0; pass < 3; ++pass) {
+    const double dx = (pass - 1) * 4.0, dy = (pass - 1) * -2.5;
+    Points moved;
+    for (const Point& p : outline) moved.push_back({p.x + dx, p.y + dy});
+    far.push_back(curve(moved, g, 1.2, 2.4, pass == 1 ? 0.95 : 0.45, true));
+  }
+  for (int k = 0; k < 10; ++k) {
+    const double a = 2 * kPi * k / 10 + jit(g, 0.12);
+    const Point p = polar(c, a, 1.25 * r);
+    const Point q = polar(c, a + 0.08, 1.25 * r + 14);
+    far.push_back(line({p, q}, g, 0.6, 1.3, 0.6));
+  }
+}
+
+void angryFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
+  const Point c = face.c;
+  const double r = face.r;
+  const Points& outline = face.outline;
+  far.push_back(curve(outline, g, 1, 5.2, 0.95, true));
+  far.push_back(line({{c.x - 0.55 * r, c.y - 0.42 * r}, {c.x - 0.12 * r, c.y - 0.22 * r}}, g, 0.5, 3, 0.9));
+  far.push_back(line({{c.x + 0.55 * r, c.y - 0.42 * r}, {c.x + 0.12 * r, c.y - 0.22 * r}}, g, 0.5, 3, 0.9));
+  far.push_back(line({{c.x - 0.35 * r, c.y + 0.35 * r}, {c.x + 0.35 * r, c.y + 0.33 * r}}, g, 0.5, 2.6, 0.9));
+  for (int k = 0; k < 12; ++k) {
+    const double a = 2 * kPi * k / 12;
+    const double outer = r * rr(g, 1.5, 1.9);
+    far.push_back(line({polar(c, a, 1.2 * r), polar(c, a, outer)}, g, 0.8, 1.8, 0.75));
+  }
+}
+
+void enormousFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
+  const Point c = face.c;
+  const double r = face.r;
+  const Points& outline = face.outline;
+  const double squash = face.squash;
+  far.push_back(curve(outline, g, 2, 4.6, 0.92, true));
+  for (int k = 0; k < 8; ++k) {
+    const double f = -0.78 + 1.56 * k / 7;
+    const double y = c.y + f * r * squash;
+    const double half = std::sqrt(std::max(0.0, 1 - f * f)) * r * 0.96;
+    far.push_back(curve({{c.x - half, y}, {c.x, y + 0.06 * r * (1 - f * f)}, {c.x + half, y}}, g, 3, 1.2, 0.3));
+  }
+}
+
+void watchfulFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
+  const Point c = face.c;
+  const double r = face.r;
+  const Points& outline = face.outline;
+  far.push_back(curve(outline, g, 1.2, 3.8, 0.9, true));
+  for (int k = 0; k < 26; ++k) {
+    const double a = rr(g, 0, 2 * kPi);
+    const Point e = polar(c, a, std::sqrt(g()) * 0.8 * r);
+    const double s = rr(g, 7, 26);
+    far.push_back(curve({{e.x - s, e.y}, {e.x, e.y - 0.55 * s}, {e.x + s, e.y}, {e.x, e.y + 0.55 * s}}, g, 0.4,
+                        std::max(0.8, s / 12), 0.8, true));
+    addAll(far, scribbleCircle(e.x, e.y, 0.22 * s, g, 1), std::max(0.8, s / 9), 0.9);
+  }
+}
+
+void ringedFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
+  const Point c = face.c;
+  const double r = face.r;
+  const Points& outline = face.outline;
+  far.push_back(curve(outline, g, 1.2, 3.8, 0.9, true));
+  for (int k = 0; k < 6; ++k) {
+    const double rad = 1.25 * r + 0.17 * r * k;
+    far.push_back(curve(arc(c, rad, rad * 0.22, 0, 2 * kPi, 49), g, 1.5, 1.6, 0.6 - 0.06 * k));
+  }
+  for (int k = 0; k < 3; ++k) {
+    const double rad = rr(g, 1.3, 1.9) * r;
+    const double tilt = rr(g, -0.9, 0.9);
+    const Point ux{ostmere::cos(tilt), ostmere::sin(tilt)};
+    Points ring;
+    for (int i = 0; i <= 48; ++i) {
+      const double a = 2 * kPi * i / 48;
+      ring.push_back(onLine(c, ux, ostmere::cos(a) * rad, ostmere::sin(a) * rad * 0.19));
+    }
+    far.push_back(curve(ring, g, 1.5, 1.2, 0.5));
+  }
+}
+
+void invertedFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
+  const Point c = face.c;
+  const double r = face.r;
+  const Points& outline = face.outline;
+  far.push_back(curve(outline, g, 1.2, 1.6, 0.45, true));
+  for (int k = 0; k < 34; ++k) {
+    const double a = rr(g, 0, 2 * kPi);
+    const double depth = rr(g, 0.1, 0.35) * r;
+    far.push_back(line({polar(c, a, r * 0.98), polar(c, a + jit(g, 0.05), r - depth)}, g, 0.6, 1, 0.5));
+  }
+  for (int k = 0; k < 9; ++k) {
+    const double a = 2 * kPi * (k + 0.3) / 9;
+    const Point foot = polar(c, a, r * 0.97);
+    const Point head = polar(c, a, r * 0.78);
+    far.push_back(line({foot, head}, g, 0.4, 1.6, 0.85));
+    const Point mid = polar(c, a, r * 0.83);
+    const Point ux{-ostmere::sin(a), ostmere::cos(a)};
+    far.push_back(
+        line({{mid.x - ux.x * 9, mid.y - ux.y * 9}, {mid.x + ux.x * 9, mid.y + ux.y * 9}}, g, 0.3, 1.2, 0.75));
+  }
+}
+
+void emptyFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
+  const Point c = face.c;
+  const double r = face.r;
+  const Points& outline = face.outline;
+  far.push_back(curve(outline, g, 1.2, 3.2, 0.88, true));
+  for (int k = 0; k < 7; ++k) {
+    const double y = c.y + (k - 3) * 0.16 * r;
+    const double x0 = c.x + rr(g, -0.5, 0.1) * r;
+    far.push_back(line({{x0, y}, {x0 + rr(g, 0.12, 0.3) * r, y - 0.1 * r}}, g, 0.5, 0.9, 0.22));
+  }
+  far.push_back(line({{c.x - 0.6 * r, c.y + 0.1 * r}, {c.x + 0.6 * r, c.y + 0.08 * r}}, g, 0.8, 0.9, 0.25));
+}
+
+void plainFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
+  const Point c = face.c;
+  const double r = face.r;
+  const Points& outline = face.outline;
+  far.push_back(curve(outline, g, 1.2, 3.8, 0.9, true));
+  for (int k = 0; k < 14; ++k) {
+    const double a = rr(g, 0, 2 * kPi);
+    const Point p = polar(c, a, std::sqrt(g()) * 0.75 * r);
+    addAll(far, scribbleCircle(p.x, p.y, rr(g, 0.04, 0.12) * r, g, 1), 1, 0.5);
+  }
+}
+
+using FaceDrawer = void (*)(const FaceOutline& face, Random& g, std::vector<Stroke>& far);
+
+// The faces by character; any other character draws the plain face.
+constexpr std::pair<std::string_view, FaceDrawer> kFaces[] = {
+    {"sleeping", sleepingFace}, {"trembling", tremblingFace}, {"angry", angryFace},       {"enormous", enormousFace},
+    {"watchful", watchfulFace}, {"ringed", ringedFace},       {"inverted", invertedFace}, {"empty", emptyFace}};
+
+}  // namespace
+
 void planetFace(const SkyBody& body, Random& g, std::vector<Stroke>& far) {
   const Point c = body.at;
   const double r = body.r;
@@ -321,116 +516,9 @@ void planetFace(const SkyBody& body, Random& g, std::vector<Stroke>& far) {
   const double squash = rr(g, 0.93, 1);
   const Points outline = blob(c, r, g, points, roughness, squash);
 
-  if (ch == "sleeping") {
-    far.push_back(curve(outline, g, 1.2, 3.6, 0.9, true));
-    for (int k = 0; k < 5; ++k) {
-      const double f = (k - 2) / 2.0;
-      const Point e{c.x + f * 0.5 * r, c.y - 0.05 * r + f * f * 0.08 * r};
-      const double w = 0.09 * r;
-      far.push_back(curve({{e.x - w, e.y}, {e.x, e.y + 0.35 * w}, {e.x + w, e.y}}, g, 0.5, 2, 0.85));
-      for (int l = 0; l < 3; ++l) {
-        const double lx = e.x - 0.5 * w + 0.5 * w * l;
-        far.push_back(line({{lx, e.y + 0.28 * w}, {lx + (l - 1) * 0.2 * w, e.y + 0.6 * w}}, g, 0.3, 1, 0.7));
-      }
-    }
-    for (int k = 0; k < 3; ++k) {
-      const Point s = polar(c, -0.6 + 0.25 * k, r * 1.05);
-      Points trail;
-      for (int i = 0; i < 6; ++i)
-        trail.push_back({s.x + i * 0.1 * r + ostmere::sin(i * 1.3 + k) * 10, s.y - i * 0.12 * r});
-      far.push_back(curve(trail, g, 2, 1, 0.3));
-    }
-  } else if (ch == "trembling") {
-    for (int pass = 0; pass < 3; ++pass) {
-      const double dx = (pass - 1) * 4.0, dy = (pass - 1) * -2.5;
-      Points moved;
-      for (const Point& p : outline) moved.push_back({p.x + dx, p.y + dy});
-      far.push_back(curve(moved, g, 1.2, 2.4, pass == 1 ? 0.95 : 0.45, true));
-    }
-    for (int k = 0; k < 10; ++k) {
-      const double a = 2 * kPi * k / 10 + jit(g, 0.12);
-      const Point p = polar(c, a, 1.25 * r);
-      const Point q = polar(c, a + 0.08, 1.25 * r + 14);
-      far.push_back(line({p, q}, g, 0.6, 1.3, 0.6));
-    }
-  } else if (ch == "angry") {
-    far.push_back(curve(outline, g, 1, 5.2, 0.95, true));
-    far.push_back(line({{c.x - 0.55 * r, c.y - 0.42 * r}, {c.x - 0.12 * r, c.y - 0.22 * r}}, g, 0.5, 3, 0.9));
-    far.push_back(line({{c.x + 0.55 * r, c.y - 0.42 * r}, {c.x + 0.12 * r, c.y - 0.22 * r}}, g, 0.5, 3, 0.9));
-    far.push_back(line({{c.x - 0.35 * r, c.y + 0.35 * r}, {c.x + 0.35 * r, c.y + 0.33 * r}}, g, 0.5, 2.6, 0.9));
-    for (int k = 0; k < 12; ++k) {
-      const double a = 2 * kPi * k / 12;
-      const double outer = r * rr(g, 1.5, 1.9);
-      far.push_back(line({polar(c, a, 1.2 * r), polar(c, a, outer)}, g, 0.8, 1.8, 0.75));
-    }
-  } else if (ch == "enormous") {
-    far.push_back(curve(outline, g, 2, 4.6, 0.92, true));
-    for (int k = 0; k < 8; ++k) {
-      const double f = -0.78 + 1.56 * k / 7;
-      const double y = c.y + f * r * squash;
-      const double half = std::sqrt(std::max(0.0, 1 - f * f)) * r * 0.96;
-      far.push_back(curve({{c.x - half, y}, {c.x, y + 0.06 * r * (1 - f * f)}, {c.x + half, y}}, g, 3, 1.2, 0.3));
-    }
-  } else if (ch == "watchful") {
-    far.push_back(curve(outline, g, 1.2, 3.8, 0.9, true));
-    for (int k = 0; k < 26; ++k) {
-      const double a = rr(g, 0, 2 * kPi);
-      const Point e = polar(c, a, std::sqrt(g()) * 0.8 * r);
-      const double s = rr(g, 7, 26);
-      far.push_back(curve({{e.x - s, e.y}, {e.x, e.y - 0.55 * s}, {e.x + s, e.y}, {e.x, e.y + 0.55 * s}}, g, 0.4,
-                          std::max(0.8, s / 12), 0.8, true));
-      addAll(far, scribbleCircle(e.x, e.y, 0.22 * s, g, 1), std::max(0.8, s / 9), 0.9);
-    }
-  } else if (ch == "ringed") {
-    far.push_back(curve(outline, g, 1.2, 3.8, 0.9, true));
-    for (int k = 0; k < 6; ++k) {
-      const double rad = 1.25 * r + 0.17 * r * k;
-      far.push_back(curve(arc(c, rad, rad * 0.22, 0, 2 * kPi, 49), g, 1.5, 1.6, 0.6 - 0.06 * k));
-    }
-    for (int k = 0; k < 3; ++k) {
-      const double rad = rr(g, 1.3, 1.9) * r;
-      const double tilt = rr(g, -0.9, 0.9);
-      const Point ux{ostmere::cos(tilt), ostmere::sin(tilt)};
-      Points ring;
-      for (int i = 0; i <= 48; ++i) {
-        const double a = 2 * kPi * i / 48;
-        ring.push_back(onLine(c, ux, ostmere::cos(a) * rad, ostmere::sin(a) * rad * 0.19));
-      }
-      far.push_back(curve(ring, g, 1.5, 1.2, 0.5));
-    }
-  } else if (ch == "inverted") {
-    far.push_back(curve(outline, g, 1.2, 1.6, 0.45, true));
-    for (int k = 0; k < 34; ++k) {
-      const double a = rr(g, 0, 2 * kPi);
-      const double depth = rr(g, 0.1, 0.35) * r;
-      far.push_back(line({polar(c, a, r * 0.98), polar(c, a + jit(g, 0.05), r - depth)}, g, 0.6, 1, 0.5));
-    }
-    for (int k = 0; k < 9; ++k) {
-      const double a = 2 * kPi * (k + 0.3) / 9;
-      const Point foot = polar(c, a, r * 0.97);
-      const Point head = polar(c, a, r * 0.78);
-      far.push_back(line({foot, head}, g, 0.4, 1.6, 0.85));
-      const Point mid = polar(c, a, r * 0.83);
-      const Point ux{-ostmere::sin(a), ostmere::cos(a)};
-      far.push_back(
-          line({{mid.x - ux.x * 9, mid.y - ux.y * 9}, {mid.x + ux.x * 9, mid.y + ux.y * 9}}, g, 0.3, 1.2, 0.75));
-    }
-  } else if (ch == "empty") {
-    far.push_back(curve(outline, g, 1.2, 3.2, 0.88, true));
-    for (int k = 0; k < 7; ++k) {
-      const double y = c.y + (k - 3) * 0.16 * r;
-      const double x0 = c.x + rr(g, -0.5, 0.1) * r;
-      far.push_back(line({{x0, y}, {x0 + rr(g, 0.12, 0.3) * r, y - 0.1 * r}}, g, 0.5, 0.9, 0.22));
-    }
-    far.push_back(line({{c.x - 0.6 * r, c.y + 0.1 * r}, {c.x + 0.6 * r, c.y + 0.08 * r}}, g, 0.8, 0.9, 0.25));
-  } else {
-    far.push_back(curve(outline, g, 1.2, 3.8, 0.9, true));
-    for (int k = 0; k < 14; ++k) {
-      const double a = rr(g, 0, 2 * kPi);
-      const Point p = polar(c, a, std::sqrt(g()) * 0.75 * r);
-      addAll(far, scribbleCircle(p.x, p.y, rr(g, 0.04, 0.12) * r, g, 1), 1, 0.5);
-    }
-  }
+  for (const auto& [name, draw] : kFaces)
+    if (ch == name) return draw({c, r, squash, outline}, g, far);
+  plainFace({c, r, squash, outline}, g, far);
 }
 
 // ---- Curiosities ----
