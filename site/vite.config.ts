@@ -6,6 +6,11 @@ import { copyFileSync, mkdirSync } from 'node:fs';
 
 const root = import.meta.dirname;
 
+function sharedChunkName(name: string, moduleIds: readonly string[]): string {
+  if (moduleIds.some((id) => id.endsWith('/site/content/content.ts'))) return 'content';
+  return name;
+}
+
 export default defineConfig({
   root,
   base: '/',
@@ -19,6 +24,13 @@ export default defineConfig({
     assetsInlineLimit: 0,
     modulePreload: { polyfill: false },
     rollupOptions: {
+      // A shared chunk is named for what it holds, not for whichever of its modules the bundler picked.
+      output: {
+        chunkFileNames: (chunk) => `static/${sharedChunkName(chunk.name, chunk.moduleIds)}-[hash].js`,
+        // The shared looks travel with the view library every page loads first: left in a chunk of their
+        // own (CSS only), the bundler would link them after each page's own rules instead of before.
+        codeSplitting: { groups: [{ name: 'site', test: /\/styles\/site\.css$|\/node_modules\/preact\/(dist|jsx-runtime)\// }] },
+      },
       input: {
         index: resolve(root, 'index.html'),
         archive: resolve(root, 'archive/index.html'),
@@ -36,15 +48,21 @@ export default defineConfig({
     rolldownOptions: { treeshake: { moduleSideEffects: (id: string) => !id.includes('/site/content/') } },
   },
   plugins: [
-    {
-      // The host and static servers look for both copies of the not-found page.
-      name: 'ostmere-not-found-copy',
-      closeBundle() {
-        const out = resolve(root, 'out');
-        mkdirSync(resolve(out, '404'), { recursive: true });
-        copyFileSync(resolve(out, '404.html'), resolve(out, '404/index.html'));
-      },
-    },
+    (() => {
+      // The host and static servers look for both copies of the not-found page (in whichever folder the
+      // build writes to: the checks of the build's output build into a folder of their own).
+      let out = resolve(root, 'out');
+      return {
+        name: 'ostmere-not-found-copy',
+        configResolved(config: { build: { outDir: string } }) {
+          out = resolve(root, config.build.outDir);
+        },
+        closeBundle() {
+          mkdirSync(resolve(out, '404'), { recursive: true });
+          copyFileSync(resolve(out, '404.html'), resolve(out, '404/index.html'));
+        },
+      };
+    })(),
   ],
   test: {
     include: ['**/*.test.ts', '**/*.test.tsx'],

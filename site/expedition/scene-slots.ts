@@ -1,5 +1,6 @@
-// What the root view hands its slots: the context every scene reads and acts through, one scene per phase,
-// and the props of the overlays laid over the scenes (cards, journal, cursors).
+// What the root view hands its slots: the context every scene reads and acts through, one scene per phase
+// (the tome's at once, the others once their module has arrived), and the props of the overlays laid over
+// the scenes (cards, journal, cursors).
 import type { ComponentType } from 'preact';
 import type { Artifact, Piece } from '../content/artifacts';
 import type { Finding } from '../content/findings';
@@ -33,6 +34,33 @@ export interface SceneContext {
 export type SceneSlot = ComponentType<SceneContext>;
 /** One scene per phase; the plate is usually given for "world", "entering" and "threshold" alike. */
 export type SceneSlots = Readonly<Record<Phase, SceneSlot>>;
+
+/** The phases the tome screen draws: the page's first paint, which waits for no other scene. */
+export type TomePhase = 'tome' | 'opening';
+/** The scenes of every other phase, which may arrive after the first paint. */
+export type LateScenes = Readonly<Record<Exclude<Phase, TomePhase>, SceneSlot>>;
+
+/** Holds a phase whose scene has not arrived yet: the root's ground shows, and nothing takes input. */
+export const arrivingScene: SceneSlot = () => null;
+
+/** The slots with the tome's scene and, until they arrive, a stand-in for every other phase. */
+export function sceneSlots(tome: SceneSlot, late: LateScenes | null): SceneSlots {
+  const later = (scene: keyof LateScenes): SceneSlot => late?.[scene] ?? arrivingScene;
+  return {
+    tome,
+    opening: tome,
+    world: later('world'),
+    entering: later('entering'),
+    threshold: later('threshold'),
+    realm: later('realm'),
+    place: later('place'),
+    ascent: later('ascent'),
+    'inner-ascent': later('inner-ascent'),
+    space: later('space'),
+    'inner-space': later('inner-space'),
+    inner: later('inner'),
+  };
+}
 
 export interface DiscoveryCardProps { finding: Finding; accent: string; onClose: () => void }
 /** The cards follow the scroll while open (a piece card turns to "the last piece"), given like the scenes'. */

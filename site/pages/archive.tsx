@@ -1,5 +1,7 @@
 // The archive page: the scroll's holdings, read through this context's store, with the cards' stitching
 // drawn once the engine has loaded.
+// The shared looks come first, so every page's own rules follow them.
+import '../styles/site.css';
 import { render } from 'preact';
 import { contentArtifacts, pageRealms } from '../content/realms';
 import { installLinkCapture } from '../expedition/adapters';
@@ -7,7 +9,6 @@ import { scrollStore } from '../expedition/store';
 import { ArchivePage } from './archive/ArchiveView';
 import { recordedFindings } from './archive/holdings';
 import { stitchWhenNeeded } from './archive/stitching';
-import '../styles/site.css';
 import '../styles/archive.css';
 
 // The first page of its context loads the stored copy (and, on the desktop, the host's); the performers'
