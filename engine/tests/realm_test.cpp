@@ -118,6 +118,22 @@ TEST(RealmScene, FallBacks) {
               unknown.detail == humanoid.detail);
 }
 
+// The older slugs come from world/data/realm-slugs.json, compiled in: each names a realm that has a scene,
+// and the current slugs and any other text are their own.
+TEST(RealmScene, OlderSlugsAreTheWorldTables) {
+  const json aliases = world::readJson(world::dataPath("realm-slugs.json"))["aliases"];
+  ASSERT_TRUE(aliases.is_object());
+  ASSERT_FALSE(aliases.empty());
+  const auto& scenes = interiorSceneSlugs();
+  for (const auto& [older, current] : aliases.items()) {
+    EXPECT_EQ(canonicalRealmSlug(older), current.get<std::string>()) << older;
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), current.get<std::string>()), scenes.end()) << current;
+    EXPECT_EQ(std::find(scenes.begin(), scenes.end(), older), scenes.end()) << older;
+  }
+  for (const std::string slug : {"crystal-caves", "the-throne", "no-such-realm", "", "Glass-Veil", "glass-veil "})
+    EXPECT_EQ(canonicalRealmSlug(slug), slug);
+}
+
 TEST(RealmScene, HazeOnlyWithAir) {
   InteriorEnvironment still = environmentOf("autumnal-realm"), hazy = still;
   still.air = 0.01;

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Artist, ArtistLink } from './content';
+import slugTable from '../../world/data/realm-slugs.json';
 import {
   DEFAULT_ACCENT,
   PLATFORMS,
@@ -7,6 +8,7 @@ import {
   contentArtifacts,
   environmentFor,
   listArtists,
+  loadSlugAliases,
   pageRealms,
   realmAccents,
   realmEnvironments,
@@ -27,6 +29,21 @@ describe('realm slugs', () => {
     ['constructor', 'constructor'],
   ])('canonicalSlug(%j) is %j', (slug, expected) => {
     expect(canonicalSlug(slug)).toBe(expected);
+  });
+
+  it('reads the older slugs from the world table the engine compiles in', () => {
+    for (const [older, current] of Object.entries(slugTable.aliases)) expect(canonicalSlug(older)).toBe(current);
+    expect(loadSlugAliases(slugTable, realmSlugs())).toEqual({ 'glass-veil': 'crystal-caves', 'silent-throne': 'the-throne' });
+  });
+
+  it.each([
+    ['no table', null, '[content] data/realm-slugs.json: expected an object of aliases'],
+    ['aliases as a list', { aliases: [['glass-veil', 'crystal-caves']] }, '[content] data/realm-slugs.json: expected an object of aliases'],
+    ['an alias to no realm', { aliases: { 'glass-veil': 'glass-caves' } }, '[content] realm slug alias "glass-veil": "glass-caves" is no realm\'s slug'],
+    ['an alias to a number', { aliases: { 'glass-veil': 3 } }, '[content] realm slug alias "glass-veil": 3 is no realm\'s slug'],
+    ['a current slug made an alias', { aliases: { 'the-throne': 'crystal-caves' } }, '[content] realm slug alias "the-throne": is a current realm\'s slug'],
+  ])('refuses %s', (_label, raw, message) => {
+    expect(() => loadSlugAliases(raw, realmSlugs())).toThrow(message);
   });
 
   it('lists the thirteen slugs in catalogue order', () => {

@@ -2,7 +2,8 @@
 // form, link ordering, the environment table and the realm accents.
 import rawContent from '../../world/data/content.json';
 import environmentTable from '../../world/data/realm-environments.json';
-import { freezeDeep, loadContent, type Artist, type ArtistLink, type ContentArtifact, type Realm } from './content';
+import slugAliases from '../../world/data/realm-slugs.json';
+import { ContentError, freezeDeep, loadContent, type Artist, type ArtistLink, type ContentArtifact, type Realm } from './content';
 import { palette } from './palette';
 
 export { ContentError, PLATFORMS, type Artist, type ArtistLink, type Realm } from './content';
@@ -49,18 +50,30 @@ export interface PageRealm extends Realm {
   artists: Artist[];
 }
 
-const LEGACY_SLUGS: Readonly<Record<string, string>> = {
-  'glass-veil': 'crystal-caves',
-  'silent-throne': 'the-throne',
-};
+export const realms: readonly Realm[] = content.realms;
+const slugs = content.realms.map((r) => r.slug);
+
+/** Checks the table of older slugs: each names a current realm and is not one itself. */
+export function loadSlugAliases(raw: unknown, current: readonly string[]): Readonly<Record<string, string>> {
+  const isObject = (v: unknown): v is Record<string, unknown> => typeof v === 'object' && v !== null && !Array.isArray(v);
+  if (!isObject(raw) || !isObject(raw.aliases)) throw new ContentError('data/realm-slugs.json', 'expected an object of aliases');
+  const out: Record<string, string> = {};
+  for (const [older, now] of Object.entries(raw.aliases)) {
+    if (typeof now !== 'string' || !current.includes(now)) {
+      throw new ContentError(`realm slug alias "${older}"`, `${JSON.stringify(now)} is no realm's slug`);
+    }
+    if (current.includes(older)) throw new ContentError(`realm slug alias "${older}"`, "is a current realm's slug");
+    out[older] = now;
+  }
+  return Object.freeze(out);
+}
+
+const LEGACY_SLUGS = loadSlugAliases(slugAliases, slugs);
 
 /** The current form of a realm slug; any other string, known or not, comes back unchanged. */
 export function canonicalSlug(slug: string): string {
   return Object.hasOwn(LEGACY_SLUGS, slug) ? LEGACY_SLUGS[slug] : slug;
 }
-
-export const realms: readonly Realm[] = content.realms;
-const slugs = content.realms.map((r) => r.slug);
 
 /** The thirteen realm slugs in catalogue order. */
 export function realmSlugs(): string[] {

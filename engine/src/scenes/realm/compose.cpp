@@ -63,12 +63,6 @@ void drawHaze(std::vector<Stroke>& out, const StageDrawing& stage, double air, R
 }  // namespace
 }  // namespace realm
 
-std::string canonicalRealmSlug(std::string_view slug) {
-  if (slug == "glass-veil") return "crystal-caves";
-  if (slug == "silent-throne") return "the-throne";
-  return std::string(slug);
-}
-
 RealmScene realmScene(std::string_view requested, const InteriorEnvironment& env) {
   using namespace realm;
   const std::string slug = canonicalRealmSlug(requested);

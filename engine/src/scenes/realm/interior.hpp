@@ -25,7 +25,7 @@ struct RealmScene {
   std::vector<Stroke> back, far, floor, near, front;
 };
 
-// The two old slugs in their current form; every other text unchanged.
+// The older slugs of world/data/realm-slugs.json in their current form; every other text unchanged.
 std::string canonicalRealmSlug(std::string_view slug);
 // The realm whose scene definition a slug draws: its own canonical slug when it has one, else
 // "warped-woods".
