@@ -15,15 +15,13 @@
 #include "ostmere/bucket.hpp"
 #include "ostmere/result.hpp"
 #include "scenes/inner/drawers.hpp"
+#include "palette.hpp"
 #include "world-files.hpp"
 
 namespace ostmere::tools {
 namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-constexpr const char* kInnerPaper = "#0B0A09";
-constexpr const char* kInnerInk = "#E8E0CE";
 
 std::string num(double v) {
   std::ostringstream s;
@@ -37,12 +35,12 @@ std::string paths(const std::vector<Stroke>& strokes) {
   for (const PathBucket& b : occludersFirst(bucketStrokes(strokes, 1, 1))) {
     out << "<path d=\"" << b.d << "\"";
     if (b.occlude)
-      out << " fill=\"" << kInnerPaper << "\"";
+      out << " fill=\"" << palette().innerPaper << "\"";
     else if (b.fill)
-      out << " fill=\"" << kInnerInk << "\" fill-opacity=\"" << num(b.o) << "\"";
+      out << " fill=\"" << palette().innerInk << "\" fill-opacity=\"" << num(b.o) << "\"";
     else
-      out << " fill=\"none\" stroke=\"" << kInnerInk << "\" stroke-width=\"" << num(b.w) << "\" stroke-opacity=\""
-          << num(b.o) << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+      out << " fill=\"none\" stroke=\"" << palette().innerInk << "\" stroke-width=\"" << num(b.w)
+          << "\" stroke-opacity=\"" << num(b.o) << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
     out << "/>\n";
   }
   return out.str();
@@ -52,14 +50,14 @@ std::string document(double x, double y, double w, double h, const std::string& 
   std::ostringstream out;
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" << num(x) << ' ' << num(y) << ' ' << num(w) << ' '
       << num(h) << "\" width=\"" << num(width) << "\">\n<rect x=\"" << num(x) << "\" y=\"" << num(y) << "\" width=\""
-      << num(w) << "\" height=\"" << num(h) << "\" fill=\"" << kInnerPaper << "\"/>\n"
+      << num(w) << "\" height=\"" << num(h) << "\" fill=\"" << palette().innerPaper << "\"/>\n"
       << body << "</svg>\n";
   return out.str();
 }
 
 std::string caption(double x, double y, const std::string& text, double size = 22) {
   return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" font-family=\"monospace\" font-size=\"" + num(size) +
-         "\" text-anchor=\"middle\" fill=\"" + kInnerInk + "\" fill-opacity=\"0.6\">" + text + "</text>\n";
+         "\" text-anchor=\"middle\" fill=\"" + palette().innerInk + "\" fill-opacity=\"0.6\">" + text + "</text>\n";
 }
 
 struct Location {
@@ -92,7 +90,7 @@ std::string vignetteBody(const Location& l) {
   out << "<rect x=\"-300\" y=\"-480\" width=\"600\" height=\"820\" fill=\"none\" stroke=\"#5a5448\" "
          "stroke-dasharray=\"6 8\"/>\n"
       << paths(strokes) << "<line x1=\"-300\" x2=\"300\" y1=\"" << num(std::min(-0.72 * 150, top - 44)) << "\" y2=\""
-      << num(std::min(-0.72 * 150, top - 44)) << "\" stroke=\"#8C1717\" stroke-width=\"1\"/>\n"
+      << num(std::min(-0.72 * 150, top - 44)) << "\" stroke=\"" << palette().accent << "\" stroke-width=\"1\"/>\n"
       << caption(0, 380, l.id + " · " + std::to_string(strokes.size()) + " strokes · top " + num(top));
   return out.str();
 }

@@ -100,7 +100,8 @@ Answer ask(const json& request) {
   return a;
 }
 
-void paint(std::ostringstream& out, const std::vector<Stroke>& strokes, const char* paper, const char* ink) {
+void paint(std::ostringstream& out, const std::vector<Stroke>& strokes, const std::string& paper,
+           const std::string& ink) {
   for (const Stroke& s : strokes) {
     out << "<path d=\"" << s.d << "\"";
     if (s.occlude)
@@ -115,8 +116,8 @@ void paint(std::ostringstream& out, const std::vector<Stroke>& strokes, const ch
 }
 
 std::string placeSvg(const PlaceCase& c, const Answer& a) {
-  const char* paper = c.inner ? "#0B0A09" : "#F6F3EC";
-  const char* ink = c.inner ? "#E8E0CE" : "#111111";
+  const std::string& paper = c.inner ? palette().innerPaper : palette().window;
+  const std::string& ink = c.inner ? palette().innerInk : palette().text;
   std::ostringstream body;
   body << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-950 -650 1900 1300\" width=\"1520\" height=\"1040\">\n"
        << "<rect x=\"-950\" y=\"-650\" width=\"1900\" height=\"1300\" fill=\"" << paper << "\"/>\n";

@@ -79,8 +79,8 @@ std::string artifactSheet(std::string_view form, int count, double size, const s
   }
   std::ostringstream doc;
   const double w = cell * (2 + count), h = cell + 14;
-  doc << "<text x=\"8\" y=\"" << h - 2 << "\" font-family=\"monospace\" font-size=\"10\" fill=\"#141210\">" << title
-      << "</text>\n";
+  doc << "<text x=\"8\" y=\"" << h - 2 << "\" font-family=\"monospace\" font-size=\"10\" fill=\"" << palette().ink
+      << "\">" << title << "</text>\n";
   return svgDocument({0, 0, w, h}, out.str() + doc.str());
 }
 
@@ -161,8 +161,8 @@ std::string surveySheet() {
   out << body(applyLook(revealedDrawings(all), 2.5, 2.5));
   for (const auto& [id, slug] : all) {
     const Point s = surveySeat(slug);
-    out << "<text x=\"" << s.x << "\" y=\"" << s.y << "\" font-family=\"monospace\" font-size=\"36\" fill=\"#8C1717\">"
-        << id << "</text>\n";
+    out << "<text x=\"" << s.x << "\" y=\"" << s.y << "\" font-family=\"monospace\" font-size=\"36\" fill=\""
+        << palette().accent << "\">" << id << "</text>\n";
   }
   return svgDocument({0, 0, plateWidth, plateHeight}, out.str());
 }
@@ -179,9 +179,10 @@ std::string overlaySheet() {
   }
   out << body(findingMarks(finds));
   for (const std::string& d : foundRings(finds))
-    out << "<path d=\"" << d << "\" fill=\"none\" stroke=\"#8C1717\" stroke-width=\"1.2\" opacity=\"0.75\"/>\n";
-  out << "<path d=\"" << foundPulsePath()
-      << "\" transform=\"translate(520 60)\" fill=\"none\" stroke=\"#8C1717\" stroke-width=\"1.2\"/>\n";
+    out << "<path d=\"" << d << "\" fill=\"none\" stroke=\"" << palette().accent
+        << "\" stroke-width=\"1.2\" opacity=\"0.75\"/>\n";
+  out << "<path d=\"" << foundPulsePath() << "\" transform=\"translate(520 60)\" fill=\"none\" stroke=\""
+      << palette().accent << "\" stroke-width=\"1.2\"/>\n";
   out << group({}, 520, 108, "found pulse");
   // Every portal form, sealed then open.
   std::vector<OverlayPortal> sealed, open;
@@ -219,15 +220,18 @@ std::string tomeSheet() {
   std::ostringstream out;
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 300 420\" width=\"600\" height=\"840\">\n"
       << "<rect width=\"300\" height=\"420\" rx=\"5\" fill=\"#2A2622\"/>\n"
-      << "<g fill=\"none\" stroke=\"#C9B98F\" stroke-width=\"1.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\" "
+      << "<g fill=\"none\" stroke=\"" << palette().coverInk
+      << "\" stroke-width=\"1.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\" "
          "opacity=\"0.62\">\n";
   for (const Stroke& s : cover.lines)
     out << "<path d=\"" << s.d << "\" stroke-width=\"" << s.w << "\" opacity=\"" << s.o << "\"/>\n";
   out << "</g>\n<path d=\"" << cover.blot << "\" fill=\"#0C0A08\" opacity=\"0.5\"/>\n"
       << "<text x=\"150\" y=\"300\" text-anchor=\"middle\" font-family=\"Georgia,serif\" font-size=\"21\" "
-         "letter-spacing=\"0.34em\" fill=\"#C9B98F\" fill-opacity=\"0.72\">OSTMERE</text>\n"
+         "letter-spacing=\"0.34em\" fill=\""
+      << palette().coverInk << "\" fill-opacity=\"0.72\">OSTMERE</text>\n"
       << "<text x=\"150\" y=\"324\" text-anchor=\"middle\" font-family=\"monospace\" font-size=\"7.5\" "
-         "letter-spacing=\"0.4em\" fill=\"#C9B98F\" fill-opacity=\"0.38\">FIELD RECORD · PLATE I</text>\n</svg>\n";
+         "letter-spacing=\"0.4em\" fill=\""
+      << palette().coverInk << "\" fill-opacity=\"0.38\">FIELD RECORD · PLATE I</text>\n</svg>\n";
   return out.str();
 }
 
@@ -237,38 +241,47 @@ std::string cursorSheet() {
   const GhostShape ghost = ghostCursor();
   std::ostringstream out;
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-25 -50 150 70\" width=\"900\" height=\"420\">\n"
-      << "<rect x=\"-25\" y=\"-50\" width=\"150\" height=\"70\" fill=\"#F6F3EC\"/>\n";
+      << "<rect x=\"-25\" y=\"-50\" width=\"150\" height=\"70\" fill=\"" << palette().window << "\"/>\n";
   // The eye, tracking state (lid 0.3, pupil 3.1, iris 5.6, outline 1.5).
   out << "<g transform=\"translate(0 -15)\"><defs><clipPath id=\"sv-eye-clip\"><path d=\"" << eye.almond
       << "\"/></clipPath></defs>\n"
-      << "<path d=\"" << eye.almond
-      << "\" fill=\"#F1EBDD\" stroke=\"#111111\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>\n"
-      << "<path d=\"" << eye.lashes << "\" stroke=\"#111111\" stroke-width=\"0.5\" opacity=\"0.4\" fill=\"none\"/>\n"
+      << "<path d=\"" << eye.almond << "\" fill=\"" << palette().paper << "\" stroke=\"" << palette().text
+      << "\" stroke-width=\"1.5\" stroke-linejoin=\"round\"/>\n"
+      << "<path d=\"" << eye.lashes << "\" stroke=\"" << palette().text
+      << "\" stroke-width=\"0.5\" opacity=\"0.4\" fill=\"none\"/>\n"
       << "<g clip-path=\"url(#sv-eye-clip)\"><circle r=\"5.6\" fill=\"#4A443C\" fill-opacity=\"0.16\" "
          "stroke=\"#4A443C\" "
-         "stroke-width=\"1.2\" stroke-opacity=\"0.92\"/><circle r=\"3.1\" fill=\"#111111\"/><circle cx=\"-1.15\" "
-         "cy=\"-1.3\" r=\"0.95\" fill=\"#F1EBDD\" opacity=\"0.9\"/>\n"
-      << "<g transform=\"translate(0 -6.58)\"><rect x=\"-17\" y=\"-20\" width=\"34\" height=\"20\" fill=\"#F1EBDD\"/>"
-      << "<path d=\"" << eye.lid
-      << "\" fill=\"none\" stroke=\"#111111\" stroke-width=\"1.5\" stroke-linecap=\"round\"/>"
+         "stroke-width=\"1.2\" stroke-opacity=\"0.92\"/><circle r=\"3.1\" fill=\""
+      << palette().text
+      << "\"/><circle cx=\"-1.15\" "
+         "cy=\"-1.3\" r=\"0.95\" fill=\""
+      << palette().paper << "\" opacity=\"0.9\"/>\n"
+      << "<g transform=\"translate(0 -6.58)\"><rect x=\"-17\" y=\"-20\" width=\"34\" height=\"20\" fill=\""
+      << palette().paper << "\"/>"
+      << "<path d=\"" << eye.lid << "\" fill=\"none\" stroke=\"" << palette().text
+      << "\" stroke-width=\"1.5\" stroke-linecap=\"round\"/>"
       << "</g></g></g>\n";
   // The quill, its tip at (40, 0).
-  out << "<g transform=\"translate(40 0)\" fill=\"none\" stroke=\"#141210\" stroke-linecap=\"round\" "
+  out << "<g transform=\"translate(40 0)\" fill=\"none\" stroke=\"" << palette().ink
+      << "\" stroke-linecap=\"round\" "
          "stroke-linejoin=\"round\">\n";
   for (const std::string& d : quill.barbs) out << "<path d=\"" << d << "\" stroke-width=\"0.6\" opacity=\"0.5\"/>\n";
   out << "<path d=\"" << quill.shaft << "\" stroke-width=\"1.15\" opacity=\"0.92\"/>\n"
       << "<path d=\"" << quill.nib << "\" stroke-width=\"1.15\" opacity=\"0.95\"/>\n"
       << "<path d=\"" << quill.nibBack << "\" stroke-width=\"0.8\" opacity=\"0.7\"/>\n"
-      << "<circle cx=\"0.4\" cy=\"-0.6\" r=\"1.5\" fill=\"#8C1717\" stroke=\"none\" opacity=\"0.78\"/></g>\n";
+      << "<circle cx=\"0.4\" cy=\"-0.6\" r=\"1.5\" fill=\"" << palette().accent
+      << "\" stroke=\"none\" opacity=\"0.78\"/></g>\n";
   // The ghost.
-  out << "<g transform=\"translate(90 -15)\" fill=\"none\" stroke=\"#141210\" stroke-linecap=\"round\" "
+  out << "<g transform=\"translate(90 -15)\" fill=\"none\" stroke=\"" << palette().ink
+      << "\" stroke-linecap=\"round\" "
          "stroke-linejoin=\"round\">\n"
-      << "<path d=\"" << ghost.body
-      << "\" fill=\"#F6F3EC\" fill-opacity=\"0.78\" stroke-width=\"1.25\" opacity=\"0.92\"/>\n"
+      << "<path d=\"" << ghost.body << "\" fill=\"" << palette().window
+      << "\" fill-opacity=\"0.78\" stroke-width=\"1.25\" opacity=\"0.92\"/>\n"
       << "<path d=\"" << ghost.wisp << "\" stroke-width=\"0.7\" opacity=\"0.42\"/>\n"
       << "<path d=\"" << ghost.upperLid << "\" stroke-width=\"1.05\" opacity=\"0.9\"/>\n"
       << "<path d=\"" << ghost.lowerLid << "\" stroke-width=\"1.05\" opacity=\"0.9\"/>\n"
-      << "<circle cx=\"-1.2\" cy=\"-6.2\" r=\"1.25\" fill=\"#8C1717\" stroke=\"none\" opacity=\"0.85\"/></g>\n</svg>\n";
+      << "<circle cx=\"-1.2\" cy=\"-6.2\" r=\"1.25\" fill=\"" << palette().accent
+      << "\" stroke=\"none\" opacity=\"0.85\"/></g>\n</svg>\n";
   return out.str();
 }
 
@@ -285,16 +298,18 @@ std::string cardSheet() {
     kinds[kind] = true;
     ++shown;
     out << "<g transform=\"translate(" << x << " 0)\">\n"
-        << "<rect x=\"0\" y=\"0\" width=\"180\" height=\"270\" fill=\"#F4EFE2\"/>\n"
+        << "<rect x=\"0\" y=\"0\" width=\"180\" height=\"270\" fill=\"" << palette().card << "\"/>\n"
         << "<svg x=\"0\" y=\"0\" width=\"16\" height=\"270\" viewBox=\"0 0 16 260\" preserveAspectRatio=\"none\">"
-        << "<path d=\"" << stitchedEdge(id)
-        << "\" fill=\"none\" stroke=\"#141210\" stroke-width=\"1\" opacity=\"0.34\" "
+        << "<path d=\"" << stitchedEdge(id) << "\" fill=\"none\" stroke=\"" << palette().ink
+        << "\" stroke-width=\"1\" opacity=\"0.34\" "
            "vector-effect=\"non-scaling-stroke\"/></svg>\n"
         << "<g transform=\"translate(40 40)\"><rect x=\"4\" y=\"4\" width=\"112\" height=\"122\" fill=\"none\" "
-           "stroke=\"#141210\" stroke-width=\"0.8\" opacity=\"0.2\"/>\n"
+           "stroke=\""
+        << palette().ink << "\" stroke-width=\"0.8\" opacity=\"0.2\"/>\n"
         << body(findingPicture(id, kind)) << "</g>\n"
-        << "<g transform=\"translate(172 8)\"><path d=\"" << waxSeal(id) << "\" fill=\"#8C1717\" opacity=\"0.82\"/>"
-        << "<path d=\"" << waxSealMark() << "\" fill=\"#F4EFE2\" opacity=\"0.55\"/></g>\n"
+        << "<g transform=\"translate(172 8)\"><path d=\"" << waxSeal(id) << "\" fill=\"" << palette().accent
+        << "\" opacity=\"0.82\"/>"
+        << "<path d=\"" << waxSealMark() << "\" fill=\"" << palette().card << "\" opacity=\"0.55\"/></g>\n"
         << "<text x=\"90\" y=\"200\" font-family=\"monospace\" font-size=\"9\" text-anchor=\"middle\">" << id << " ("
         << kind << ")</text>\n</g>\n";
     x += 200;
@@ -421,7 +436,7 @@ std::string figureSheet() {
     const FigureDrawing f = figureForm(form, 120, g);
     out << "<g transform=\"translate(" << x << " 190)\">\n";
     for (const auto* part : {&f.body, &f.limbs, &f.head, &f.detail}) out << bucketed(*part, 2);
-    out << "<circle cx=\"" << f.hand.x << "\" cy=\"" << f.hand.y << "\" r=\"3\" fill=\"#8C1717\"/>\n"
+    out << "<circle cx=\"" << f.hand.x << "\" cy=\"" << f.hand.y << "\" r=\"3\" fill=\"" << palette().accent << "\"/>\n"
         << "<text x=\"0\" y=\"30\" font-family=\"monospace\" font-size=\"11\" text-anchor=\"middle\" fill=\"#6B6459\">"
         << form << "</text>\n</g>\n";
     x += 150;

@@ -168,8 +168,8 @@ std::string ellipse(Point c, double rx, double ry, double tilt, const char* colo
   out << "<ellipse cx=\"" << c.x << "\" cy=\"" << c.y << "\" rx=\"" << rx << "\" ry=\"" << ry
       << "\" transform=\"rotate(" << tilt * 180 / 3.141592653589793 << ' ' << c.x << ' ' << c.y << ")\" fill=\""
       << colour << "\" fill-opacity=\"0.25\" stroke=\"" << colour << "\" stroke-width=\"3\"/>\n"
-      << "<text x=\"" << c.x << "\" y=\"" << c.y << "\" font-size=\"40\" text-anchor=\"middle\" fill=\"#141210\">"
-      << label << "</text>\n";
+      << "<text x=\"" << c.x << "\" y=\"" << c.y << "\" font-size=\"40\" text-anchor=\"middle\" fill=\""
+      << tools::palette().ink << "\">" << label << "</text>\n";
   return out.str();
 }
 
@@ -195,16 +195,16 @@ int coastMap(const Args& a) {
   for (const Range& r : ranges()) out << polyline(r.spine, "#6B6459", 10);
   for (const River& r : rivers()) out << polyline(r.points, "#2c5d8f", r.width * 3);
   for (const VoidCircle& v : voids())
-    out << "<circle cx=\"" << v.x << "\" cy=\"" << v.y << "\" r=\"" << v.r
-        << "\" fill=\"none\" stroke=\"#8C1717\" stroke-dasharray=\"20 14\" stroke-width=\"3\"/>\n";
+    out << "<circle cx=\"" << v.x << "\" cy=\"" << v.y << "\" r=\"" << v.r << "\" fill=\"none\" stroke=\""
+        << tools::palette().accent << "\" stroke-dasharray=\"20 14\" stroke-width=\"3\"/>\n";
   for (const RealmLink& l : realmLinks()) {
     const double w = l.linkClass == "major" ? 8 : l.linkClass == "secondary" ? 5 : 2;
-    out << polyline({seatOf(l.from), seatOf(l.to)}, "#141210", w);
+    out << polyline({seatOf(l.from), seatOf(l.to)}, tools::palette().ink.c_str(), w);
   }
   for (const RealmSeat& s : realmSeats())
-    out << "<circle cx=\"" << s.seat.x << "\" cy=\"" << s.seat.y << "\" r=\"18\" fill=\"#8C1717\"/>\n<text x=\""
-        << s.seat.x << "\" y=\"" << s.seat.y - 30 << "\" font-size=\"44\" text-anchor=\"middle\">" << s.slug
-        << "</text>\n";
+    out << "<circle cx=\"" << s.seat.x << "\" cy=\"" << s.seat.y << "\" r=\"18\" fill=\"" << tools::palette().accent
+        << "\"/>\n<text x=\"" << s.seat.x << "\" y=\"" << s.seat.y - 30 << "\" font-size=\"44\" text-anchor=\"middle\">"
+        << s.slug << "</text>\n";
   return writeFile(a.output, tools::svgDocument({0, 0, plateWidth, plateHeight}, out.str())) ? 0 : 1;
 }
 

@@ -45,11 +45,11 @@ void drawBuckets(std::ostringstream& out, const std::vector<PathBucket>& buckets
   for (const PathBucket& b : buckets) {
     out << "<path d=\"" << b.d << "\"";
     if (b.occlude)
-      out << " fill=\"" << kPaper << "\" stroke=\"none\"";
+      out << " fill=\"" << palette().paper << "\" stroke=\"none\"";
     else if (b.fill)
-      out << " fill=\"" << kInk << "\" fill-opacity=\"" << shortestNumber(b.o) << "\" stroke=\"none\"";
+      out << " fill=\"" << palette().ink << "\" fill-opacity=\"" << shortestNumber(b.o) << "\" stroke=\"none\"";
     else
-      out << " fill=\"none\" stroke=\"" << kInk << "\""
+      out << " fill=\"none\" stroke=\"" << palette().ink << "\""
           << (b.w == 0 ? "" : " stroke-width=\"" + shortestNumber(b.w) + "\"") << " stroke-opacity=\""
           << shortestNumber(b.o) << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
     out << "/>\n";
@@ -110,18 +110,18 @@ std::optional<PlateArgs> readArgs(int argc, char** argv) {
 int drawWanderer(double h, const std::string& output) {
   const WandererShapes w = wandererShapes(h);
   std::ostringstream body;
-  auto path = [&body](const std::string& d, const char* fill, double width, double opacity) {
-    body << "<path d=\"" << d << "\" fill=\"" << fill << "\" stroke=\"" << kInk << "\" stroke-width=\"" << width
-         << "\" stroke-opacity=\"" << opacity << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
+  auto path = [&body](const std::string& d, const std::string& fill, double width, double opacity) {
+    body << "<path d=\"" << d << "\" fill=\"" << fill << "\" stroke=\"" << palette().ink << "\" stroke-width=\""
+         << width << "\" stroke-opacity=\"" << opacity << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>\n";
   };
   path(w.staff, "none", 1.1, 0.9);
-  path(w.cloak, kPaper, 1.5, 1);
+  path(w.cloak, palette().paper, 1.5, 1);
   path(w.folds[0], "none", 0.7, 0.55);
   path(w.folds[1], "none", 0.7, 0.5);
   path(w.hem, "none", 0.9, 0.7);
-  path(w.hood, kPaper, 1.3, 1);
-  body << "<circle cx=\"" << 0.05 * h << "\" cy=\"" << -0.74 * h << "\" r=\"" << 0.035 * h << "\" fill=\"" << kInk
-       << "\"/>\n";
+  path(w.hood, palette().paper, 1.3, 1);
+  body << "<circle cx=\"" << 0.05 * h << "\" cy=\"" << -0.74 * h << "\" r=\"" << 0.035 * h << "\" fill=\""
+       << palette().ink << "\"/>\n";
   path(w.arms[0], "none", 1.2, 0.9);
   path(w.arms[1], "none", 1.2, 0.9);
   if (output.empty()) return 2;
@@ -230,7 +230,8 @@ int writePlate(const std::string& output, const PlateScene& scene, const Buckete
                const std::vector<PlateRealm>& realms) {
   std::ostringstream body;
   drawBuckets(body, b.sea);
-  body << "<path d=\"" << scene.land.path << "\" fill=\"" << kPaper << "\" fill-opacity=\"0.5\" stroke=\"none\"/>\n";
+  body << "<path d=\"" << scene.land.path << "\" fill=\"" << palette().paper
+       << "\" fill-opacity=\"0.5\" stroke=\"none\"/>\n";
   drawBuckets(body, b.shore);
   drawBuckets(body, b.far);
   for (const auto& list : b.tileLists) drawBuckets(body, list);
@@ -238,7 +239,7 @@ int writePlate(const std::string& output, const PlateScene& scene, const Buckete
     const Territory& t = scene.territories[i];
     body << "<text x=\"" << t.label.x << "\" y=\"" << t.label.y
          << "\" font-family=\"Georgia,serif\" font-size=\"34\" font-style=\"italic\" text-anchor=\"middle\" fill=\""
-         << kInk << "\" stroke=\"" << kPaper << "\" stroke-width=\"6\" paint-order=\"stroke\">"
+         << palette().ink << "\" stroke=\"" << palette().paper << "\" stroke-width=\"6\" paint-order=\"stroke\">"
          << escapeXml(realms[i].name.empty() ? t.slug : realms[i].name) << "</text>\n";
   }
   std::ofstream file(output, std::ios::binary);

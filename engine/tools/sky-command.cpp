@@ -19,18 +19,15 @@ namespace ostmere::tools {
 
 namespace {
 
-constexpr const char* kSkyPaper = "#F6F3EC";
-constexpr const char* kSkyInk = "#111111";
-
 void drawSkyBuckets(std::ostringstream& out, const std::vector<PathBucket>& buckets) {
   for (const PathBucket& b : buckets) {
     out << "<path d=\"" << b.d << "\"";
     if (b.occlude)
-      out << " fill=\"" << kSkyPaper << "\" stroke=\"none\"";
+      out << " fill=\"" << palette().window << "\" stroke=\"none\"";
     else if (b.fill)
-      out << " fill=\"" << kSkyInk << "\" fill-opacity=\"" << shortestNumber(b.o) << "\" stroke=\"none\"";
+      out << " fill=\"" << palette().text << "\" fill-opacity=\"" << shortestNumber(b.o) << "\" stroke=\"none\"";
     else
-      out << " fill=\"none\" stroke=\"" << kSkyInk << "\" stroke-width=\"" << shortestNumber(b.w)
+      out << " fill=\"none\" stroke=\"" << palette().text << "\" stroke-width=\"" << shortestNumber(b.w)
           << "\" stroke-opacity=\"" << shortestNumber(b.o) << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
     out << "/>\n";
   }
@@ -90,14 +87,14 @@ int skyCommand(int argc, char** argv) {
   for (const SkyMark& m : scene.marks) {
     if (m.name.empty()) continue;
     body << "<text x=\"" << m.at.x << "\" y=\"" << m.at.y - 120
-         << "\" text-anchor=\"middle\" font-size=\"62\" font-family=\"serif\" font-style=\"italic\" fill=\"" << kSkyInk
-         << "\" fill-opacity=\"0.72\">" << m.name << "</text>\n";
+         << "\" text-anchor=\"middle\" font-size=\"62\" font-family=\"serif\" font-style=\"italic\" fill=\""
+         << palette().text << "\" fill-opacity=\"0.72\">" << m.name << "</text>\n";
   }
   std::string svg = svgDocument(view, body.str());
   // The sky's own paper rather than the plate's.
-  const std::string plate = std::string("fill=\"") + kPaper + "\"";
+  const std::string plate = std::string("fill=\"") + palette().paper + "\"";
   if (const auto at = svg.find(plate); at != std::string::npos)
-    svg.replace(at, plate.size(), std::string("fill=\"") + kSkyPaper + "\"");
+    svg.replace(at, plate.size(), std::string("fill=\"") + palette().window + "\"");
   std::ofstream(output, std::ios::binary) << svg;
   return 0;
 }

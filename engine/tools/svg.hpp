@@ -1,4 +1,4 @@
-// A standalone SVG document from strokes, in the plate's paper and ink.
+// A standalone SVG document from strokes, in the plate's paper and ink (tools/palette.hpp).
 #pragma once
 
 #include <sstream>
@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "ostmere/geometry.hpp"
+#include "palette.hpp"
 
 namespace ostmere::tools {
-
-inline constexpr const char* kPaper = "#F1EBDD";
-inline constexpr const char* kInk = "#141210";
 
 inline std::string svgNumber(double v) {
   std::ostringstream s;
@@ -20,9 +18,9 @@ inline std::string svgNumber(double v) {
 
 inline void svgStroke(std::ostringstream& out, const Stroke& s) {
   out << "<path d=\"" << s.d << "\"";
-  const std::string colour = s.colour.empty() ? kInk : s.colour;
+  const std::string colour = s.colour.empty() ? palette().ink : s.colour;
   if (s.occlude)
-    out << " fill=\"" << kPaper << "\" stroke=\"none\"";
+    out << " fill=\"" << palette().paper << "\" stroke=\"none\"";
   else if (s.fill || s.w == 0)
     out << " fill=\"" << colour << "\" fill-opacity=\"" << svgNumber(s.o) << "\" stroke=\"none\"";
   else
@@ -40,7 +38,7 @@ inline std::string svgDocument(const Box& view, const std::string& body) {
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" << svgNumber(view.x) << ' ' << svgNumber(view.y) << ' '
       << svgNumber(view.w) << ' ' << svgNumber(view.h) << "\" width=\"" << svgNumber(std::min(1600.0, view.w * 4))
       << "\">\n<rect x=\"" << svgNumber(view.x) << "\" y=\"" << svgNumber(view.y) << "\" width=\"" << svgNumber(view.w)
-      << "\" height=\"" << svgNumber(view.h) << "\" fill=\"" << kPaper << "\"/>\n"
+      << "\" height=\"" << svgNumber(view.h) << "\" fill=\"" << palette().paper << "\"/>\n"
       << body << "</svg>\n";
   return out.str();
 }
