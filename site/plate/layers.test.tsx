@@ -3,7 +3,7 @@ import { isValidElement, type VNode } from 'preact';
 import { describe, expect, test } from 'vitest';
 import { switchGroups } from './tiles';
 import type { PathBucket } from './bucket';
-import { plateLayerTree } from './layers';
+import { plateLayerTree, type PenPath } from './layers';
 import type { DrawnScene } from './scene';
 import { plateStyle } from './style';
 import { groupSwitches } from './tiles';
@@ -34,9 +34,9 @@ const scene: DrawnScene = {
 const hatch = [bucket('s-0.42', 'M 10 10 L 20 20'), bucket('s-0.42b', 'M 30 30 L 40 40')];
 const authored = [bucket('s-0.8', 'M 1 2 L 3 4'), bucket('o-0', 'M 7 7 Z', true)];
 
-function tree(mid: boolean) {
+function tree(mid: boolean, pen: PenPath = 'svg') {
   const mount = { mid, midTiles: ['0-0'], tiles: [], micro: [] };
-  return expand(plateLayerTree({ scene, hatch, authored, style: plateStyle, realms: [], furniture: null, mount }));
+  return expand(plateLayerTree({ scene, hatch, authored, style: plateStyle, realms: [], furniture: null, mount }, {}, pen));
 }
 
 describe('the land hatch and the authored marks', () => {
@@ -49,6 +49,19 @@ describe('the land hatch and the authored marks', () => {
     // Occluders first within the authored marks, after the mounted mid tile.
     expect(paths(trees, 'authored')).toEqual(['M 7 7 Z', 'M 1 2 L 3 4']);
     expect(paths(trees, 'mid').slice(0, 3)).toEqual(['M 5 5 L 6 6', 'M 7 7 Z', 'M 1 2 L 3 4']);
+  });
+
+  test.each([
+    ['svg', 3, undefined],
+    ['raster', 0, 'true'],
+    ['waiting', 0, undefined],
+  ] as const)('drawn by the %s path, the pen work has %i mid paths; the mounted tiles are counted either way', (pen, midPaths, raster) => {
+    const trees = tree(true, pen);
+    expect(all(all(trees, layer('mid')), (el) => el.tag === 'path')).toHaveLength(midPaths);
+    expect(paths(trees, 'hatch')).toHaveLength(pen === 'svg' ? 2 : 0);
+    expect(all(trees, layer('far'))[0].props['data-raster']).toBe(raster);
+    const tiles = (name: string) => all(trees, layer(name))[0].props['data-tiles'];
+    expect([tiles('mid'), tiles('near'), tiles('micro')]).toEqual([1, 0, 0]);
   });
 
   test('the authored marks go with the mid group; the hatch stays', () => {

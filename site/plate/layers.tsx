@@ -2,11 +2,12 @@
 // groups. Each list is drawn by a memoised component, so a list is redrawn only when the list itself changes.
 import type { Ref } from 'preact';
 import { memo } from 'preact/compat';
-import { useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { FurnitureDrawings } from '../engine';
 import { memoByIdentity } from '../lib/memo';
 import type { RasterBucket } from '../raster/draw';
 import { askRasterEarly, RasterLayer, rasterWanted, useRasterPath } from '../raster/RasterLayer';
+import { rasterKnown, rasterSupported } from '../raster/raster-client';
 import type { RasterView } from '../raster/raster-view';
 import { drawBucket, type PathBucket } from './bucket';
 import {
@@ -18,9 +19,11 @@ import { PLATE_HEIGHT, PLATE_WIDTH, type MountState, type NodeCounts } from './t
 
 /**
  * Whether the plate's pen work is drawn as bitmaps by the raster worker (where the web view can) rather
- * than as SVG paths, when the page does not say (`?raster=1`, or "ostmere.raster" stored as "1" or "0").
+ * than as SVG paths, when the page does not say (`?raster=0` or `1`, or "ostmere.raster" stored as "0" or
+ * "1"). On: the web views redraw SVG paths at every zoom quantum and new tile, and bitmaps measured faster
+ * in both; where a worker cannot raster the SVG path stands in by itself.
  */
-export const RASTER_BY_DEFAULT = false;
+export const RASTER_BY_DEFAULT = true;
 askRasterEarly(typeof window !== 'undefined' && rasterWanted(RASTER_BY_DEFAULT));
 
 /** Occluding buckets first, each group in its own order; kept as long as the list lives. */
@@ -111,7 +114,9 @@ export function PlateLayers(props: PlateLayersProps) {
   const labelsRef = useRef<SVGGElement>(null);
   const nearRef = useRef<SVGGElement>(null);
   const microRef = useRef<SVGGElement>(null);
-  const raster = useRasterPath(rasterWanted(RASTER_BY_DEFAULT));
+  const wanted = rasterWanted(RASTER_BY_DEFAULT);
+  const raster = useRasterPath(wanted);
+  const answered = useRasterAnswer(wanted);
   const rasterView = useRef<RasterView | null>(null);
   const [hatchOn, setHatchOn] = useState(true);
   // On the raster path the hatch is a list of the bitmaps: its switch draws them again with or without it.
@@ -139,7 +144,9 @@ export function PlateLayers(props: PlateLayersProps) {
   }, [scene, mount, onLayers, raster]);
 
   const refs = { hatch: hatchRef, far: farRef, mid: midRef, labels: labelsRef, near: nearRef, micro: microRef };
-  if (!raster) return plateLayerTree(props, refs);
+  // Until the worker has said whether it can raster, the pen work waits rather than being drawn as SVG
+  // paths only to be thrown away a moment later.
+  if (!raster) return plateLayerTree(props, refs, answered ? 'svg' : 'waiting');
   return (
     <>
       <RasterLayer
@@ -150,7 +157,7 @@ export function PlateLayers(props: PlateLayersProps) {
         before={() => labelsRef.current?.ownerSVGElement?.parentElement ?? null}
         onView={(v) => { rasterView.current = v; }}
       />
-      {plateLayerTree(props, refs, true)}
+      {plateLayerTree(props, refs, 'raster')}
     </>
   );
 }
@@ -196,14 +203,47 @@ export function rasterCounts({ scene, authored, mount }: Omit<PlateLayersProps, 
 
 const NO_PATHS: readonly never[] = Object.freeze([]);
 
-/** The layers in their order, as markup; the switches of the style leave out exactly their own piece. */
+export type PenPath = 'svg' | 'raster' | 'waiting';
+
+/** How long the pen work waits for the raster worker's answer before the SVG path draws it anyway. */
+const ANSWER_WAIT_MS = 1500;
+
+/**
+ * Whether the drawing path is settled: true when the raster path is not wanted, once the worker has
+ * answered, or when it is slow to (the SVG path then draws, and the bitmaps take over if it says yes).
+ */
+function useRasterAnswer(wanted: boolean): boolean {
+  const [answered, setAnswered] = useState(() => !wanted || rasterKnown() !== null);
+  useEffect(() => {
+    if (answered) return;
+    let live = true;
+    const done = () => { if (live) setAnswered(true); };
+    const timer = setTimeout(done, ANSWER_WAIT_MS);
+    void rasterSupported().then(done);
+    return () => {
+      live = false;
+      clearTimeout(timer);
+    };
+  }, [answered]);
+  return answered || !wanted;
+}
+
+/**
+ * The layers in their order, as markup; the switches of the style leave out exactly their own piece. The
+ * mid, near and micro groups carry the number of their mounted tiles (`data-tiles`) whichever path draws
+ * them, so that what is mounted can be read without the tiles' own groups.
+ */
 export function plateLayerTree(
   { scene, hatch, authored, style, realms, furniture, mount }: Omit<PlateLayersProps, 'onLayers'>,
   refs: LayerRefs = {},
-  /** The pen work is drawn as bitmaps beneath: only the furniture and the lettering stay. */
-  rastered = false,
+  /**
+   * How the pen work is drawn: as SVG paths here, or as bitmaps beneath ("raster": only the furniture and
+   * the lettering stay), or not yet ("waiting": the same, until the drawing path is known).
+   */
+  pen: PenPath = 'svg',
 ) {
   const { ink, paper } = style;
+  const rastered = pen !== 'svg';
   const midTiles = pick(scene.midTiles, mount.midTiles);
   const nearTiles = pick(scene.nearTiles, mount.tiles);
   const microTiles = pick(scene.microTiles, mount.micro);
@@ -218,11 +258,11 @@ export function plateLayerTree(
       {rastered ? null : <path data-layer="land" d={scene.land.path} fill={paper} fill-opacity={0.5} stroke="none" />}
       <g data-layer="hatch" ref={refs.hatch}>{rastered ? null : <BucketList buckets={hatch} ink={ink} paper={paper} />}</g>
       {rastered ? null : <g data-layer="shore"><BucketList buckets={scene.land.shore} ink={ink} paper={paper} /></g>}
-      <g data-layer="far" ref={refs.far} data-raster={rastered ? 'true' : undefined}>
+      <g data-layer="far" ref={refs.far} data-raster={pen === 'raster' ? 'true' : undefined}>
         {rastered ? null : <BucketList buckets={scene.far} ink={ink} paper={paper} />}
       </g>
       {mount.mid ? (
-        <g data-layer="mid" ref={refs.mid}>
+        <g data-layer="mid" ref={refs.mid} data-tiles={midTiles.length}>
           {rastered ? null : midTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-mid" ink={ink} paper={paper} />)}
           {rastered ? null : <g data-layer="authored"><BucketList buckets={authored ?? EMPTY} ink={ink} paper={paper} /></g>}
           {style.workings ? (
@@ -230,10 +270,10 @@ export function plateLayerTree(
           ) : null}
         </g>
       ) : null}
-      <g data-layer="near" ref={refs.near}>
+      <g data-layer="near" ref={refs.near} data-tiles={nearTiles.length}>
         {rastered ? null : nearTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-tile" ink={ink} paper={paper} />)}
       </g>
-      <g data-layer="micro" ref={refs.micro}>
+      <g data-layer="micro" ref={refs.micro} data-tiles={microTiles.length}>
         {rastered ? null : microTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-micro" ink={ink} paper={paper} />)}
       </g>
       <g data-layer="title" pointer-events="none">

@@ -20,7 +20,7 @@ mkdirSync(shots, { recursive: true });
 
 // Walks nowhere: zooms about the view's middle to each zoom and waits until the drawing has settled (the
 // detailed scene in, the tiles mounted, and on the raster path every wanted bitmap drawn).
-const probe = (tag) => `(async () => {
+const probe = (tag) => `(async () => { try {
   ${frameHelpers}
   const root = () => document.querySelector('.sv-atlas');
   const wheel = (factor) => root().dispatchEvent(new WheelEvent('wheel', { deltaY: -Math.log(factor) / 0.0016, deltaMode: 0,
@@ -42,14 +42,15 @@ const probe = (tag) => `(async () => {
     await window.__benchShot('${tag}-' + at + 'x');
   }
   done('{}');
-})();`;
+} catch (e) { done(JSON.stringify({ error: String(e && e.stack || e) })); } })();`;
 
 const server = await startServer();
 const sessions = await openSessions(engines, { width: W, height: H });
 try {
   for (const e of engines) {
     for (const [tag, q] of [['svg', 0], ['raster', 1]]) {
-      await sessions[e].run(`${server.url}?raster=${q}&at=world`, probe(tag), { storage: { 'ostmere.quality': 'high' }, shots });
+      const r = await sessions[e].run(`${server.url}?raster=${q}&at=world`, probe(tag), { storage: { 'ostmere.quality': 'high' }, shots });
+      if (r.error) throw new Error(`${e}, ${tag} path: ${r.error}`);
     }
   }
   // The difference is counted in a page of its own, from the two screenshots.

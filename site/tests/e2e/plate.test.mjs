@@ -3,6 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openPage, useSite } from './harness.mjs';
+import { mountedTiles, plateDrawn } from './plate-state.mjs';
 
 const START = { x: 1434, y: 1549 };
 const CENTRE = { x: 2944, y: 1920 };
@@ -92,7 +93,7 @@ test('the first showing displays the whole plate, centred', async () => {
     assert.ok((await page.evaluate(() => window.__svPerf().counters.loops)) <= 2);
     assert.ok((await page.evaluate(() => window.__svPerf().counters.renders.AtlasMap)) > 0);
     // The plate is drawn once the quick pass arrives from the worker.
-    await page.waitForSelector('[data-layer="far"] path', { timeout: 30_000 });
+    await plateDrawn(page);
     assert.deepEqual(errors, []);
   } finally {
     await page.close();
@@ -213,11 +214,8 @@ test('mid and near tiles mount at their thresholds, at most three near tiles a f
   const { page, errors } = await openPlate();
   try {
     // The detailed plate (near tiles) arrives from the worker when the page is idle.
-    await page.waitForSelector('[data-layer="far"] path', { timeout: 30_000 });
-    const counts = () => page.evaluate(() => ({
-      mid: document.querySelectorAll('[data-mid]').length,
-      near: document.querySelectorAll('[data-tile]').length,
-    }));
+    await plateDrawn(page);
+    const counts = () => mountedTiles(page);
     await zoomBy(page, 1.3);
     await steady(page);
     let c = await counts();
@@ -228,7 +226,7 @@ test('mid and near tiles mount at their thresholds, at most three near tiles a f
     await steady(page);
     const mid = await stats(page);
     assert.ok(mid.scale / mid.fit >= 1.35 && mid.scale / mid.fit < 2.6, `at ${mid.scale / mid.fit} fit`);
-    await page.waitForFunction(() => document.querySelectorAll('[data-mid]').length > 0);
+    await page.waitForFunction(() => Number(document.querySelector('[data-layer="mid"]')?.getAttribute('data-tiles')) > 0);
     c = await counts();
     assert.equal(c.near, 0, 'no near tiles below 2.6 fit');
 
@@ -238,12 +236,13 @@ test('mid and near tiles mount at their thresholds, at most three near tiles a f
       t.skip('the detailed plate has no near tiles yet');
       return;
     }
-    // Record the near-tile count on every frame while zooming past 2.6 fit.
+    // Record the mounted near tiles on every frame while zooming past 2.6 fit (the statistics' count of
+    // near and micro tiles in the page; micro tiles come only from 6.5 fit).
     await page.evaluate(() => {
       const seen = [];
       window.__plateTest = seen;
       const tick = () => {
-        seen.push(document.querySelectorAll('[data-tile]').length);
+        seen.push(window.__svPerf().scene.tilesTotal);
         if (seen.length < 240) requestAnimationFrame(tick);
       };
       requestAnimationFrame(tick);
@@ -257,6 +256,9 @@ test('mid and near tiles mount at their thresholds, at most three near tiles a f
     assert.ok(seen[seen.length - 1] > 0, 'near tiles from 2.6 fit');
     for (let i = 1; i < seen.length; i++) assert.ok(seen[i] - seen[i - 1] <= 3, `frame ${i}: ${seen[i - 1]} -> ${seen[i]}`);
     assert.ok(near.tilesTotal > 0 && near.mapNodes > 0);
+    // The near group carries the count of the tiles mounted, once the page has caught up with the statistics.
+    await page.waitForFunction(() => Number(document.querySelector('[data-layer="near"]')?.getAttribute('data-tiles'))
+      === window.__svPerf().scene.tilesTotal);
     assert.deepEqual(errors, []);
   } finally {
     await page.close();

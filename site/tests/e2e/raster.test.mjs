@@ -6,6 +6,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import ts from 'typescript';
 import { openPage, useSite } from './harness.mjs';
+import { drawingPath, mountedTiles, plateDrawn } from './plate-state.mjs';
 
 const site = useSite();
 const here = join(import.meta.dirname, '../..');
@@ -89,13 +90,11 @@ test('the raster worker draws buckets as the SVG path does, at 1x, 3x and 8x', a
   }
 });
 
-const drawnPlate = (page) => page.waitForFunction(() => document.querySelector('svg[data-plate] [data-layer="far"] path, .sv-raster canvas')
-  && window.__svPerf?.().scene.mapNodes > 0, null, { timeout: 60_000 });
-
-test('asked for, the plate is drawn as bitmaps, and its statistics count what they are drawn from', async () => {
-  const page = await openPage(site.browser, `${site.server.url}?raster=1&at=world`);
+test('by default the plate is drawn as bitmaps, and its statistics count what they are drawn from', async () => {
+  const page = await openPage(site.browser, `${site.server.url}?at=world`);
   try {
-    await drawnPlate(page);
+    await plateDrawn(page);
+    assert.equal(await drawingPath(page), 'raster');
     assert.equal(await page.locator('svg[data-plate] [data-layer="far"] path').count(), 0);
     assert.ok(await page.locator('.sv-raster canvas').count() > 0);
     // The lettering stays in the SVG above the bitmaps.
@@ -108,13 +107,36 @@ test('asked for, the plate is drawn as bitmaps, and its statistics count what th
     });
     await page.waitForFunction(() => { const s = window.__svPerf().scene; return s.tilesTotal > 0 && s.visibleNodes > 0 && s.tilesTotal >= s.tilesOn; },
       null, { timeout: 30_000 });
-    await page.waitForFunction(() => window.__svRaster().inFlight === 0 && window.__svRaster().tiles > 0, null, { timeout: 30_000 });
-    const st = await page.evaluate(() => window.__svRaster());
+    await page.waitForFunction(() => { const r = window.__svRaster().views.plate; return r.inFlight === 0 && r.tiles > 0; }, null, { timeout: 30_000 });
+    const st = await page.evaluate(() => window.__svRaster().views.plate);
     assert.ok(st.bytes <= st.budgetBytes, `bitmaps ${st.bytes} over the budget ${st.budgetBytes}`);
+    // The near group counts its mounted tiles though it holds no paths.
+    assert.equal(await page.locator('svg[data-plate] [data-tile]').count(), 0);
+    const scene = await page.evaluate(() => window.__svPerf().scene);
+    assert.ok((await mountedTiles(page)).near > 0 && scene.tilesTotal > 0);
   } finally {
     await page.close();
   }
 });
+
+for (const [how, url, storage] of [['?raster=0 in the address', '?raster=0&at=world', null], ['"ostmere.raster" stored as "0"', '?at=world', '0']]) {
+  test(`with ${how}, the plate is drawn by the SVG path`, async () => {
+    const page = await site.browser.newPage({ viewport: { width: 1440, height: 900 } });
+    await page.addInitScript((stored) => {
+      localStorage.setItem('ostmere.quality', 'high');
+      if (stored) localStorage.setItem('ostmere.raster', stored);
+    }, storage);
+    try {
+      await page.goto(`${site.server.url}${url}`);
+      await plateDrawn(page);
+      assert.equal(await drawingPath(page), 'svg');
+      assert.ok(await page.locator('svg[data-plate] [data-layer="far"] path').count() > 0);
+      assert.equal(await page.locator('.sv-raster').count(), 0);
+    } finally {
+      await page.close();
+    }
+  });
+}
 
 // Workers that cannot raster: one that says so, one that never loads.
 for (const [what, body, status] of [
@@ -127,9 +149,9 @@ for (const [what, body, status] of [
     let asked = 0;
     await page.route(/raster-worker[^/]*\.js/, (route) => { asked++; return route.fulfill({ status, contentType: 'text/javascript', body }); });
     try {
-      await page.goto(`${site.server.url}?raster=1&at=world`);
-      await page.waitForSelector('svg[data-plate] [data-layer="far"] path', { timeout: 60_000 });
-      await page.waitForFunction(() => window.__svPerf?.().scene.mapNodes > 0, null, { timeout: 30_000 });
+      await page.goto(`${site.server.url}?at=world`);
+      await plateDrawn(page);
+      assert.equal(await drawingPath(page), 'svg');
       assert.equal(await page.locator('.sv-raster').count(), 0);
       assert.ok(asked > 0, 'the raster worker was never asked for');
     } finally {

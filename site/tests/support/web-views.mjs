@@ -102,7 +102,18 @@ export async function webkitSession({ width, height, args = [] }) {
         await new Promise((r) => setTimeout(r, 200));
         const s = (await wd('POST', `/session/${sid}/execute/sync`, { script: 'return { result: window.__benchResult, shot: (window.__benchShots[0] || {}).name || null };', args: [] })).value;
         if (s.shot) {
+          // WebKitWebDriver takes the screenshot at the page's next rendering update, and a page at rest
+          // (nothing moving, no frames asked for) has none: a speck that changes every frame gives it one.
+          await wd('POST', `/session/${sid}/execute/sync`, { script: `
+            const speck = document.createElement('div');
+            speck.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;background:#000;opacity:0.002';
+            document.documentElement.append(speck);
+            let n = 0;
+            const tick = () => { if (!speck.isConnected) return; speck.style.opacity = ++n % 2 ? '0.003' : '0.002'; requestAnimationFrame(tick); };
+            requestAnimationFrame(tick);
+            window.__benchSpeck = speck;`, args: [] });
           const png = (await wd('GET', `/session/${sid}/screenshot`)).value;
+          await wd('POST', `/session/${sid}/execute/sync`, { script: 'window.__benchSpeck?.remove();', args: [] });
           writeFileSync(join(shots, `webkitgtk-${s.shot}.png`), Buffer.from(png, 'base64'));
           await wd('POST', `/session/${sid}/execute/sync`, { script: 'window.__benchShots.shift().r();', args: [] });
         } else if (s.result) return JSON.parse(s.result);

@@ -66,6 +66,18 @@
     return read;
   }
 
+  // How the plate's pen work is on the page: "raster" (bitmaps drawn), "svg" (paths), or null (not yet).
+  function plateDrawing() {
+    var far = document.querySelector('svg[data-plate] [data-layer="far"]');
+    var perf = /** @type {any} */ (window).__svPerf;
+    if (!far || !perf || !(perf().scene.mapNodes > 0)) return null;
+    if (!far.hasAttribute('data-raster')) return far.querySelector('path') ? 'svg' : null;
+    var raster = /** @type {any} */ (window).__svRaster;
+    var st = raster ? raster() : null;
+    if (st && st.views && st.views.plate) st = st.views.plate;
+    return st && st.answered > 0 && document.querySelector('.sv-raster canvas') ? 'raster' : null;
+  }
+
   var walkerStart = { x: 1434, y: 1549 };
   var watchtower = { x: 896, y: 1510 };
 
@@ -93,6 +105,14 @@
       'the opening tome flies forward over its 1.5 s from where it rested (scale at 0, 750 and 1500 ms: ' +
       (flight && !flight.none ? [flight.start, flight.half, flight.end].map(function (k) { return k.toFixed(2); }).join(', ') :
         flight ? 'no transition' : 'not seen') + ')');
+
+    // The window's web view rasters the plate's pen work in a worker: bitmaps under the lettering, and
+    // the statistics counting the paths they are drawn from.
+    var pen = null;
+    try { pen = await until(function () { return plateDrawing() === 'raster' ? 'raster' : null; }, 'the plate drawn as bitmaps', 60000); } catch (e) { pen = null; }
+    var perf = /** @type {any} */ (window).__svPerf;
+    check(pen === 'raster', 'the plate is drawn as bitmaps by the raster worker (' + (pen || plateDrawing() || 'not drawn') + ', ' +
+      (perf ? perf().scene.mapNodes : 0) + ' paths counted)');
 
     var target = {
       x: Math.round(walker.x + (watchtower.x - walkerStart.x) * walker.s),
