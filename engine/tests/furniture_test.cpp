@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ostmere/ostmere.hpp"
+#include "path_numbers.hpp"
 #include "scenes/furniture.hpp"
 
 using namespace ostmere;
@@ -16,17 +17,7 @@ namespace {
 
 // The on-curve points of a path written by smoothPath: the start and every third point after a " C ".
 std::vector<Point> knots(const std::string& d) {
-  std::vector<double> nums;
-  const char* p = d.c_str();
-  while (*p) {
-    if ((*p >= '0' && *p <= '9') || *p == '-') {
-      char* end = nullptr;
-      nums.push_back(std::strtod(p, &end));
-      p = end;
-    } else {
-      ++p;
-    }
-  }
+  const std::vector<double> nums = pathNumbers(d);
   std::vector<Point> out;
   if (nums.size() < 2) return out;
   out.push_back({nums[0], nums[1]});
@@ -66,16 +57,7 @@ TEST(Furniture, FrameIsThreeHandRuledRectanglesAtTheirInsetsOnThePaper) {
       EXPECT_TRUE(met) << k << " corner " << c.x << "," << c.y;
     }
     // The edges only bow: no control point swings the curve more than a few units off its rectangle.
-    std::vector<double> nums;
-    for (const char* q = s.d.c_str(); *q;) {
-      char* end = nullptr;
-      if ((*q >= '0' && *q <= '9') || *q == '-') {
-        nums.push_back(std::strtod(q, &end));
-        q = end;
-      } else {
-        ++q;
-      }
-    }
+    const std::vector<double> nums = pathNumbers(s.d);
     for (std::size_t i = 0; i + 1 < nums.size(); i += 2) {
       EXPECT_GE(nums[i], a - 20);
       EXPECT_LE(nums[i], right + 20);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fixtures.hpp"
+#include "path_numbers.hpp"
 #include "ostmere/result.hpp"
 #include "scenes/inner/drawers.hpp"
 
@@ -23,19 +23,11 @@ InnerStage stageOf(const nlohmann::json& s) {
           s.value("foreground", ""), s.value("atmosphere", ""), s.value("landmark", "")};
 }
 
-std::vector<double> numbersOf(const std::string& d) {
-  static const std::regex number(R"(-?\d+(\.\d+)?)");
-  std::vector<double> out;
-  for (auto it = std::sregex_iterator(d.begin(), d.end(), number); it != std::sregex_iterator(); ++it)
-    out.push_back(std::stod(it->str()));
-  return out;
-}
-
 // The largest |x - cx| over every coordinate pair of the strokes.
 double reach(const std::vector<Stroke>& strokes, double cx) {
   double e = 0;
   for (const Stroke& s : strokes) {
-    const std::vector<double> n = numbersOf(s.d);
+    const std::vector<double> n = pathNumbers(s.d);
     for (std::size_t i = 0; i < n.size(); i += 2) e = std::max(e, std::abs(n[i] - cx));
   }
   return e;
@@ -157,7 +149,7 @@ TEST(InnerVignettes, DustHangsIsOneLatticeForEveryLocation) {
     const std::size_t centre = innerVignette(id, &empty, {0, 0}).size();
     ASSERT_EQ(all.size(), centre + 60) << id;
     for (int k = 0; k < 60; ++k) {
-      const std::vector<double> n = numbersOf(all[static_cast<std::size_t>(k)].d);
+      const std::vector<double> n = pathNumbers(all[static_cast<std::size_t>(k)].d);
       ASSERT_GE(n.size(), 2u);
       EXPECT_NEAR(n[0], -300 + (137 * k) % 600, 0.5) << id << " mote " << k;
       EXPECT_NEAR(n[1], -110 - 60 + (89 * k) % 380, 0.5) << id << " mote " << k;
@@ -188,7 +180,7 @@ TEST(InnerFigures, EveryFormDrawsStandingOnTheOriginAndOthersDrawNothing) {
       ASSERT_FALSE(strokes.empty()) << form;
       double low = -1e9, high = 1e9, wide = 0;
       for (const Stroke& s : strokes) {
-        const std::vector<double> n = numbersOf(s.d);
+        const std::vector<double> n = pathNumbers(s.d);
         for (std::size_t i = 0; i + 1 < n.size(); i += 2) {
           low = std::max(low, n[i + 1]);
           high = std::min(high, n[i + 1]);
@@ -241,7 +233,7 @@ TEST(InnerMapDrawings, TheStaticDrawingHasTheLandTheSixtyStrokesTheLadderAndTheT
   EXPECT_EQ(d.far[0].w, 3.2);
   EXPECT_EQ(d.far[1].o, 0.4);
   for (std::size_t i = 2; i < d.far.size(); ++i) {
-    const std::vector<double> n = numbersOf(d.far[i].d);
+    const std::vector<double> n = pathNumbers(d.far[i].d);
     EXPECT_GE(n[1], 240 - 1) << i;
     EXPECT_LE(n[1], 3840 - 240 + 1) << i;
     EXPECT_LE(d.far[i].o, 0.34) << i;

@@ -10,6 +10,7 @@
 #include "ostmere/ostmere.hpp"
 #include "ostmere/scenes.hpp"
 #include "glyphs/drawers.hpp"
+#include "path_numbers.hpp"
 #include "scenes/drawers.hpp"
 
 using namespace ostmere;
@@ -122,31 +123,14 @@ TEST(Tome, CoverPartsInPaintOrder) {
   EXPECT_EQ(cover.lines[0].d.rfind("M 1", 0), 0u);
 }
 
-namespace {
-
-// Every number of a path, in order: its points and control points alike.
-std::vector<double> numbersOf(const std::string& d) {
-  std::vector<double> nums;
-  for (const char* q = d.c_str(); *q;) {
-    char* end = nullptr;
-    if ((*q >= '0' && *q <= '9') || *q == '-') {
-      nums.push_back(std::strtod(q, &end));
-      q = end;
-    } else {
-      ++q;
-    }
-  }
-  return nums;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(Tome, CoverFramesStayOnTheirRectangles) {
   const TomeCover cover = tomeCover();
   const double insets[] = {16, 24};  // outer, inner
   for (int k = 0; k < 2; ++k) {
     const double a = insets[k], right = 300 - a, bottom = 420 - a;
-    const std::vector<double> nums = numbersOf(cover.lines[k].d);
+    const std::vector<double> nums = pathNumbers(cover.lines[k].d);
     ASSERT_GT(nums.size(), 40u) << k;
     // A Bezier curve lies within its control points: none strays more than a few units off the
     // rectangle, inside or out, so the frame reads as a frame and nothing is cut at the cover's edge.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures.hpp"
+#include "path_numbers.hpp"
 #include "ostmere/ostmere.hpp"
 #include "scenes/places/drawers.hpp"
 
@@ -25,17 +26,7 @@ struct Box {
 Box boxOf(const std::vector<Stroke>& strokes) {
   Box b;
   for (const Stroke& s : strokes) {
-    std::vector<double> nums;
-    const char* p = s.d.c_str();
-    while (*p) {
-      if ((*p >= '0' && *p <= '9') || *p == '-') {
-        char* end = nullptr;
-        nums.push_back(std::strtod(p, &end));
-        p = end;
-      } else {
-        ++p;
-      }
-    }
+    const std::vector<double> nums = pathNumbers(s.d);
     for (std::size_t i = 0; i + 1 < nums.size(); i += 2) {
       b.minX = std::min(b.minX, nums[i]);
       b.maxX = std::max(b.maxX, nums[i]);

@@ -21,6 +21,7 @@
 #include "ostmere/bucket.hpp"
 #include "ostmere/ostmere.hpp"
 #include "ostmere/scenes.hpp"
+#include "boundary/bucketed_paths.hpp"
 #include "scenes/drawers.hpp"
 #include "scenes/realm/interior.hpp"
 #include "svg.hpp"
@@ -370,18 +371,23 @@ int scenesCommand(int argc, char** argv) {
 
 // ---- Realm interiors ----
 
+// A realm's interior environment from the table; what it leaves out keeps the defaults.
+InteriorEnvironment interiorEnvironment(const json& environments, std::string_view slug) {
+  InteriorEnvironment env;
+  for (const json& e : environments)
+    if (e.value("slug", std::string()) == slug) {
+      env.stage = e.value("stage", env.stage);
+      env.sky = e.value("sky", env.sky);
+      env.interiorWeight = e.value("interiorWeight", env.interiorWeight);
+      env.air = e.value("air", env.air);
+    }
+  return env;
+}
+
 // A layer as the page draws it: merged by look at the interior's weight, occluders first.
 std::string bucketed(const std::vector<Stroke>& strokes, double weight) {
   std::ostringstream out;
-  for (const PathBucket& b : occludersFirst(bucketStrokes(strokes, weight, 1))) {
-    Stroke s;
-    s.d = b.d;
-    s.w = b.w;
-    s.o = b.o;
-    s.fill = b.fill;
-    s.occlude = b.occlude;
-    svgStroke(out, s);
-  }
+  for (const PathBucket& b : occludersFirst(bucketStrokes(strokes, weight, 1))) svgStroke(out, strokeOf(b));
   return out.str();
 }
 
@@ -402,14 +408,7 @@ std::string figureAt(const json& c, double weight) {
 }
 
 std::string realmSheet(std::string_view slug, const json& environments, const json& characters) {
-  InteriorEnvironment env;
-  for (const json& e : environments)
-    if (e.value("slug", std::string()) == slug) {
-      env.stage = e.value("stage", env.stage);
-      env.sky = e.value("sky", env.sky);
-      env.interiorWeight = e.value("interiorWeight", env.interiorWeight);
-      env.air = e.value("air", env.air);
-    }
+  const InteriorEnvironment env = interiorEnvironment(environments, slug);
   const RealmScene scene = realmScene(slug, env);
   std::string people[3];
   for (const json& c : characters) {
@@ -456,14 +455,7 @@ int realmsCommand(int argc, char** argv) {
   // (what the page mounts), and the best of seven compositions.
   std::printf("%-18s %8s %14s %10s\n", "realm", "strokes", "path elements", "best ms");
   for (std::string_view slug : interiorSceneSlugs()) {
-    InteriorEnvironment env;
-    for (const json& e : environments)
-      if (e.value("slug", std::string()) == slug) {
-        env.stage = e.value("stage", env.stage);
-        env.sky = e.value("sky", env.sky);
-        env.interiorWeight = e.value("interiorWeight", env.interiorWeight);
-        env.air = e.value("air", env.air);
-      }
+    const InteriorEnvironment env = interiorEnvironment(environments, slug);
     double best = 1e9;
     std::size_t strokes = 0, paths = 0;
     for (int run = 0; run < 7; ++run) {

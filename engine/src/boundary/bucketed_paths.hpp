@@ -9,18 +9,21 @@
 
 namespace ostmere {
 
+// A bucket as the one stroke it is drawn as.
+inline Stroke strokeOf(const PathBucket& b) {
+  Stroke s;
+  s.d = b.d;
+  s.w = b.w;
+  s.o = b.o;
+  s.fill = b.fill;
+  s.occlude = b.occlude;
+  return s;
+}
+
 inline void writeBucketedPaths(ResultWriter& w, const std::vector<Stroke>& strokes, double weight, double tone) {
   const std::vector<PathBucket> buckets = occludersFirst(bucketStrokes(strokes, weight, tone));
   w.number(static_cast<double>(buckets.size()));
-  for (const PathBucket& b : buckets) {
-    Stroke s;
-    s.d = b.d;
-    s.w = b.w;
-    s.o = b.o;
-    s.fill = b.fill;
-    s.occlude = b.occlude;
-    w.stroke(s);
-  }
+  for (const PathBucket& b : buckets) w.stroke(strokeOf(b));
 }
 
 // Buckets with their keys (key, d, w, o, flags 1 fill and 2 occlude), as the tiled scenes send them.

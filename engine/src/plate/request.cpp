@@ -6,44 +6,32 @@
 #include <nlohmann/json.hpp>
 
 #include "ostmere/plate.hpp"
+#include "boundary/bucketed_paths.hpp"
 #include "boundary/entries.hpp"
+#include "boundary/request_fields.hpp"
 
 namespace ostmere {
 
 namespace {
-using nlohmann::json;
+using detail::json;
 
-// Accessors that never throw: the WebAssembly build has no exception handling.
-double num(const json& j, const char* key, double fallback) {
-  const auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
-bool boolean(const json& j, const char* key, bool fallback) {
-  const auto it = j.find(key);
-  return it != j.end() && it->is_boolean() ? it->get<bool>() : fallback;
-}
-std::string str(const json& j, const char* key) {
-  const auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-std::uint32_t toUint32(double v) {
-  if (!std::isfinite(v)) return 0;
-  double m = std::fmod(std::trunc(v), 4294967296.0);
-  if (m < 0) m += 4294967296.0;
-  return static_cast<std::uint32_t>(m);
-}
+using detail::boolean;
+using detail::num;
+using detail::str;
+using detail::toUint32;
 
 std::vector<RealmEnvironment> environmentsOf(const json& list) {
   std::vector<RealmEnvironment> out;
   if (!list.is_array()) return out;
   for (const json& e : list) {
     if (!e.is_object() || str(e, "slug").empty()) continue;
-    RealmEnvironment env{str(e, "slug"),
-                         str(e, "map"),
-                         str(e, "biome"),
-                         num(e, "influence", 0),
-                         boolean(e, "ceremonialApproach", false),
-                         boolean(e, "unreachableByRoad", false)};
+    RealmEnvironment env;
+    env.slug = str(e, "slug");
+    env.map = str(e, "map");
+    env.biome = str(e, "biome");
+    env.influence = num(e, "influence", 0);
+    env.ceremonialApproach = boolean(e, "ceremonialApproach", false);
+    env.unreachableByRoad = boolean(e, "unreachableByRoad", false);
     if (const std::string layout = str(e, "approachLayout"); !layout.empty()) env.approachLayout = layout;
     if (const auto glyphs = e.find("approachGlyphs"); glyphs != e.end() && glyphs->is_array())
       for (const json& g : *glyphs)
@@ -54,33 +42,10 @@ std::vector<RealmEnvironment> environmentsOf(const json& list) {
   return out;
 }
 
-void writeBuckets(ResultWriter& w, const std::vector<PathBucket>& buckets) {
-  w.number(static_cast<double>(buckets.size()));
-  for (const PathBucket& b : buckets) {
-    w.text(b.key);
-    w.text(b.d);
-    w.number(b.w);
-    w.number(b.o);
-    w.number((b.fill ? 1 : 0) | (b.occlude ? 2 : 0));
-  }
-}
-
-void writeTiles(ResultWriter& w, const std::vector<PlateTile>& tiles, double weight, double tone) {
-  w.number(static_cast<double>(tiles.size()));
-  for (const PlateTile& t : tiles) {
-    w.text(t.key);
-    w.number(t.x);
-    w.number(t.y);
-    w.number(t.w);
-    w.number(t.h);
-    writeBuckets(w, occludersFirst(bucketStrokes(t.paths, weight, tone)));
-  }
-}
-
 // Strokes bucketed in the plate style's weight and tone, unless the request sets its own.
 ResultBytes bucketedAnswer(const json& j, const std::vector<Stroke>& strokes) {
   ResultWriter w;
-  writeBuckets(w, occludersFirst(bucketStrokes(strokes, num(j, "weight", 1), num(j, "tone", 0.96))));
+  writeKeyedBuckets(w, occludersFirst(bucketStrokes(strokes, num(j, "weight", 1), num(j, "tone", 0.96))));
   return w.finish();
 }
 
@@ -115,10 +80,10 @@ ResultBytes entry::plate(const json& j) {
   ResultWriter w;
   w.points(scene.land.outline);
   w.text(scene.land.path);
-  writeBuckets(w, buckets(scene.land.shore));
-  writeBuckets(w, buckets(scene.land.sea));
-  writeBuckets(w, buckets(scene.far));
-  writeBuckets(w, buckets(scene.mid));
+  writeKeyedBuckets(w, buckets(scene.land.shore));
+  writeKeyedBuckets(w, buckets(scene.land.sea));
+  writeKeyedBuckets(w, buckets(scene.far));
+  writeKeyedBuckets(w, buckets(scene.mid));
   writeTiles(w, scene.midTiles, weight, tone);
   writeTiles(w, scene.nearTiles, weight, tone);
   writeTiles(w, scene.microTiles, weight, tone);

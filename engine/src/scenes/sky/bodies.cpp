@@ -2,8 +2,6 @@
 // planets drawn as faces with moods, and the eight odd things left about the sky.
 #include <algorithm>
 #include <cmath>
-#include <string_view>
-#include <utility>
 
 #include "scenes/sky/parts.hpp"
 
@@ -335,18 +333,8 @@ void asteroidField(const SkyBody& body, Random& g, std::vector<Stroke>& mid) {
 
 namespace {
 
-// A planet's outline, drawn before its face: every face is drawn over it.
-struct FaceOutline {
-  Point c;
-  double r;
-  double squash;
-  const Points& outline;
-};
-
-void sleepingFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
-  const Point c = face.c;
-  const double r = face.r;
-  const Points& outline = face.outline;
+// The faces by character, each drawn over the planet's outline.
+void sleepingFace(Point c, double r, const Points& outline, Random& g, std::vector<Stroke>& far) {
   far.push_back(curve(outline, g, 1.2, 3.6, 0.9, true));
   for (int k = 0; k < 5; ++k) {
     const double f = (k - 2) / 2.0;
@@ -367,10 +355,7 @@ void sleepingFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) 
   }
 }
 
-void tremblingFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
-  const Point c = face.c;
-  const double r = face.r;
-  const Points& outline = face.outline;
+void tremblingFace(Point c, double r, const Points& outline, Random& g, std::vector<Stroke>& far) {
   for (int pass = 0; pass < 3; ++pass) {
     const double dx = (pass - 1) * 4.0, dy = (pass - 1) * -2.5;
     Points moved;
@@ -385,10 +370,7 @@ void tremblingFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far)
   }
 }
 
-void angryFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
-  const Point c = face.c;
-  const double r = face.r;
-  const Points& outline = face.outline;
+void angryFace(Point c, double r, const Points& outline, Random& g, std::vector<Stroke>& far) {
   far.push_back(curve(outline, g, 1, 5.2, 0.95, true));
   far.push_back(line({{c.x - 0.55 * r, c.y - 0.42 * r}, {c.x - 0.12 * r, c.y - 0.22 * r}}, g, 0.5, 3, 0.9));
   far.push_back(line({{c.x + 0.55 * r, c.y - 0.42 * r}, {c.x + 0.12 * r, c.y - 0.22 * r}}, g, 0.5, 3, 0.9));
@@ -400,11 +382,7 @@ void angryFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
   }
 }
 
-void enormousFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
-  const Point c = face.c;
-  const double r = face.r;
-  const Points& outline = face.outline;
-  const double squash = face.squash;
+void enormousFace(Point c, double r, double squash, const Points& outline, Random& g, std::vector<Stroke>& far) {
   far.push_back(curve(outline, g, 2, 4.6, 0.92, true));
   for (int k = 0; k < 8; ++k) {
     const double f = -0.78 + 1.56 * k / 7;
@@ -414,10 +392,7 @@ void enormousFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) 
   }
 }
 
-void watchfulFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
-  const Point c = face.c;
-  const double r = face.r;
-  const Points& outline = face.outline;
+void watchfulFace(Point c, double r, const Points& outline, Random& g, std::vector<Stroke>& far) {
   far.push_back(curve(outline, g, 1.2, 3.8, 0.9, true));
   for (int k = 0; k < 26; ++k) {
     const double a = rr(g, 0, 2 * kPi);
@@ -429,10 +404,7 @@ void watchfulFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) 
   }
 }
 
-void ringedFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
-  const Point c = face.c;
-  const double r = face.r;
-  const Points& outline = face.outline;
+void ringedFace(Point c, double r, const Points& outline, Random& g, std::vector<Stroke>& far) {
   far.push_back(curve(outline, g, 1.2, 3.8, 0.9, true));
   for (int k = 0; k < 6; ++k) {
     const double rad = 1.25 * r + 0.17 * r * k;
@@ -451,10 +423,7 @@ void ringedFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
   }
 }
 
-void invertedFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
-  const Point c = face.c;
-  const double r = face.r;
-  const Points& outline = face.outline;
+void invertedFace(Point c, double r, const Points& outline, Random& g, std::vector<Stroke>& far) {
   far.push_back(curve(outline, g, 1.2, 1.6, 0.45, true));
   for (int k = 0; k < 34; ++k) {
     const double a = rr(g, 0, 2 * kPi);
@@ -473,10 +442,7 @@ void invertedFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) 
   }
 }
 
-void emptyFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
-  const Point c = face.c;
-  const double r = face.r;
-  const Points& outline = face.outline;
+void emptyFace(Point c, double r, const Points& outline, Random& g, std::vector<Stroke>& far) {
   far.push_back(curve(outline, g, 1.2, 3.2, 0.88, true));
   for (int k = 0; k < 7; ++k) {
     const double y = c.y + (k - 3) * 0.16 * r;
@@ -486,10 +452,7 @@ void emptyFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
   far.push_back(line({{c.x - 0.6 * r, c.y + 0.1 * r}, {c.x + 0.6 * r, c.y + 0.08 * r}}, g, 0.8, 0.9, 0.25));
 }
 
-void plainFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
-  const Point c = face.c;
-  const double r = face.r;
-  const Points& outline = face.outline;
+void plainFace(Point c, double r, const Points& outline, Random& g, std::vector<Stroke>& far) {
   far.push_back(curve(outline, g, 1.2, 3.8, 0.9, true));
   for (int k = 0; k < 14; ++k) {
     const double a = rr(g, 0, 2 * kPi);
@@ -497,13 +460,6 @@ void plainFace(const FaceOutline& face, Random& g, std::vector<Stroke>& far) {
     addAll(far, scribbleCircle(p.x, p.y, rr(g, 0.04, 0.12) * r, g, 1), 1, 0.5);
   }
 }
-
-using FaceDrawer = void (*)(const FaceOutline& face, Random& g, std::vector<Stroke>& far);
-
-// The faces by character; any other character draws the plain face.
-constexpr std::pair<std::string_view, FaceDrawer> kFaces[] = {
-    {"sleeping", sleepingFace}, {"trembling", tremblingFace}, {"angry", angryFace},       {"enormous", enormousFace},
-    {"watchful", watchfulFace}, {"ringed", ringedFace},       {"inverted", invertedFace}, {"empty", emptyFace}};
 
 }  // namespace
 
@@ -516,9 +472,15 @@ void planetFace(const SkyBody& body, Random& g, std::vector<Stroke>& far) {
   const double squash = rr(g, 0.93, 1);
   const Points outline = blob(c, r, g, points, roughness, squash);
 
-  for (const auto& [name, draw] : kFaces)
-    if (ch == name) return draw({c, r, squash, outline}, g, far);
-  plainFace({c, r, squash, outline}, g, far);
+  if (ch == "sleeping") return sleepingFace(c, r, outline, g, far);
+  if (ch == "trembling") return tremblingFace(c, r, outline, g, far);
+  if (ch == "angry") return angryFace(c, r, outline, g, far);
+  if (ch == "enormous") return enormousFace(c, r, squash, outline, g, far);
+  if (ch == "watchful") return watchfulFace(c, r, outline, g, far);
+  if (ch == "ringed") return ringedFace(c, r, outline, g, far);
+  if (ch == "inverted") return invertedFace(c, r, outline, g, far);
+  if (ch == "empty") return emptyFace(c, r, outline, g, far);
+  plainFace(c, r, outline, g, far);
 }
 
 // ---- Curiosities ----

@@ -385,15 +385,20 @@ class GtkShell final : public Shell {
     g_bytes_unref(bytes);
   }
 
-  static gboolean message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self) {
-    auto* shell = static_cast<GtkShell*>(self);
+  // A script message's text; empty for a value that is not a string.
+  static std::string text_of(JSCValue* value) {
     std::string text;
     if (jsc_value_is_string(value)) {
       char* s = jsc_value_to_string(value);
       text = s;
       g_free(s);
     }
-    shell->dispatch(std::move(text), value, reply);
+    return text;
+  }
+
+  static gboolean message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self) {
+    auto* shell = static_cast<GtkShell*>(self);
+    shell->dispatch(text_of(value), value, reply);
     return TRUE;
   }
 
@@ -401,14 +406,8 @@ class GtkShell final : public Shell {
   static gboolean test_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                gpointer self) {
     auto* shell = static_cast<GtkShell*>(self);
-    std::string text;
-    if (jsc_value_is_string(value)) {
-      char* s = jsc_value_to_string(value);
-      text = s;
-      g_free(s);
-    }
     const char* uri = shell->view_ ? webkit_web_view_get_uri(shell->view_) : nullptr;
-    shell->dispatch(std::string(uri ? uri : "") + "\n" + text, value, reply);
+    shell->dispatch(std::string(uri ? uri : "") + "\n" + text_of(value), value, reply);
     return TRUE;
   }
 #endif
