@@ -69,7 +69,6 @@ export default defineConfig({
     exclude: ['node_modules/**', 'out/**', 'tests/e2e/**'],
     // Pure tests run in Node; a file that needs a DOM asks for happy-dom in its first line.
     environment: 'node',
-    setupFiles: ['tests/support/dom-cleanup.ts'],
     // The clocks `vi.useFakeTimers()` takes over: timers, animation frames and both clocks. Microtasks stay
     // real, so that the view library's renders still come when awaited.
     fakeTimers: {

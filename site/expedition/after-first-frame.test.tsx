@@ -1,7 +1,10 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, expect, test, vi } from 'vitest';
-import { act, render } from '@testing-library/preact';
+import { act, cleanup, render } from '@testing-library/preact';
 import { useAfterFirstFrame } from './Expedition';
+
+// Each test's views are taken down after it.
+afterEach(cleanup);
 
 // Animation frames and timers run only when the test moves the clock, to stand between a render and the screen.
 beforeEach(() => vi.useFakeTimers());

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi } from 'vitest';
-import { act, fireEvent, render, screen, within } from '@testing-library/preact';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/preact';
 import { artifactById, keysCatalogue } from '../content/artifacts';
 import { characterById, type Character } from '../content/characters';
 import { innerRealmById } from '../content/inner';
@@ -14,6 +14,9 @@ import { testWindow } from '../tests/support/page';
 import { Journal } from './Journal';
 import { provideJournalDrawings, spokeEnds } from './journal-drawings';
 import { hiddenName, journalModel, journalTexts, type ModelOptions } from './journal-model';
+
+// Each test's views are taken down after it.
+afterEach(cleanup);
 
 const scrollWith = (fields: Partial<Scroll>): Scroll => makeScroll({ ...emptyScroll(), ...fields });
 const model = (fields: Partial<Scroll>, options?: ModelOptions) => {

@@ -1,10 +1,13 @@
 // @vitest-environment happy-dom
-import { describe, expect, it } from 'vitest';
-import { act, render } from '@testing-library/preact';
+import { afterEach, describe, expect, it } from 'vitest';
+import { act, cleanup, render } from '@testing-library/preact';
 import { useExternalValue } from '../../lib/value';
 import { createScrollStore } from '../store';
 import { createAdapters } from '../adapters';
 import { testWindow } from '../../tests/support/page';
+
+// Each test's views are taken down after it.
+afterEach(cleanup);
 
 describe('views following the store', () => {
   it('draw again exactly when the record is replaced', () => {

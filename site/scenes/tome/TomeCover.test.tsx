@@ -1,7 +1,10 @@
 // @vitest-environment happy-dom
-import { expect, test } from 'vitest';
-import { fireEvent, render, screen } from '@testing-library/preact';
+import { afterEach, expect, test } from 'vitest';
+import { cleanup, fireEvent, render, screen } from '@testing-library/preact';
 import { TomeCover } from './TomeCover';
+
+// Each test's views are taken down after it.
+afterEach(cleanup);
 
 test('the resting tome floats and answers hover; opening stops the float and ignores a second click', () => {
   let opened = 0;
