@@ -222,10 +222,13 @@ describe('walking now', () => {
     // It looks again every REST_CHECK_MS while the walk goes on (the walk counts as stopped between the
     // first look and the second), and runs at the first look after it stopped.
     expect(REST_CHECK_MS < STILL_AFTER_MS && STILL_AFTER_MS < 2 * REST_CHECK_MS).toBe(true);
-    vi.advanceTimersByTime(REST_CHECK_MS);
+    const start = performance.now();
+    vi.advanceTimersToNextTimer();
+    expect(performance.now() - start).toBe(REST_CHECK_MS);
     expect(ran).toBe(0);
     expect(vi.getTimerCount()).toBe(1);
-    vi.advanceTimersByTime(REST_CHECK_MS);
+    vi.advanceTimersToNextTimer();
+    expect(performance.now() - start).toBe(2 * REST_CHECK_MS);
     expect(ran).toBe(1);
     expect(vi.getTimerCount()).toBe(0);
 
