@@ -1,5 +1,6 @@
 // Routes a request to its entry's handler by the entry's name, and names the entry in every error.
 #include <string>
+#include <utility>
 
 #include "boundary/entries.hpp"
 
@@ -30,12 +31,13 @@ bool failed(const ResultBytes& result) {
 ResultBytes answer(std::string_view entry, std::string_view request) {
   for (const Route& route : kRoutes) {
     if (route.name != entry) continue;
-    const std::string prefix = std::string(route.name) + ": ";
+    const auto refused = [&route](std::string_view why) {
+      return errorResult(std::string(route.name) + ": " + std::string(why));
+    };
     const json j = json::parse(request.begin(), request.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return errorResult(prefix + "the request is not a JSON object");
+    if (j.is_discarded() || !j.is_object()) return refused("the request is not a JSON object");
     ResultBytes result = route.handler(j);
-    if (!failed(result)) return result;
-    return errorResult(prefix + ResultReader(result).rawText());
+    return failed(result) ? refused(ResultReader(result).rawText()) : std::move(result);
   }
   return errorResult("unknown entry point \"" + std::string(entry) + "\"");
 }
