@@ -62,7 +62,7 @@ export interface RasterLayerProps {
   /** Which view this is, in the statistics (`__svRaster().views`). */
   name?: string;
   /** The view's own choices: tiles at the exact scale, no overview, a call once covered. */
-  options?: Pick<RasterViewOptions, 'quantum' | 'overview' | 'onCovered' | 'settleMs'>;
+  options?: Pick<RasterViewOptions, 'quantum' | 'overview' | 'onCovered' | 'settleMs' | 'still' | 'margin'>;
 }
 
 // Every raster view on the page, for the benchmarks and the performance console: the bitmaps held, their
@@ -98,9 +98,15 @@ export function RasterLayer({ lists, colours, bounds, before, onView, hostStyle,
     host.className = 'sv-raster';
     host.style.cssText = hostStyle ?? HOST_STYLE;
     if (name !== 'plate') host.setAttribute('data-raster', name);
+    // Until its first frame wholly drawn (a style may keep it hidden meanwhile, over an SVG stand-in).
+    host.setAttribute('data-covered', '0');
     anchor.parentElement.insertBefore(host, anchor);
     const v = new RasterView(client, {
       bounds, colours, dpr: Math.min(2, globalThis.devicePixelRatio || 1), host, compose: composeWanted(), ...options,
+      onCovered: () => {
+        host.setAttribute('data-covered', '1');
+        options?.onCovered?.();
+      },
     });
     view.current = v;
     onView(v);

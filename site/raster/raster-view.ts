@@ -94,6 +94,16 @@ export interface RasterViewOptions {
   overview?: boolean;
   /** Called once, at the first frame wholly covered by drawn tiles (a view may hide its SVG stand-in then). */
   onCovered?: () => void;
+  /**
+   * A camera that does not move (the element holding the layer is what moves): the groups of tiles are
+   * painted into that element's own layer rather than each made a compositor layer of its own.
+   */
+  still?: boolean;
+  /**
+   * How far past the view tiles are asked for, in plate units (at least half a tile): a layer swayed by
+   * its element's transform brings in that much of what lies past its box.
+   */
+  margin?: number;
 }
 
 const overlap = (e: { x0: number; y0: number; x1: number; y1: number }, x0: number, y0: number, x1: number, y1: number) =>
@@ -177,7 +187,7 @@ export class RasterView {
     const vy0 = Math.max(b.y, -t.ty / s);
     const vx1 = Math.min(b.x + b.w, (view.width - t.tx) / s);
     const vy1 = Math.min(b.y + b.h, (view.height - t.ty) / s);
-    const m = side / 2;
+    const m = Math.max(side / 2, this.options.margin ?? 0);
     const c0 = Math.floor(Math.max(b.x, vx0 - m) / side);
     const c1 = Math.floor((Math.min(b.x + b.w, vx1 + m) - 1e-9) / side);
     const r0 = Math.floor(Math.max(b.y, vy0 - m) / side);
@@ -400,7 +410,7 @@ export class RasterView {
       if (!group) {
         group = host.ownerDocument.createElement('div');
         group.className = 'sv-raster-group';
-        group.style.cssText = 'position:absolute;left:0;top:0;transform-origin:0 0;will-change:transform';
+        group.style.cssText = `position:absolute;left:0;top:0;transform-origin:0 0${this.options.still ? '' : ';will-change:transform'}`;
         this.groups.set(g, group);
       }
       if (!e.el) {

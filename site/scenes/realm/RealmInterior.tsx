@@ -3,7 +3,7 @@
 // the pointer sways the layers, clicks talk and take, and Escape or the back button leave.
 import type { ComponentChildren } from 'preact';
 import { memo } from 'preact/compat';
-import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { artifactById, type Piece } from '../../content/artifacts';
 import { sortLinks, type PageRealm } from '../../content/realms';
 import type { DrawnPath } from '../../engine';
@@ -22,10 +22,78 @@ import { startParallax, type ParallaxHost } from './parallax';
 import { vignetteCanvas } from '../vignette';
 import { readyRealmDrawing, realmDrawing } from './realm-client';
 import { useSceneKeys } from '../../walkable/keys';
+import { svgOrderRuns } from '../../raster/draw';
+import { askRasterEarly, RasterLayer, rasterWanted, useRasterPath } from '../../raster/RasterLayer';
+import type { RasterView } from '../../raster/raster-view';
 import '../../styles/realm-interior.css';
 
 const NO_PATHS: readonly DrawnPath[] = Object.freeze([]);
 
+/**
+ * Whether each layer's pen work is drawn as bitmaps by the raster worker (where the web view can) rather
+ * than as SVG paths, when the page does not say (`?raster=1`, or "ostmere.raster" stored as "1" or "0").
+ */
+export const REALM_RASTER_BY_DEFAULT = false;
+askRasterEarly(typeof window !== 'undefined' && rasterWanted(REALM_RASTER_BY_DEFAULT));
+const REALM_COLOURS = Object.freeze({ ink: INK, paper: PAPER });
+// The bitmaps fill the layer's element; the scene is placed in it as the SVG's "meet" places its view box.
+const STROKES_HOST = 'position:absolute;left:0;top:0;width:100%;height:100%;overflow:visible;pointer-events:none';
+const exactScale = (s: number) => s;
+
+/**
+ * A layer's pen work as bitmaps, the SVG drawing standing in until they cover the layer: one bitmap grid
+ * at the scene's own scale and its sway margin, moved with the layer's element by the parallax and drawn
+ * again only when the window's size changes.
+ */
+const RasterStrokes = memo(function RasterStrokes({ paths, amplitude, viewBox }: { paths: readonly DrawnPath[]; amplitude: number; viewBox: string }) {
+  const svg = useRef<SVGSVGElement>(null);
+  const view = useRef<RasterView | null>(null);
+  const [covered, setCovered] = useState(false);
+  const sway = swayOf(amplitude);
+  const mx = Math.ceil(sway.x) + 2, my = Math.ceil(sway.y) + 2;
+  const bounds = useMemo(() => ({ x: -mx, y: -my, w: SCENE_W + 2 * mx, h: SCENE_H + 2 * my }), [mx, my]);
+  const options = useMemo(() => ({ quantum: exactScale, overview: false, still: true, margin: Math.max(mx, my), onCovered: () => setCovered(true) }), [mx, my]);
+  const lists = useMemo(() => svgOrderRuns(paths), [paths]);
+  const placed = useRef('');
+  const place = () => {
+    const v = view.current;
+    const layer = svg.current?.parentElement;
+    if (!v || !layer) return;
+    const w = layer.clientWidth, h = layer.clientHeight;
+    const key = `${w} ${h}`;
+    if (key === placed.current) return;
+    placed.current = key;
+    const s = Math.min(w / SCENE_W, h / SCENE_H);
+    v.place({ tx: (w - SCENE_W * s) / 2, ty: (h - SCENE_H * s) / 2, scale: s }, { width: w, height: h });
+  };
+  useLayoutEffect(place);
+  useEffect(() => {
+    const onResize = () => place();
+    window.addEventListener('resize', onResize, { passive: true });
+    return () => window.removeEventListener('resize', onResize);
+  }, []);
+  return (
+    <>
+      <RasterLayer
+        lists={lists}
+        colours={REALM_COLOURS}
+        bounds={bounds}
+        name="realm"
+        hostStyle={STROKES_HOST}
+        options={options}
+        before={() => svg.current}
+        onView={(v) => {
+          view.current = v;
+          placed.current = '';
+          place();
+        }}
+      />
+      <svg ref={svg} class="sv-realm-strokes" viewBox={viewBox} preserveAspectRatio="xMidYMid meet" style={covered ? { display: 'none' } : undefined}>
+        {covered ? null : <Paths paths={paths} />}
+      </svg>
+    </>
+  );
+});
 const Paths = memo(function Paths({ paths }: { paths: readonly DrawnPath[] }) {
   return <>{paths.map((p, i) => drawBucket({ ...p, key: String(i) }, p.colour ?? INK, PAPER))}</>;
 });
@@ -82,6 +150,8 @@ export interface StageProps {
   rightReserve?: number;
   /** Receives each moving picture, bottom to top, with its parallax amplitude. */
   layerRef?: (index: number, el: HTMLDivElement | null, amplitude: number) => void;
+  /** The layers' pen work drawn as bitmaps by the raster worker (the view has found that it can). */
+  rastered?: boolean;
 }
 
 function setNear(event: Event, id: string, near: boolean) {
@@ -204,7 +274,7 @@ const bandLayer: Readonly<Record<Depth, LayerName>> = depthLayer;
  * with its own depth's layer; then the open bubbles over everything. Each picture is composited apart: the
  * parallax then only moves finished pictures, and a figure's idle motion repaints its band alone.
  */
-export function RealmStage({ drawing, inhabitants, ground, talk, accent, onCharacter, onPiece, focused = null, bubbleScale = 1, rightReserve = 0, layerRef }: StageProps) {
+export function RealmStage({ drawing, inhabitants, ground, talk, accent, onCharacter, onPiece, focused = null, bubbleScale = 1, rightReserve = 0, layerRef, rastered = false }: StageProps) {
   const viewBox = `0 0 ${SCENE_W} ${SCENE_H}`;
   let index = 0;
   const picture = (kind: string, name: string, amplitude: number, content: ComponentChildren, attrs: Record<string, string>) => {
@@ -228,14 +298,17 @@ export function RealmStage({ drawing, inhabitants, ground, talk, accent, onChara
       const group = inhabitants.filter((w) => w.character.depth === depth && !w.interactive);
       return group.length ? [npcGroup(depth, group)] : [];
     });
+    const paths = drawing?.layers[name] ?? NO_PATHS;
     return picture('sv-realm-pen', name, amplitudes[name], (
       <>
-        <svg class="sv-realm-strokes" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">
-          <Paths paths={drawing?.layers[name] ?? NO_PATHS} />
-        </svg>
+        {rastered ? <RasterStrokes paths={paths} amplitude={amplitudes[name]} viewBox={viewBox} /> : (
+          <svg class="sv-realm-strokes" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">
+            <Paths paths={paths} />
+          </svg>
+        )}
         {groups.length ? <svg class="sv-realm-figures" viewBox={viewBox} preserveAspectRatio="xMidYMid meet">{groups}</svg> : null}
       </>
-    ), { 'data-layer': name });
+    ), rastered ? { 'data-layer': name, 'data-rastered': 'true' } : { 'data-layer': name });
   });
   const standIns = charactersOverPieces(inhabitants, ground);
   const bands = depths.map((depth) => {
@@ -389,6 +462,7 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
   const [focused, setFocused] = useState<string | null>(null);
   const [panelOpen, setPanelOpen] = useState(() => !startsFolded());
   const [fit, setFit] = useState(windowFit);
+  const rastered = useRasterPath(rasterWanted(REALM_RASTER_BY_DEFAULT));
   useEffect(() => {
     const onResize = () => setFit(windowFit());
     window.addEventListener('resize', onResize, { passive: true });
@@ -495,6 +569,7 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
           focused={focused}
           bubbleScale={fit.size}
           rightReserve={fit.reserve}
+          rastered={rastered}
           onCharacter={onCharacter}
           onPiece={onTakePiece}
           layerRef={(i, el, amplitude) => { layers.current[i] = el; layerAmps.current[i] = amplitude; }}
