@@ -27,6 +27,9 @@ import {
   SPEED, ARRIVED, EDGE, ZOOM_HOLD_MS, EASE, SCALE_SNAP, START_ZOOM, LOW_ZOOM, HIGH_ZOOM,
 } from './space';
 import { watchSky } from './sky-client';
+import type { RasterBucket } from '../../raster/draw';
+import { askRasterEarly, RasterLayer, rasterWanted, useRasterPath } from '../../raster/RasterLayer';
+import type { RasterView } from '../../raster/raster-view';
 import '../../styles/plate.css';
 import '../../styles/sky.css';
 
@@ -43,6 +46,24 @@ export interface SpaceViewProps {
   onTake(collectible: Collectible): void;
   onBoardRocket(): void;
   onLeave(): void;
+}
+
+/**
+ * Whether the sheet's pen work is drawn as bitmaps by the raster worker (where the web view can) rather
+ * than as SVG paths, when the page does not say (`?raster=1`, or "ostmere.raster" stored as "1" or "0");
+ * the names and the offered marks stay SVG either way.
+ */
+export const SKY_RASTER_BY_DEFAULT = false;
+askRasterEarly(typeof window !== 'undefined' && rasterWanted(SKY_RASTER_BY_DEFAULT));
+const SKY_RASTER_BOUNDS = Object.freeze({ x: 0, y: 0, w: SKY_W, h: SKY_H });
+
+/** The lists the bitmaps are drawn from, bottom first, as the sheet's groups show them at this zoom. */
+export function skyRasterLists(scene: SkyScene, shown: { mid: boolean; near: ReadonlySet<string>; micro: ReadonlySet<string> }): (readonly RasterBucket[])[] {
+  const lists: (readonly RasterBucket[])[] = [scene.far];
+  if (shown.mid) lists.push(scene.mid);
+  for (const t of scene.nearTiles) if (shown.near.has(t.key)) lists.push(t.buckets);
+  for (const t of scene.microTiles) if (shown.micro.has(t.key)) lists.push(t.buckets);
+  return lists.filter((l) => l.length > 0);
 }
 
 const SKY_WORLD = { width: SKY_W, height: SKY_H };
@@ -137,6 +158,15 @@ function VesselFrame({ buckets, ink, paper, frame, moving }: {
   );
 }
 
+const NO_LISTS: readonly (readonly RasterBucket[])[] = Object.freeze([]);
+
+function sameShown(a: { mid: boolean; near: ReadonlySet<string>; micro: ReadonlySet<string> }, b: typeof a): boolean {
+  if (a.mid !== b.mid || a.near.size !== b.near.size || a.micro.size !== b.micro.size) return false;
+  for (const k of a.near) if (!b.near.has(k)) return false;
+  for (const k of a.micro) if (!b.micro.has(k)) return false;
+  return true;
+}
+
 export function SpaceView(props: SpaceViewProps) {
   countRender('SpaceView');
   const { innerSky = false, arriveAt, granted, held, completed = [] } = props;
@@ -165,6 +195,8 @@ export function SpaceView(props: SpaceViewProps) {
   const micro = useRef(new Map<string, SVGGElement>()).current;
   const latest = useRef(props);
   latest.current = props;
+  const rastered = useRasterPath(rasterWanted(SKY_RASTER_BY_DEFAULT));
+  const raster = useRef<RasterView | null>(null);
 
   // Everything the loop moves lives here, across restarts of the loop.
   const v = useRef({
@@ -176,6 +208,8 @@ export function SpaceView(props: SpaceViewProps) {
     vesselText: '',
     shown: { mid: false, near: new Set<string>(), micro: new Set<string>() },
     shownFor: null as SkyScene | null,
+    /** The raster view the lists were last handed to, and for which scene and detail. */
+    rasterFor: null as { view: RasterView; scene: SkyScene; shown: unknown } | null,
     nearBody: null as CelestialBody | null,
     nearCollectible: null as Offered | null,
     mooring: false,
@@ -218,7 +252,7 @@ export function SpaceView(props: SpaceViewProps) {
     actKeys: ['e', 'enter'],
     keys: { escape: () => latest.current.onLeave() },
     onResize: (m) => setSize(m.view),
-    deps: [scene, offered, granted, touch],
+    deps: [scene, offered, granted, touch, rastered],
     frame: ({ now, dt }, measure) => {
       const p = latest.current;
       const view = measure.view;
@@ -258,6 +292,17 @@ export function SpaceView(props: SpaceViewProps) {
         for (const [key, el] of tiles) if (next.near.has(key) !== v.shown.near.has(key)) el.style.display = next.near.has(key) ? '' : 'none';
         for (const [key, el] of micro) if (next.micro.has(key) !== v.shown.micro.has(key)) el.style.display = next.micro.has(key) ? '' : 'none';
         v.shown = next;
+        // On the raster path the same detail is the bitmaps' lists, drawn again when it changes.
+        const rv = raster.current;
+        if (rv) {
+          const r = v.rasterFor;
+          const same = r && r.view === rv && r.scene === scene && sameShown(r.shown as typeof next, next);
+          if (!same) {
+            rv.setLists(skyRasterLists(scene, next));
+            v.rasterFor = { view: rv, scene, shown: next };
+          }
+          rv.place({ tx: v.tx, ty: v.ty, scale: s }, view);
+        }
         const count = (list: readonly { key: string; buckets: readonly unknown[] }[], keys?: Set<string>) =>
           list.reduce((n, t) => n + (keys && !keys.has(t.key) ? 0 : t.buckets.length), 0);
         setSceneStats({
@@ -303,9 +348,24 @@ export function SpaceView(props: SpaceViewProps) {
       style={{ background: paper, '--sv-paper': paper, '--sv-ink': ink }}
       {...shell.rootProps}
     >
+      {rastered ? (
+        <RasterLayer
+          lists={raster.current && v.rasterFor ? skyRasterLists(v.rasterFor.scene, v.rasterFor.shown as typeof v.shown) : NO_LISTS}
+          colours={colours}
+          bounds={SKY_RASTER_BOUNDS}
+          name="sky"
+          // Under the surface, in the view's own pixels, beneath the names and the vessel.
+          before={() => surface.current}
+          onView={(rv) => {
+            raster.current = rv;
+            v.rasterFor = null;
+            if (rv) shell.wake();
+          }}
+        />
+      ) : null}
       <div class="sv-space-surface" ref={surface} style={surfaceStyle(size)}>
         <svg ref={svg} width="100%" height="100%" preserveAspectRatio="xMinYMin meet" viewBox={`0 0 ${SKY_W} ${SKY_H}`} aria-hidden="true">
-          {scene ? <Sheet key={scene.detail ? 'detail' : 'quick'} scene={scene} ink={ink} paper={paper} mid={mid} tiles={tiles} micro={micro} /> : null}
+          {scene && !rastered ? <Sheet key={scene.detail ? 'detail' : 'quick'} scene={scene} ink={ink} paper={paper} mid={mid} tiles={tiles} micro={micro} /> : null}
           <g data-layer="offered">{offered.map((o) => <OfferedMark key={o.collectible.id} offered={o} ink={ink} />)}</g>
           {scene ? <Labels scene={scene} ink={ink} /> : null}
         </svg>

@@ -1,6 +1,6 @@
-// The raster path in the scenes past the plate, in a real browser: a realm interior's five layers and the
-// Inner Lands map drawn as bitmaps when asked (the lettering and the figures staying SVG), within their
-// bitmap budget, and the SVG path where a worker cannot raster.
+// The raster path in the scenes past the plate, in a real browser: a realm interior's five layers, the
+// Inner Lands map and the sky sheet drawn as bitmaps when asked (the lettering and the figures staying
+// SVG), within their bitmap budget, and the SVG path where a worker cannot raster.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -67,11 +67,32 @@ test('asked for, the Inner Lands map is drawn as bitmaps under its lettering', a
   }
 });
 
-test('with a worker without OffscreenCanvas, the realm and the Inner Lands are drawn by the SVG path', async () => {
+test('asked for, the sky sheet is drawn as bitmaps under its names, and its detail as the zoom brings it in', async () => {
+  const { page } = await open('?space=1&raster=1');
+  try {
+    await page.waitForFunction(() => document.querySelectorAll('.sv-space > .sv-raster[data-raster="sky"] canvas').length > 0, null, { timeout: 60_000 });
+    assert.equal(await page.locator('.sv-space svg [data-layer="far"]').count(), 0);
+    assert.ok(await page.locator('.sv-space svg text[data-mark]').count() > 0);
+    await page.waitForFunction(() => window.__svRaster().inFlight === 0, null, { timeout: 30_000 });
+    const before = await page.evaluate(() => window.__svRaster().answered);
+    // Zoomed in, the detailed groups come in as lists of the bitmaps, drawn again.
+    await page.mouse.move(720, 450);
+    for (let i = 0; i < 12; i++) await page.mouse.wheel(0, -400);
+    await page.waitForFunction(() => window.__svPerf().scene.tilesOn > 0, null, { timeout: 30_000 });
+    await page.waitForFunction((n) => window.__svRaster().answered > n && window.__svRaster().inFlight === 0, before, { timeout: 30_000 });
+    const st = await page.evaluate(() => window.__svRaster());
+    assert.ok(st.views.sky && st.bytes <= st.budgetBytes, `bitmaps ${st.bytes} against the budget ${st.budgetBytes}`);
+  } finally {
+    await page.close();
+  }
+});
+
+test('with a worker without OffscreenCanvas, the realm, the Inner Lands and the sky are drawn by the SVG path', async () => {
   const body = "onmessage = (e) => { if (e.data.kind === 'probe') postMessage({ kind: 'probe', offscreen: false }); };";
   for (const [query, drawn] of [
     ['?realm=crystal-caves&raster=1', '.sv-realm[data-drawn="1"] .sv-realm-strokes path'],
     ['?inner=inner-crystal-caves&raster=1', '.sv-inner[data-drawn="1"] .sv-inner-far path'],
+    ['?space=1&raster=1', '.sv-space svg [data-layer="far"] path'],
   ]) {
     const { page, asked } = await open(query, { status: 200, body });
     try {
