@@ -156,6 +156,7 @@ export function PlateLayers(props: PlateLayersProps) {
         // Under the plate's SVG, in the view: the bitmaps are placed in the view's own pixels.
         before={() => labelsRef.current?.ownerSVGElement?.parentElement ?? null}
         onView={(v) => { rasterView.current = v; }}
+        options={EXACT_TILES}
       />
       {plateLayerTree(props, refs, 'raster')}
     </>
@@ -163,6 +164,12 @@ export function PlateLayers(props: PlateLayersProps) {
 }
 
 const PLATE_BOUNDS = Object.freeze({ x: 0, y: 0, w: PLATE_WIDTH, h: PLATE_HEIGHT });
+
+// Tiles are drawn at the camera's own scale once it has held still (the view's settling time), never at a
+// zoom quantum: a bitmap shown a few per cent larger than drawn is resampled by the compositor, and
+// WebKitGTK's blurs every line of it where the SVG path's is drawn again sharp. While the scale moves, the
+// nearest drawn tiles (and the whole-plate overview) stand in, scaled.
+const EXACT_TILES = Object.freeze({ quantum: (scale: number) => scale });
 
 // The land as a bucket: paper at half opacity, as its path element has it; one list per land and paper.
 const lands = new WeakMap<DrawnScene['land'], { paper: string; list: readonly RasterBucket[] }>();

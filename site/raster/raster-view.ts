@@ -120,7 +120,8 @@ export class RasterView {
   private groups = new Map<string, HTMLDivElement>();
   private groupText = new Map<string, string>();
   private order = '';
-  private readonly dpr: number;
+  /** Device pixels per CSS pixel, as the bitmaps are drawn. */
+  readonly dpr: number;
   private readonly host: HTMLElement | null;
   private readonly compose: 'canvas' | 'layers';
   private screen: HTMLCanvasElement | null = null;

@@ -11,6 +11,7 @@
 //   OSTMERE_HOST may name another host executable.
 import { loadavg } from 'node:os';
 import { launchBrowser, startServer } from '../../tests/e2e/harness.mjs';
+import { plateDrawn } from '../../tests/e2e/plate-state.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -58,7 +59,8 @@ try {
     });
     const page = await context.newPage();
     await page.goto(`${server.url}?at=world`);
-    await page.waitForSelector('[data-sv-phase="world"] svg[data-plate] [data-layer="far"] path', { timeout: 120_000 });
+    await page.waitForSelector('[data-sv-phase="world"]', { timeout: 120_000 });
+    await plateDrawn(page, 120_000);
     const early = await page.evaluate(() => performance.getEntriesByName('sv-plate-detail').length > 0);
     if (zoom !== 1) {
       await page.mouse.move(W / 2, H / 2);
@@ -80,7 +82,8 @@ try {
         long: b.long.filter((l) => l.at + l.ms >= sent && l.at <= arrived + after),
         transferMs: d.detail?.transferMs ?? null,
         buckets: d.detail?.buckets ?? null,
-        paths: document.querySelectorAll('svg[data-plate] path').length,
+        // The statistics' count of the mounted paths, whichever path draws them.
+        paths: window.__svPerf().scene.mapNodes,
       };
     }, afterMs);
     const gaps = o.frames.slice(1).map((t, i) => t - o.frames[i]);

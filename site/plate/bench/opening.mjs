@@ -8,6 +8,7 @@
 //   OSTMERE_HOST may name another host executable.
 import { loadavg } from 'node:os';
 import { launchBrowser, startServer } from '../../tests/e2e/harness.mjs';
+import { plateDrawn } from '../../tests/e2e/plate-state.mjs';
 import { tapPlatePoint, WALKER_START } from '../../tests/e2e/walking.mjs';
 
 const args = process.argv.slice(2);
@@ -42,7 +43,7 @@ function instrument() {
     // The frame that first shows the plate (the world phase, with the plate drawn: it may have been drawn
     // beneath the opening before) is presented once its paint is done, which is when the next frame begins.
     if (b.plateSeen && b.plateAt === null) b.plateAt = t;
-    if (!b.plateSeen && b.worldAt !== null && document.querySelector('svg[data-plate] [data-layer="far"] path')) b.plateSeen = t;
+    if (!b.plateSeen && b.worldAt !== null && document.querySelector('svg[data-plate] [data-layer="far"] path, .sv-raster canvas')) b.plateSeen = t;
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
@@ -85,7 +86,8 @@ try {
     await tome.waitFor();
     await page.waitForTimeout(waitMs);
     await tome.click();
-    await page.waitForSelector('[data-sv-phase="world"] svg[data-plate] [data-layer="far"] path', { timeout: 60_000 });
+    await page.waitForSelector('[data-sv-phase="world"]', { timeout: 60_000 });
+    await plateDrawn(page);
     await page.waitForTimeout(1500);
     await page.waitForFunction(() => performance.getEntriesByName('sv-plate-detail').length > 0, null, { timeout: 60_000 }).catch(() => {});
     await page.waitForTimeout(500);

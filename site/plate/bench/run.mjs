@@ -4,6 +4,7 @@
 //
 //   node site/plate/bench/run.mjs            (OSTMERE_HOST may name another host executable)
 import { launchBrowser, openPage, startServer } from '../../tests/e2e/harness.mjs';
+import { plateDrawn } from '../../tests/e2e/plate-state.mjs';
 
 const W = 1440;
 const H = 900;
@@ -14,11 +15,12 @@ try {
   const page = await openPage(browser, `${server.url}?at=world`);
   await page.evaluate(() => localStorage.setItem('ostmere.quality', 'high'));
   await page.goto(`${server.url}?at=world`);
-  await page.waitForSelector('[data-layer="far"] path', { timeout: 60_000 });
+  await plateDrawn(page);
   await page.waitForFunction(() => performance.getEntriesByName('sv-plate-detail').length > 0, null, { timeout: 120_000 });
   const passes = await page.evaluate(() => ['sv-plate-quick', 'sv-plate-detail'].map((n) => performance.getEntriesByName(n)[0]?.detail ?? null));
 
-  const paths = () => page.evaluate(() => document.querySelectorAll('svg[data-plate] path').length);
+  // The statistics' count of the mounted paths (on the raster path, those the bitmaps are drawn from).
+  const paths = () => page.evaluate(() => window.__svPerf().scene.mapNodes);
   const wheel = async (factor) => {
     await page.mouse.move(W / 2, H / 2);
     await page.mouse.wheel(0, -Math.log(factor) / 0.0016);
@@ -70,9 +72,9 @@ try {
     row(`${p.pass} pass near/micro tiles`, `${p.nearTiles} / ${p.microTiles}`);
     if (p.stages?.length) row(`${p.pass} pass stages`, p.stages.map((s) => `${s.stage} ${s.ms.toFixed(0)}`).join(', '));
   }
-  row('path elements, whole plate', whole);
-  row('path elements, 3x fit', zoomed3);
-  row('path elements, 8x fit', `${zoomed8} (tiles ${deep.tilesTotal}, visible ${deep.visibleNodes}, mapNodes ${deep.mapNodes})`);
+  row('mounted paths, whole plate', whole);
+  row('mounted paths, 3x fit', zoomed3);
+  row('mounted paths, 8x fit', `${zoomed8} (tiles ${deep.tilesTotal}, visible ${deep.visibleNodes})`);
   row('fit', scene.fit.toFixed(5));
   const frames = (label, snap) => {
     for (const f of snap.frames) {

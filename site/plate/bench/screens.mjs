@@ -1,13 +1,14 @@
 // Screenshots of the plate at the desktop window's size: whole, and zoomed in near the start.
 //   node site/plate/bench/screens.mjs OUTDIR
 import { launchBrowser, openPage, startServer } from '../../tests/e2e/harness.mjs';
+import { plateDrawn } from '../../tests/e2e/plate-state.mjs';
 
 const out = process.argv[2] ?? '.';
 const server = await startServer();
 const browser = await launchBrowser();
 try {
   const page = await openPage(browser, `${server.url}?at=world`);
-  await page.waitForSelector('[data-layer="far"] path', { timeout: 60_000 });
+  await plateDrawn(page);
   await page.waitForFunction(() => performance.getEntriesByName('sv-plate-detail').length > 0, null, { timeout: 120_000 });
   await page.mouse.move(1200, 800);
   await page.waitForTimeout(800);

@@ -12,6 +12,7 @@ import { writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { serveOut } from '../../tests/support/serve-out.mjs';
 import { launchBrowser, startServer } from '../../tests/e2e/harness.mjs';
+import { plateDrawn } from '../../tests/e2e/plate-state.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -122,7 +123,7 @@ try {
     await context.addInitScript(recordPosts);
     const page = await context.newPage();
     await page.goto(`${server.url}?at=world`);
-    await page.waitForSelector('svg[data-plate] [data-layer="far"] path', { timeout: 60_000 });
+    await plateDrawn(page);
     await page.waitForFunction(() => performance.getEntriesByName('sv-plate-detail').length > 0, null, { timeout: 120_000 });
     await page.evaluate(`(async () => { ${helpers} wheel(${zoomAt} / zoom()); await sleep(2500); })()`);
 

@@ -110,6 +110,14 @@ test('by default the plate is drawn as bitmaps, and its statistics count what th
     await page.waitForFunction(() => { const r = window.__svRaster().views.plate; return r.inFlight === 0 && r.tiles > 0; }, null, { timeout: 30_000 });
     const st = await page.evaluate(() => window.__svRaster().views.plate);
     assert.ok(st.bytes <= st.budgetBytes, `bitmaps ${st.bytes} over the budget ${st.budgetBytes}`);
+    // Come to rest, the top bitmaps are drawn at the camera's own scale and placed on whole pixels: shown
+    // one to one, not resampled by the compositor.
+    await page.waitForSelector('.sv-atlas[data-sv-at-rest]', { timeout: 30_000 });
+    await page.waitForFunction(() => {
+      const top = document.querySelector('.sv-raster')?.lastElementChild;
+      const m = /^translate3d\((-?[\d.]+)px, (-?[\d.]+)px, 0px\) scale\(([\d.]+)\)$/.exec(top?.style.transform ?? '');
+      return m && Number.isInteger(Number(m[1])) && Number.isInteger(Number(m[2])) && Number(m[3]) === 1;
+    }, null, { timeout: 30_000 });
     // The near group counts its mounted tiles though it holds no paths.
     assert.equal(await page.locator('svg[data-plate] [data-tile]').count(), 0);
     const scene = await page.evaluate(() => window.__svPerf().scene);
