@@ -3,7 +3,9 @@
 # that reports the page's first paint) on the start page, against the same window and flags on an empty
 # page, the floor the host and web view cost before the site does anything. Runs alternate between the
 # two so that both see the same machine; each run gets a fresh data folder, so the web view starts
-# without any stored state. Prints figures only; nothing here passes or fails.
+# without any stored state. Beside the medians it prints the ratio within each round (median over the
+# rounds), the page's own part (its document's arrival to the paint) and the processor time to the paint,
+# which a loaded machine moves less. Prints figures only; nothing here passes or fails.
 #   host/bench/cold-start.sh [BUILD_DIR] [RUNS] [BASELINE]   (defaults build/native, 9; starts its own Xvfb
 #   when there is no display)
 # BASELINE, another build's ostmere-testhost (a copy made before a change), adds its start page to each
@@ -88,6 +90,12 @@ one_run() {  # one_run LABEL START_PATH I [HOST]: appends the time to $work/LABE
   line=$(grep '^first-paint-epoch-ms' "$work/fp.out" || true)
   if [ -z "$line" ]; then echo "  $label run $i: no first paint reported"; return; fi
   echo $(($(echo "$line" | awk '{print $2}') - start)) >>"$work/$label.ms"
+  echo "$i $(tail -n 1 "$work/$label.ms")" >>"$work/$label.rounds"
+  echo "$cpu_ms" >>"$work/$label.cpu"
+  # The page's own part, from its document's arrival to the paint: what the site costs, far less moved by
+  # how long the host and the web view's processes took to start.
+  awk '$1 == "milestone" && $2 == "page-responseEnd" { r = $3 } $1 == "first-paint-epoch-ms" { p = $2 }
+    END { if (r && p) print p - r }' "$work/fp.out" >>"$work/$label.page"
   # Milestones in the order they happened (the page's own come in with its report), each also kept for
   # the medians at the end.
   awk -v s="$start" -v i="$i" -v l="$label" -v cpu="$cpu_ms" -v h="$helpers" -v keep="$work/$label.milestones" '
@@ -107,13 +115,20 @@ summary() {  # summary LABEL: "median M, min L, max H (n N)"
     m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
     printf "median %d ms, min %d ms, max %d ms (n %d)\n", m, v[1], v[NR], NR }'
 }
-median() { sort -n "$work/$1.ms" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median_of() { sort -n "$1" | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { median_of "$work/$1.ms"; }
+# The median over the rounds of LABEL's time over the empty page's in the same round: each round's two
+# runs saw the same machine, so this moves less with the load than the ratio of the medians.
+round_ratio() {
+  join <(sort -k1,1 "$work/$1.rounds") <(sort -k1,1 "$work/empty.rounds") | awk '$3 > 0 { print $2 / $3 }' >"$work/$1.ratios"
+  median_of "$work/$1.ratios" | awk '{ printf "%.2f", $1 }'
+}
 
 echo "cold start to first paint ($(date -u +%FT%TZ), $(nproc) cores, load before $(cut -d' ' -f1-3 /proc/loadavg))"
 echo "  times from the process start, in ms; milestones as the host prints them"
-: >"$work/start.ms"
-: >"$work/empty.ms"
-: >"$work/base.ms"
+for label in start empty base; do
+  for kind in ms rounds cpu page; do : >"$work/$label.$kind"; done
+done
 for i in $(seq 1 "$runs"); do
   one_run start /index.html "$i"
   one_run empty /__desktop-test/blank.html "$i"
@@ -124,6 +139,9 @@ echo "start page: $(summary start)"
 echo "empty page: $(summary empty)"
 [ -z "$baseline" ] || echo "start page, baseline $baseline: $(summary base)"
 awk -v a="$(median start)" -v b="$(median empty)" 'BEGIN { if (b > 0) printf "start page / empty page (medians): %.2f\n", a / b }'
+echo "start page / empty page, median over the rounds: $(round_ratio start)${baseline:+; baseline: $(round_ratio base)}"
+echo "the page's own part (document arrived to painted), median ms: start $(median_of "$work/start.page"), empty $(median_of "$work/empty.page")${baseline:+, baseline $(median_of "$work/base.page")}"
+echo "processor time to the paint (the whole tree), median ms: start $(median_of "$work/start.cpu"), empty $(median_of "$work/empty.cpu")${baseline:+, baseline $(median_of "$work/base.cpu")}"
 # Where the time goes: each milestone's median over the runs, for both pages.
 echo "median milestones (ms from the process start):"
 for label in start empty base; do

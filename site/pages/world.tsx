@@ -44,10 +44,13 @@ const draw = (world: WorldScenes | null): void => {
   );
 };
 
-// Drawn again with the same root component, so the controller it started stays as it is.
-const arrive = (world: WorldScenes): void => {
+// Drawn again with the same root component, so the controller it started stays as it is. Behind the tome
+// the scenes are drawn a task after the module has run, so that neither long task holds back a frame of
+// the float or a click on the book.
+const arrive = (world: WorldScenes, behindTome: boolean): void => {
   world.startWorld(controller);
-  draw(world);
+  if (behindTome) setTimeout(() => draw(world), 0);
+  else draw(world);
 };
 // Should the module not load (a lost connection on the web), the tome stays readable; opening it shows the
 // bare ground, as any scene would whose drawing cannot be made.
@@ -60,8 +63,8 @@ if (controller.state().phase === 'tome') {
   draw(null);
   // Fetched the moment the tome has been painted, well before an opening can end, so the plate beneath it
   // is drawn by the time it is uncovered.
-  afterFirstPaint(() => { loadWorld().then(arrive, () => {}); });
+  afterFirstPaint(() => { loadWorld().then((world) => arrive(world, true), () => {}); });
 } else {
   // A page opened on the plate, a realm or a place paints that scene first: it waits for it.
-  loadWorld().then(arrive, () => draw(null));
+  loadWorld().then((world) => arrive(world, false), () => draw(null));
 }
