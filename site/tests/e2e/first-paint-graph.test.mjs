@@ -1,15 +1,19 @@
 // The world page's first paint loads the tome and what it needs, nothing more: a build of the site (into a
 // folder of its own) is read chunk by chunk, and the modules its entry loads before it runs are checked
-// against those that must wait for the module loaded after the paint.
+// against those that must wait for the module loaded after the paint; in Chromium, the served page fetches
+// that module, the engine and its WebAssembly only once the tome has been painted, unless the address
+// opens a scene.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, relative, resolve } from 'node:path';
 import { build } from 'vite';
+import { openPage, useSite } from './harness.mjs';
 
-const site = resolve(import.meta.dirname, '../..');
-const repo = resolve(site, '..');
+const siteDir = resolve(import.meta.dirname, '../..');
+const repo = resolve(siteDir, '..');
+const site = useSite();
 
 /** Builds the site as the product does and returns its chunks (by file name) and the written folder. */
 async function buildSite() {
@@ -17,8 +21,8 @@ async function buildSite() {
   /** @type {Map<string, { imports: string[], dynamicImports: string[], modules: string[], css: string[] }>} */
   const chunks = new Map();
   await build({
-    root: site,
-    configFile: join(site, 'vite.config.ts'),
+    root: siteDir,
+    configFile: join(siteDir, 'vite.config.ts'),
     logLevel: 'warn',
     build: { outDir: out, emptyOutDir: true },
     plugins: [{
@@ -90,5 +94,37 @@ test('the world page loads the tome alone before its first paint, and the scenes
     const first = /<link rel="stylesheet"[^>]* href="\/([^"]+)"/.exec(readFileSync(join(out, page), 'utf8'))?.[1];
     const holder = [...chunks.values()].find((c) => c.css.includes(first));
     assert.ok(holder?.modules.includes('site/styles/site.css'), `${page} links the shared looks first`);
+  }
+});
+
+/** When the page's first contentful paint came, and when each file it fetched was asked for (ms). */
+const fetchTimes = (page) => page.evaluate(() => ({
+  painted: performance.getEntriesByName('first-contentful-paint')[0]?.startTime,
+  fetched: performance.getEntriesByType('resource').map((e) => ({ path: new URL(e.name).pathname, at: e.startTime })),
+}));
+const later = /^\/static\/(world-scenes|engine|ostmere-engine)-/;
+
+test('the tome is painted before the scenes, the engine and its WebAssembly are asked for; a realm address asks at once', async () => {
+  const page = await openPage(site.browser, site.server.url);
+  try {
+    // The plate mounted beneath the tome and the cover's drawing from the engine: all of it has come.
+    await page.waitForSelector('[data-sv-phase="tome"] .sv-scene .sv-atlas', { state: 'attached' });
+    await page.waitForSelector('.sv-tome-drawing path');
+    const { painted, fetched } = await fetchTimes(page);
+    assert.ok(painted > 0, 'the tome was painted');
+    const asked = fetched.filter((r) => later.test(r.path));
+    assert.ok(asked.some((r) => r.path.endsWith('.wasm')) && asked.some((r) => r.path.includes('world-scenes')), 'the later files were fetched');
+    assert.deepEqual(asked.filter((r) => r.at < painted), [], 'none before the paint');
+  } finally {
+    await page.close();
+  }
+
+  const realm = await openPage(site.browser, `${site.server.url}?realm=warped-woods`);
+  try {
+    await realm.waitForSelector('[data-sv-phase="realm"] .sv-realm[data-realm="warped-woods"]');
+    const { painted, fetched } = await fetchTimes(realm);
+    assert.ok(fetched.some((r) => r.path.includes('world-scenes') && !(r.at > painted)), 'the realm\'s scene is asked for before its paint');
+  } finally {
+    await realm.close();
   }
 });
