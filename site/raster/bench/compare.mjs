@@ -1,5 +1,5 @@
 // The same pictures by both drawing paths: the world page's plate drawn as SVG paths and as bitmaps from
-// the raster worker, at 1x, 3x and 8x the whole-plate fit, in Chromium (and WebKitGTK with --engines),
+// the raster worker, at 1x, 3x and 8x the whole-plate fit, in Chromium and WebKitGTK (or the --engines named),
 // and the pixel difference between them. A pixel differs when any channel is off by more than 32 of 255
 // (antialiasing of the same edge differs by less); the tolerance held is 3 % of the pixels differing.
 // Screenshots of both go to --shots DIR (default /tmp/raster-compare) to look at.
@@ -12,7 +12,7 @@ import { frameHelpers, needDisplay, openSessions, option } from '../../tests/sup
 const W = 1440, H = 900;
 needDisplay(W, H);
 const zooms = option('--zooms', '1,3,8').split(',').map(Number);
-const engines = option('--engines', 'chromium').split(',');
+const engines = option('--engines', 'chromium,webkit').split(',');
 const shots = option('--shots', '/tmp/raster-compare');
 const CHANNEL = 32;
 const HELD = 0.03;
