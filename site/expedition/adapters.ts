@@ -16,7 +16,7 @@ export interface StorageLike {
   removeItem(key: string): void;
 }
 
-/** The parts of the window this module touches; tests hand in a plain object. */
+/** The parts of the window this module touches; tests hand in a window of their own. */
 export interface AdapterWindow {
   __HOST__?: HostBridge;
   readonly localStorage?: StorageLike;
