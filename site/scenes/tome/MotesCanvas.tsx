@@ -2,7 +2,7 @@
 // every frame until it goes away.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { useFrameLoop } from '../../walkable/frame-loop';
-import { backingSize, driftMote, makeMotes, moteFill, type Mote } from './motes';
+import { backingSize, makeMotes, moteFill, stepMotes, type Mote, type MotesTime } from './motes';
 
 export const reducedMotionQuery = '(prefers-reduced-motion: reduce)';
 
@@ -17,6 +17,9 @@ export function prefersReducedMotion(): boolean {
 export function MotesCanvas({ opacity = 1 }: { opacity?: number }) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const draw = useRef<(() => void) | null>(null);
+  // Fading out with the opening, the motes are painted less often still.
+  const stride = useRef(2);
+  stride.current = opacity > 0 ? 2 : 3;
   useEffect(() => {
     const el = canvas.current;
     const ctx = el?.getContext('2d');
@@ -27,7 +30,7 @@ export function MotesCanvas({ opacity = 1 }: { opacity?: number }) {
     let width = 0;
     let height = 0;
     let ratio = 1;
-    let clock = 0;
+    const time: MotesTime = { clock: 0, frame: 0 };
     const rebuild = () => {
       const box = el.getBoundingClientRect();
       width = box.width;
@@ -37,14 +40,18 @@ export function MotesCanvas({ opacity = 1 }: { opacity?: number }) {
       el.width = size.width;
       el.height = size.height;
       motes = makeMotes(width, height);
+      time.frame = 0;
     };
+    // Every frame takes its step; only every `stride`-th is painted. A mote moves at most a twentieth of a
+    // pixel a frame, and painting the screen-sized canvas, which the web view then composes again over the
+    // whole window, is what the motes cost: painted at half the frame rate they look the same for half of
+    // it. Standing still (reduced motion), they are painted once.
     draw.current = () => {
-      if (!still) clock += 0.006;
+      if (!stepMotes(motes, width, time, stride.current, still)) return;
       ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
       ctx.clearRect(0, 0, width, height);
       for (const mote of motes) {
-        if (!still) driftMote(mote, width);
-        ctx.fillStyle = moteFill(mote, clock);
+        ctx.fillStyle = moteFill(mote, time.clock);
         ctx.beginPath();
         ctx.arc(mote.x, mote.y, mote.r, 0, Math.PI * 2);
         ctx.fill();

@@ -3,7 +3,7 @@
 import { useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { TomeDrawing } from '../../engine';
 import { provided } from './provided';
-import { BOARD_RADII, shadowImage, type BoxShadow } from './shadows';
+import { coverDrawingSource, coverImage, pagesImage, spineImage, type BoardImage } from './boards';
 import { palette } from '../../content/palette';
 
 export const coverInk = palette.coverInk;
@@ -20,9 +20,9 @@ export const pageLines = Array.from({ length: 22 }, (_, t) => ({
   alpha: 0.06 + 0.05 * (t % 3),
 }));
 
-function CoverDrawing({ drawing }: { drawing: TomeDrawing | null }) {
+function CoverDrawing({ drawing, svg }: { drawing: TomeDrawing | null; svg: { current: SVGSVGElement | null } }) {
   return (
-    <svg class="sv-tome-drawing" viewBox="0 0 300 420" aria-hidden="true">
+    <svg ref={svg} class="sv-tome-drawing" viewBox="0 0 300 420" aria-hidden="true">
       {drawing ? (
         <>
           <g fill="none" stroke={coverInk} stroke-width="1.4" stroke-linecap="round" stroke-linejoin="round" opacity="0.62">
@@ -39,27 +39,58 @@ function CoverDrawing({ drawing }: { drawing: TomeDrawing | null }) {
   );
 }
 
-// The blurred shadows of the page block and the cover (the stylesheet's, which stand where these cannot be drawn).
-const PAGES_SHADOW: BoxShadow = { x: 0, y: 40, blur: 80, colour: 'rgba(0, 0, 0, 0.6)', inset: false };
-const COVER_SHADOWS: readonly BoxShadow[] = [
-  { x: 0, y: 30, blur: 60, colour: 'rgba(0, 0, 0, 0.65)', inset: false },
-  { x: 0, y: 0, blur: 60, colour: 'rgba(0, 0, 0, 0.5)', inset: true },
-];
+/** The board bitmaps' pixels per CSS pixel: the screen's, so that the resting book is as sharp as drawn. */
+function boardRatio(): number {
+  return Math.min(2, globalThis.devicePixelRatio || 1);
+}
 
-/** A shadow as a bitmap beneath a board's drawing (and, outside, beneath nothing of it). */
-function BakedShadow({ shadow, onMade }: { shadow: BoxShadow; onMade: () => void }) {
-  const ref = useRef<HTMLSpanElement>(null);
+interface BookParts {
+  pages: { current: HTMLElement | null };
+  spine: { current: HTMLElement | null };
+  cover: { current: HTMLElement | null };
+  svg: { current: SVGSVGElement | null };
+}
+
+/**
+ * Draws the three boards into bitmaps once the cover drawing is in (and again if it changes) and puts each
+ * in its board; `onMade` is told when all three are there. Where a canvas cannot draw, the stylesheet's
+ * own boards stay.
+ */
+function useBoards(parts: BookParts, drawing: TomeDrawing | null, onMade: (made: boolean) => void) {
   useLayoutEffect(() => {
-    const host = ref.current;
-    if (!host) return;
-    const img = shadowImage(host.ownerDocument, 300, 420, BOARD_RADII, shadow, Math.min(2, globalThis.devicePixelRatio || 1));
-    if (!img) return;
-    Object.assign(img.canvas.style, { position: 'absolute', left: `${img.left}px`, top: `${img.top}px`, width: `${img.width}px`, height: `${img.height}px` });
-    host.append(img.canvas);
-    onMade();
-    return () => img.canvas.remove();
-  }, []);
-  return <span ref={ref} class="sv-tome-shadow" aria-hidden="true" />;
+    const [pages, spine, cover, svg] = [parts.pages.current, parts.spine.current, parts.cover.current, parts.svg.current];
+    const doc = svg?.ownerDocument;
+    // Until the engine's drawing is in, the stylesheet draws the boards.
+    if (!drawing || !pages || !spine || !cover || !svg || !doc || typeof Image !== 'function') return;
+    let live = true;
+    const placed: HTMLCanvasElement[] = [];
+    const ratio = boardRatio();
+    const art = new Image();
+    art.src = coverDrawingSource(svg, ratio);
+    art.decode().then(() => {
+      if (!live) return;
+      const boards: [HTMLElement, BoardImage | null][] = [
+        [pages, pagesImage(doc, pageLines, ratio)],
+        [spine, spineImage(doc, ratio)],
+        [cover, coverImage(doc, art, ratio)],
+      ];
+      if (boards.some(([, img]) => !img)) return;
+      for (const [where, img] of boards) {
+        const { canvas, left, top, width, height } = img as BoardImage;
+        canvas.className = 'sv-tome-board';
+        canvas.setAttribute('aria-hidden', 'true');
+        Object.assign(canvas.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
+        where.append(canvas);
+        placed.push(canvas);
+      }
+      onMade(true);
+    }, () => { /* the drawing would not load as an image: the stylesheet's boards stay */ });
+    return () => {
+      live = false;
+      for (const c of placed) c.remove();
+      onMade(false);
+    };
+  }, [drawing]);
 }
 
 export interface TomeCoverProps {
@@ -104,11 +135,12 @@ export function TomeCover({ onOpen, opening }: TomeCoverProps) {
     onOpen();
   };
   const state = opening ? ' sv-tome-opening' : hover ? ' sv-tome-hover' : '';
-  // Once all three bitmaps are drawn, the stylesheet's blurred shadows give way to them.
-  const [baked, setBaked] = useState(0);
-  const made = () => setBaked((n) => n + 1);
+  // Once the three bitmaps are in, the stylesheet's boards give way to them.
+  const parts: BookParts = { pages: useRef(null), spine: useRef(null), cover: useRef(null), svg: useRef(null) };
+  const [baked, setBaked] = useState(false);
+  useBoards(parts, drawing, setBaked);
   return (
-    <div class={`sv-tome${state}${baked >= 1 + COVER_SHADOWS.length ? ' sv-tome-baked' : ''}`}>
+    <div class={`sv-tome${state}${baked ? ' sv-tome-baked' : ''}`}>
       <button
         type="button"
         class="sv-tome-button"
@@ -120,8 +152,7 @@ export function TomeCover({ onOpen, opening }: TomeCoverProps) {
       >
         <span class="sv-tome-perspective">
           <span ref={bodyRef} class={`sv-tome-body${opening ? '' : ' sv-tome-float'}`}>
-            <span class="sv-tome-pages">
-              <BakedShadow shadow={PAGES_SHADOW} onMade={made} />
+            <span ref={parts.pages} class="sv-tome-pages">
               {pageLines.map((l) => (
                 <span
                   class="sv-tome-page-line"
@@ -129,14 +160,13 @@ export function TomeCover({ onOpen, opening }: TomeCoverProps) {
                 />
               ))}
             </span>
-            <span class="sv-tome-spine">
+            <span ref={parts.spine} class="sv-tome-spine">
               <span class="sv-tome-band" style={{ top: '110px' }} />
               <span class="sv-tome-band" style={{ top: '210px' }} />
               <span class="sv-tome-band" style={{ top: '310px' }} />
             </span>
-            <span class="sv-tome-cover">
-              {COVER_SHADOWS.map((sh) => <BakedShadow shadow={sh} onMade={made} />)}
-              <CoverDrawing drawing={drawing} />
+            <span ref={parts.cover} class="sv-tome-cover">
+              <CoverDrawing drawing={drawing} svg={parts.svg} />
             </span>
           </span>
         </span>

@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { backingSize, driftMote, makeMotes, moteCount, moteFill, type Mote } from './motes';
+import { backingSize, driftMote, makeMotes, moteCount, moteFill, stepMotes, type Mote } from './motes';
 
 test.each([
   { w: 1440, h: 900, n: 180 },
@@ -40,4 +40,17 @@ describe('a mote', () => {
     expect(moteFill({ x: 0, y: 0, z: 1, r: 1.45, drift: 0, phase: Math.PI / 2 }, 0)).toBe('rgba(241,235,221,0.580)');
     expect(moteFill({ x: 0, y: 0, z: 0, r: 0.3, drift: 0, phase: 0 }, 0)).toBe('rgba(241,235,221,0.099)');
   });
+});
+
+test.each([
+  { still: false, stride: 2, painted: [0, 2, 4], x: 50 + 6 * 0.032, clock: 6 * 0.006 },
+  { still: false, stride: 3, painted: [0, 3], x: 50 + 6 * 0.032, clock: 6 * 0.006 },
+  { still: true, stride: 2, painted: [0], x: 50, clock: 0 },
+])('every frame steps the motes, every $stride-th is painted (standing still: $still)', ({ still, stride, painted, x, clock }) => {
+  const motes: Mote[] = [{ x: 50, y: 0, z: 0, r: 0.3, drift: 0.2, phase: 0 }];
+  const time = { clock: 0, frame: 0 };
+  const shown = [0, 1, 2, 3, 4, 5].filter(() => stepMotes(motes, 100, time, stride, still));
+  expect(shown).toEqual(painted);
+  expect(motes[0].x).toBeCloseTo(x, 9);
+  expect(time.clock).toBeCloseTo(clock, 9);
 });

@@ -46,6 +46,24 @@ export function driftMote(mote: Mote, width: number): void {
   else if (mote.x > width + 4) mote.x = -4;
 }
 
+/** The motes' clock and the frames since they were placed. */
+export interface MotesTime {
+  clock: number;
+  frame: number;
+}
+
+/**
+ * One animation frame: every frame advances the clock and the drift (standing still, neither moves), and
+ * says whether this frame is to be painted: every `stride`-th, or only the first when the motes stand still.
+ */
+export function stepMotes(motes: Mote[], width: number, time: MotesTime, stride: number, still: boolean): boolean {
+  if (!still) {
+    time.clock += 0.006;
+    for (const mote of motes) driftMote(mote, width);
+  } else if (time.frame > 0) return false;
+  return time.frame++ % stride === 0;
+}
+
 export function moteFill(mote: Mote, clock: number): string {
   const opacity = (0.16 + 0.42 * mote.z) * (0.62 + 0.38 * Math.sin(clock + mote.phase));
   return `rgba(241,235,221,${opacity.toFixed(3)})`;

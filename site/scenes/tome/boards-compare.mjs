@@ -1,26 +1,27 @@
-// The tome with its shadows as bitmaps against the stylesheet's blurred box shadows, resting and part-way
-// through the opening, in Chromium: prints the pixel difference and leaves both pictures in --shots DIR
-// (default /tmp/tome-shadows) to look at.   node site/scenes/tome/shadows-compare.mjs
+// The tome with its boards as bitmaps against the stylesheet's own boards (gradients, blurred box shadows,
+// page edges, bands and the inline cover drawing), resting and part-way through the opening, in Chromium:
+// prints the pixel difference and leaves both pictures in --shots DIR (default /tmp/tome-boards) to look at.
+//   node site/scenes/tome/boards-compare.mjs
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchBrowser, startServer } from '../../tests/e2e/harness.mjs';
 import { option } from '../../tests/support/web-views.mjs';
 
-const shots = option('--shots', '/tmp/tome-shadows');
+const shots = option('--shots', '/tmp/tome-boards');
 mkdirSync(shots, { recursive: true });
-const boxed = `.sv-tome-baked .sv-tome-pages { box-shadow: 0 40px 80px rgba(0,0,0,0.6) !important; }
-  .sv-tome-baked .sv-tome-cover { box-shadow: 0 30px 60px rgba(0,0,0,0.65), inset 0 0 60px rgba(0,0,0,0.5), inset 0 1px 0 rgba(214,196,158,0.16) !important; }
-  .sv-tome-shadow { display: none !important; }`;
+// The stylesheet's boards: the cover drawing never loads as an image, so no bitmap is made.
+const unbaked = () => { HTMLImageElement.prototype.decode = () => Promise.reject(new Error('no bitmaps')); };
 const server = await startServer();
 const browser = await launchBrowser();
 try {
   const pictures = {};
-  for (const [name, css] of [['bitmaps', ''], ['box-shadows', boxed]]) {
+  for (const [name, before] of [['bitmaps', null], ['stylesheet', unbaked]]) {
     const page = await browser.newPage({ viewport: { width: 1440, height: 900 }, reducedMotion: 'reduce' });
     await page.addInitScript(() => localStorage.setItem('ostmere.quality', 'low'));
+    if (before) await page.addInitScript(before);
     await page.goto(server.url);
-    await page.waitForSelector('.sv-tome-baked .sv-tome-drawing path');
-    await page.addStyleTag({ content: `${css} * { cursor: none !important; } .sv-cursor-eye { display: none !important; }` });
+    await page.waitForSelector(before ? '.sv-tome-drawing path' : '.sv-tome-baked .sv-tome-drawing path');
+    await page.addStyleTag({ content: '* { cursor: none !important; } .sv-cursor-eye { display: none !important; }' });
     await page.evaluate(() => document.fonts.ready);
     pictures[name] = [await page.screenshot({ path: join(shots, `${name}-resting.png`) })];
     // Part-way through the opening: the transitions paused at 900 ms.
@@ -45,7 +46,7 @@ try {
         worst = Math.max(worst, m);
       }
       return { differ: differ / (da.length / 4), worst };
-    }, [pictures.bitmaps[i].toString('base64'), pictures['box-shadows'][i].toString('base64')]);
+    }, [pictures.bitmaps[i].toString('base64'), pictures.stylesheet[i].toString('base64')]);
     console.log(`${when}: ${(r.differ * 100).toFixed(2)} % of pixels differ by more than 8 of 255; largest channel difference ${r.worst}`);
   }
   console.log(`pictures in ${shots}`);
