@@ -47,16 +47,21 @@ const probe = `(async () => {
   const stop = recorder();
   await sleep(4000);
   const float = figures(stop());
-  const gaps = []; let last = null, on = true;
-  const loop = (t) => { if (last !== null) gaps.push(t - last); last = t; if (on) requestAnimationFrame(loop); };
+  const gaps = [], slow = []; let last = null, on = true, clickAt = 0;
+  const loop = (t) => {
+    if (last !== null) { gaps.push(t - last); if (t - last > 30) slow.push([Math.round(last - clickAt), Math.round(t - last)]); }
+    last = t;
+    if (on) requestAnimationFrame(loop);
+  };
   requestAnimationFrame(loop);
   await sleep(50);
   const from = Date.now();
+  clickAt = performance.now();
   ${button}.click();
   await until(() => document.querySelector('[data-sv-phase="world"]'), 10000);
   on = false;
   gaps.wall = [from, Date.now()];
-  done(JSON.stringify({ float, opening: figures(gaps) }));
+  done(JSON.stringify({ float, opening: { ...figures(gaps), slow } }));
 })();`;
 
 // One moment of the opening: the click, then every transition paused at that many ms of its own clock
@@ -156,6 +161,9 @@ try {
       for (const v of order) res[v.name] = await session.run(v.url, body(probe, v), { storage });
       return res;
     }, (res) => variants.flatMap((v) => [res[v.name].float, res[v.name].opening]));
+    for (const e of engines) {
+      for (const v of variants) console.log(`  ${e} [${v.name}] opening frames over 30 ms (ms after the click, gap): ${results[e][v.name].opening.slow.map(([at, g]) => `${at}:${g}`).join(' ')}`);
+    }
     printRows(variants.flatMap((v) => [
       [`the tome floating [${v.name}]`, (r) => r[v.name].float],
       [`the opening, click to the world phase [${v.name}]`, (r) => r[v.name].opening],

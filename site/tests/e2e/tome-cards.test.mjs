@@ -88,7 +88,7 @@ for (const reducedMotion of ['no-preference', 'reduce']) {
     try {
       await page.goto(site.server.url);
       await phaseIs(page, 'tome');
-      await page.locator('.sv-tome-drawing path').first().waitFor();
+      await page.locator('.sv-tome-drawing path').first().waitFor({ state: 'attached' });
       await sampleTheBook(page);
       // A few resting frames first, whatever the machine's pace.
       await page.waitForFunction(() => window.__svTomeSamples.length >= 8, null, { timeout: 10_000 });
@@ -150,7 +150,7 @@ test('keyboard: the tome shows a focus ring, Enter opens it and focus moves to t
   try {
     await page.goto(site.server.url);
     await phaseIs(page, 'tome');
-    await page.locator('.sv-tome-drawing path').first().waitFor();
+    await page.locator('.sv-tome-drawing path').first().waitFor({ state: 'attached' });
     const tome = page.locator('.sv-tome');
     const box = await tome.boundingBox();
     const clip = { x: box.x - 60, y: box.y - 60, width: box.width + 120, height: box.height + 120 };

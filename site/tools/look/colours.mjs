@@ -72,7 +72,7 @@ try {
       ...window.__svStore.current(), ...fields, updatedAt: Date.now(),
     })), record);
     await page.goto(`${server.url}${query}`);
-    await page.locator(ready).first().waitFor({ timeout: 60_000 });
+    await page.locator(ready).first().waitFor({ state: 'attached', timeout: 60_000 });
     await page.evaluate(() => document.fonts.ready);
     await page.mouse.move(900, 500);
     await settled(page);

@@ -21,7 +21,7 @@ const server = await startServer();
 const browser = await launchBrowser();
 try {
   const page = await openPage(browser, server.url);
-  await page.waitForSelector('.sv-tome-drawing path');
+  await page.waitForSelector('.sv-tome-drawing path', { state: 'attached' });
   await page.waitForTimeout(600);
   await shot(page, 'tome');
   const box = await page.locator('.sv-tome').boundingBox();
