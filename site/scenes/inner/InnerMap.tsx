@@ -23,6 +23,7 @@ import { askRasterEarly, RasterLayer, rasterWanted, useRasterPath } from '../../
 import type { RasterView } from '../../raster/raster-view';
 import { innerLands, innerLayer, readyInnerLands, readyInnerLayer } from './inner-client';
 import type { InnerLandsDrawing, InnerLayerDrawing } from './drawing';
+import { drawInnerPaper } from './paper';
 import {
   ARRIVED, EASE, EDGE, HIGH_ZOOM, INNER_INK, INNER_PAPER, LOW_ZOOM, MAP_H, MAP_W, SCALE_SNAP, START_ZOOM, WALK_SPEED,
   WHEEL_HOLD_MS, arrivalPoint, inLadderZone, interaction, labelOffset, ladderStep, nearInhabitant, nearLocation, type LadderState,
@@ -144,6 +145,9 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
   const svg = useRef<SVGSVGElement>(null);
   const surface = useRef<HTMLDivElement>(null);
   const figure = useRef<SVGSVGElement>(null);
+  const glow = useRef<HTMLCanvasElement>(null);
+  // The low tier lays flat paper, without the glow.
+  const lit = tier !== 'low';
   const touch = useTouchScreen();
   const v = useRef({
     ...walkState(arrivalPoint(arriveAt)),
@@ -212,7 +216,14 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
     act,
     keys: { escape: () => latest.current.onLeave() },
     // The surface follows the view's size without a render; only its view box and transform change after.
-    onResize: ({ view }) => { if (surface.current) Object.assign(surface.current.style, surfaceStyle(view)); },
+    // The glow is drawn again only for a new size, never as the camera moves.
+    onResize: ({ view }) => {
+      if (surface.current) Object.assign(surface.current.style, surfaceStyle(view));
+      const c = glow.current;
+      if (c && drawInnerPaper(c, view.width, view.height, window.devicePixelRatio || 1, INNER_PAPER)) {
+        shell.root.current?.setAttribute('data-paper', 'bitmap');
+      }
+    },
     deps: [lands, scenery, rings, rastered],
     frame: ({ now, dt, stop }, measure) => {
       const p = latest.current;
@@ -306,6 +317,7 @@ export function InnerMap({ granted, visited, arriveAt, onArrive, onLeave, onNear
       aria-label={INNER_LABEL}
       {...shell.rootProps}
     >
+      {lit ? <canvas ref={glow} class="sv-inner-glow" aria-hidden="true" /> : null}
       {rastered ? (
         <RasterLayer
           lists={rasterLists}

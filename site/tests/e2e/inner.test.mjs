@@ -120,6 +120,17 @@ test('E far from everything leaves; a stray arrival starts at the centre; no pag
     await page.locator('.sv-inner-locations path').first().waitFor({ timeout: 10_000 });
     // A broken ring: every location that is not open is drawn, none of them labelled.
     assert.equal(await page.locator('.sv-inner-label').count(), 1);
+    // The lit paper is a bitmap of the view's size: warm at the top's middle, shaded at the foot.
+    await page.locator('.sv-inner[data-paper="bitmap"]').waitFor();
+    const glow = await page.evaluate(() => {
+      const c = /** @type {HTMLCanvasElement} */ (document.querySelector('.sv-inner-glow'));
+      const x = c.getContext('2d');
+      const at = (fx, fy) => Array.from(x.getImageData(Math.floor(c.width * fx), Math.floor(c.height * fy), 1, 1).data);
+      return { size: [c.width, c.height], view: [innerWidth * devicePixelRatio, innerHeight * devicePixelRatio], top: at(0.5, 0), foot: at(0.5, 0.999) };
+    });
+    assert.deepEqual(glow.size, glow.view.map(Math.round));
+    assert.ok(glow.top[0] > 0x0b && glow.top[0] > glow.top[2], `warm at the top: ${glow.top}`);
+    assert.ok(glow.foot[0] < 0x0b && glow.foot[3] === 255, `shaded at the foot: ${glow.foot}`);
     await tapInner(page, { x: OPEN_FACE.x, y: OPEN_FACE.y + 400 });
     await arrive(page, { x: OPEN_FACE.x, y: OPEN_FACE.y + 400 });
     await page.keyboard.press('e');
