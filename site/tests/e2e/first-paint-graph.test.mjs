@@ -109,7 +109,7 @@ test('the tome is painted before the scenes, the engine and its WebAssembly are 
   try {
     // The plate mounted beneath the tome and the cover's drawing from the engine: all of it has come.
     await page.waitForSelector('[data-sv-phase="tome"] .sv-scene .sv-atlas', { state: 'attached' });
-    await page.waitForSelector('.sv-tome-drawing path');
+    await page.waitForSelector('.sv-tome-drawing path', { state: 'attached' });
     const { painted, fetched } = await fetchTimes(page);
     assert.ok(painted > 0, 'the tome was painted');
     const asked = fetched.filter((r) => later.test(r.path));
