@@ -11,6 +11,8 @@
 //     --css TEXT: an experiment; style rules added once the scene is drawn (what costs a frame?).
 //     --variants A,B: each view opened once per variant in every round, alternated, with the variant's
 //     address parameters added (for example raster=0,raster=1: the SVG path against the raster path).
+//     --css-variants 'A||B': style experiments alternated like variants: the Nth is added where a variant
+//     has cssv=N (one variant per experiment, cssv=0,cssv=1,..., unless --variants names them; '-' adds none).
 //     --realm, --inner, --place: which realm, Inner Lands location and place (crystal-caves,
 //     inner-crystal-caves and lunar-lands unless given).
 //   Runs itself under xvfb-run when there is no display. OSTMERE_HOST may name another host executable.
@@ -31,7 +33,9 @@ const realm = option('--realm', 'crystal-caves');
 const inner = option('--inner', 'inner-crystal-caves');
 const place = option('--place', 'lunar-lands');
 const css = option('--css', '');
-const variants = option('--variants', '').split(',').filter(Boolean);
+const cssVariants = option('--css-variants', '').split('||').filter(Boolean);
+const given = option('--variants', '').split(',').filter(Boolean);
+const variants = given.length ? given : cssVariants.map((_, i) => `cssv=${i}`);
 // Each run of a view: its name and the address parameters added, one per variant (or the view as it is).
 const runs = only.flatMap((name) => (variants.length ? variants.map((q) => ({ name, q, id: `${name} ${q}` })) : [{ name, q: '', id: name }]));
 
@@ -84,6 +88,8 @@ const probe = (view) => `(async () => {
   if (!(await until(drawn, 90000))) { done(JSON.stringify({ error: 'never drawn' })); return; }
   const drawnAt = Math.round(performance.now());
   await until(() => ${view.ready ?? 'true'}, 90000);
+  { const i = new URLSearchParams(location.search).get('cssv'); const t = i === null ? '' : ${JSON.stringify(cssVariants)}[Number(i)];
+    if (t && t !== '-') { const s = document.createElement('style'); s.textContent = t; document.head.append(s); } }
   if (${JSON.stringify(css)}) { const s = document.createElement('style'); s.textContent = ${JSON.stringify(css)}; document.head.append(s); }
   await sleep(1500);
   const stop = recorder();

@@ -462,6 +462,7 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
   const [focused, setFocused] = useState<string | null>(null);
   const [panelOpen, setPanelOpen] = useState(() => !startsFolded());
   const [fit, setFit] = useState(windowFit);
+  const [inked, setInked] = useState(false);
   const rastered = useRasterPath(rasterWanted(REALM_RASTER_BY_DEFAULT));
   useEffect(() => {
     const onResize = () => setFit(windowFit());
@@ -553,7 +554,8 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
 
   return (
     <div
-      class="sv-realm sv-cursor-none sv-paper sv-grain sv-vignette sv-ink-in"
+      class={`sv-realm sv-cursor-none sv-paper sv-grain sv-vignette${inked ? '' : ' sv-ink-in'}`}
+      onAnimationEnd={(e) => { if (e.target === e.currentTarget && e.animationName === 'sv-realm-ink-in') setInked(true); }}
       data-realm={realm.slug}
       data-drawn={drawing ? '1' : '0'}
       style={{ '--sv-realm-accent': accent }}

@@ -50,6 +50,9 @@ test('plate → seat → E → overhear → take → Escape ×3 → the plate wh
     await phaseIs(page, 'realm');
     const realm = page.locator('.sv-realm[data-realm="warped-woods"]');
     await realm.locator('.sv-realm-layer[data-layer="back"] path').first().waitFor({ timeout: 10_000 });
+    // Once the ink is in, its animation is let go rather than left holding its last frame over the view.
+    await page.locator('.sv-realm[data-realm="warped-woods"]:not(.sv-ink-in)').waitFor({ timeout: 10_000 });
+    assert.deepEqual(await realm.evaluate((el) => el.getAnimations().map((a) => a.animationName)), []);
 
     // The visit is recorded and the address names the realm.
     const visited = await scroll(page);
