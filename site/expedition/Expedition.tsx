@@ -86,7 +86,8 @@ export function Expedition({ controller, realms, artifacts, scenes, fallback, ov
   // frame (or at once when the opening begins sooner), so that the first paint waits for the tome alone.
   // While the tome is read the scene is not painted at all: the book's float damages its box every frame,
   // and a web view drawing without a graphics device composes every layer beneath that box again each
-  // time. The opening shows it, still covered, so that it is painted well before it is uncovered.
+  // time. Nor while the tome opens (the tome's stylesheet): such a web view paints again whatever lies under
+  // the flying book, covered or not, and the first frame uncovered is no slower for it.
   const tomeFirstFrame = useAfterFirstFrame(state.phase === 'tome');
   const Beneath = (state.phase === 'tome' && tomeFirstFrame) || state.phase === 'opening' ? scenes.world : undefined;
   const sceneKey = Scene === scenes.world ? 'world' : 'scene';

@@ -17,9 +17,10 @@ export function prefersReducedMotion(): boolean {
 export function MotesCanvas({ opacity = 1 }: { opacity?: number }) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const draw = useRef<(() => void) | null>(null);
-  // Fading out with the opening, the motes are painted less often still.
-  const stride = useRef(2);
-  stride.current = opacity > 0 ? 2 : 3;
+  // Fading out with the opening (under a second), the motes are held where they are: each painting of the
+  // canvas had the web view paint the whole window again beneath the flying book.
+  const held = useRef(false);
+  held.current = opacity === 0;
   useEffect(() => {
     const el = canvas.current;
     const ctx = el?.getContext('2d');
@@ -42,12 +43,12 @@ export function MotesCanvas({ opacity = 1 }: { opacity?: number }) {
       motes = makeMotes(width, height);
       time.frame = 0;
     };
-    // Every frame takes its step; only every `stride`-th is painted. A mote moves at most a twentieth of a
+    // Every frame takes its step; only every other is painted. A mote moves at most a twentieth of a
     // pixel a frame, and painting the screen-sized canvas, which the web view then composes again over the
     // whole window, is what the motes cost: painted at half the frame rate they look the same for half of
     // it. Standing still (reduced motion), they are painted once.
     draw.current = () => {
-      if (!stepMotes(motes, width, time, stride.current, still)) return;
+      if (held.current || !stepMotes(motes, width, time, 2, still)) return;
       ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
       ctx.clearRect(0, 0, width, height);
       for (const mote of motes) {

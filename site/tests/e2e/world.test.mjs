@@ -20,7 +20,7 @@ test('open the tome, record a finding, and find it in the stored scroll', async 
     assert.equal(await page.evaluate((key) => localStorage.getItem(key), webKey), null);
 
     // Beneath the tome the plate is mounted but out of reach: hidden, untabbable, deaf to the pointer. While
-    // the tome is read it is not painted either; the opening paints it, still covered.
+    // the tome is read or opens it is not painted either; the world phase uncovers it.
     const reach = () => page.evaluate(() => {
       const atlas = document.querySelector('.sv-atlas');
       return atlas && { hidden: atlas.getAttribute('aria-hidden'), tab: /** @type {HTMLElement} */ (atlas).tabIndex, pointer: getComputedStyle(atlas).pointerEvents,
@@ -30,11 +30,9 @@ test('open the tome, record a finding, and find it in the stored scroll', async 
     assert.deepEqual(await reach(), { hidden: 'true', tab: -1, pointer: 'none', focused: false, painted: false });
     await page.getByRole('button', { name: 'Open the tome and enter the Ostmere' }).click();
     await phaseIs(page, 'opening');
-    // The opening paints the plate once the book has begun to open; it is still covered then.
-    await page.waitForFunction(() => getComputedStyle(document.querySelector('.sv-atlas')).visibility === 'visible');
     const during = await reach();
     if (await page.evaluate(() => document.querySelector('[data-sv-phase]').dataset.svPhase === 'opening')) {
-      assert.deepEqual(during, { hidden: 'true', tab: -1, pointer: 'none', focused: false, painted: true });
+      assert.deepEqual(during, { hidden: 'true', tab: -1, pointer: 'none', focused: false, painted: false });
     }
     await phaseIs(page, 'world');
     await page.waitForFunction(() => document.activeElement?.classList.contains('sv-atlas'));
