@@ -21,6 +21,7 @@ import { facingOf } from '../walkable/walker';
 import { countNodes, NO_HATCH, PlateLayers, type LayerGroups } from './layers';
 import { placePlate, placePulse, placeShip, pointRegion, type PlateElements } from './moving';
 import { wormholeAt } from './overlays';
+import { PaperLight, PAPER_UNDER_LIGHT } from './PaperLight';
 import { PlateOverlays, PlateShip } from './PlateOverlays';
 import { usePlateDrawings, WANDERER_HEIGHT } from './plate-drawings';
 import { keep, plateWalk, stepCamera, type PlateWalk } from './plate-walk';
@@ -252,7 +253,9 @@ export function AtlasMap(props: AtlasMapProps) {
       // the opening's last frame).
       aria-hidden={props.covered ? 'true' : undefined}
       {...shell.rootProps}
+      style={tier === 'low' ? undefined : PAPER_UNDER_LIGHT}
     >
+      {tier === 'low' ? null : <PaperLight />}
       <div ref={surfaceRef} class="sv-atlas-surface">
         <svg
           ref={svgRef}

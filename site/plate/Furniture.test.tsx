@@ -55,7 +55,7 @@ const scene: DrawnScene = {
   detailed: false,
 };
 const realms = [{ slug: 'crystal-caves', name: 'Crystal Caves', artist: 'Someone' }];
-const mount = { mid: true, midTiles: [], tiles: [], micro: [] };
+const mount = { mid: true, nearOn: false, microOn: false, midTiles: [], tiles: [], micro: [] };
 
 function layers(style: Readonly<PlateStyle>) {
   return expand(plateLayerTree({ scene, hatch: [], style, realms, furniture, mount }));

@@ -3,10 +3,10 @@ import { isValidElement, type VNode } from 'preact';
 import { describe, expect, test } from 'vitest';
 import { switchGroups } from './tiles';
 import type { PathBucket } from './bucket';
-import { plateLayerTree, type PenPath } from './layers';
+import { plateLayerTree, rasterLists, type PenPath } from './layers';
 import type { DrawnScene } from './scene';
 import { plateStyle } from './style';
-import { groupSwitches } from './tiles';
+import { groupSwitches, updateTiles, type MountState } from './tiles';
 
 interface El { tag: string; props: Record<string, unknown>; children: El[] }
 
@@ -35,7 +35,7 @@ const hatch = [bucket('s-0.42', 'M 10 10 L 20 20'), bucket('s-0.42b', 'M 30 30 L
 const authored = [bucket('s-0.8', 'M 1 2 L 3 4'), bucket('o-0', 'M 7 7 Z', true)];
 
 function tree(mid: boolean, pen: PenPath = 'svg') {
-  const mount = { mid, midTiles: ['0-0'], tiles: [], micro: [] };
+  const mount = { mid, nearOn: false, microOn: false, midTiles: ['0-0'], tiles: [], micro: [] };
   return expand(plateLayerTree({ scene, hatch, authored, style: plateStyle, realms: [], furniture: null, mount }, {}, pen));
 }
 
@@ -85,5 +85,33 @@ describe('the land hatch and the authored marks', () => {
     }
     expect(seen).toEqual(['', '', 'none', 'none', 'none', '']);
     expect(writes).toBe(3);
+  });
+});
+
+describe('the raster path\'s lists', () => {
+  const tile = (key: string, x: number) => ({ key, x, y: 0, w: 1000, h: 1000, buckets: [bucket(`s-${key}`, `M ${x + 5} 5 L ${x + 6} 6`)] });
+  const wide: DrawnScene = { ...scene, nearTiles: [tile('n0', 0), tile('n1', 1000), tile('n2', 2000), tile('n3', 3000)], microTiles: [tile('m0', 0), tile('m1', 3000)] };
+  const view = { width: 1440, height: 900 };
+  const fit = Math.min(1440 / 5888, 900 / 3840);
+  const sceneTiles = { mid: wide.midTiles, near: wide.nearTiles, micro: wide.microTiles };
+  const listsAt = (mount: MountState) => rasterLists({ scene: wide, hatch, authored, style: plateStyle, realms: [], furniture: null, mount }, true);
+
+  test('stay the same lists while the camera walks within a zoom band, and change where a threshold is crossed', () => {
+    let mount: MountState | null = null;
+    let prev = [] as ReturnType<typeof listsAt>;
+    const seen: number[] = [];
+    // Walking at 3x fit across the tiles (several mounts apart), then zooming to 8x, where micro tiles come.
+    for (const [zoom, cx] of [[3, 400], [3, 1500], [3, 2600], [3, 3600], [8, 3600], [8, 500]] as const) {
+      const s = zoom * fit;
+      let frame = updateTiles(mount ?? { mid: false, nearOn: false, microOn: false, midTiles: [], tiles: [], micro: [] }, { tx: 720 - cx * s, ty: 450 - 500 * s, scale: s }, view, sceneTiles);
+      for (let i = 0; i < 4; i++) frame = updateTiles(frame.mount, { tx: 720 - cx * s, ty: 450 - 500 * s, scale: s }, view, sceneTiles);
+      mount = frame.mount;
+      const lists = listsAt(mount);
+      seen.push(lists.filter((l, i) => l !== prev[i]).length + Math.max(0, prev.length - lists.length));
+      prev = lists;
+    }
+    // The first frame lists everything; the walks change nothing; 8x adds the micro tiles' two lists.
+    expect(seen.slice(1)).toEqual([0, 0, 0, 2, 0]);
+    expect(prev.filter((l) => wide.nearTiles.some((t) => t.buckets === l))).toHaveLength(4);
   });
 });

@@ -7,7 +7,7 @@ import type { FurnitureDrawings } from '../engine';
 import { memoByIdentity } from '../lib/memo';
 import type { RasterBucket } from '../raster/draw';
 import { askRasterEarly, RasterLayer, rasterWanted, useRasterPath } from '../raster/RasterLayer';
-import { rasterKnown, rasterSupported } from '../raster/raster-client';
+import { rasterClient, rasterKnown, rasterSupported } from '../raster/raster-client';
 import type { RasterView } from '../raster/raster-view';
 import { drawBucket, type PathBucket } from './bucket';
 import {
@@ -143,6 +143,8 @@ export function PlateLayers(props: PlateLayersProps) {
     });
   }, [scene, mount, onLayers, raster]);
 
+  useListsAhead(raster, scene);
+
   const refs = { hatch: hatchRef, far: farRef, mid: midRef, labels: labelsRef, near: nearRef, micro: microRef };
   // Until the worker has said whether it can raster, the pen work waits rather than being drawn as SVG
   // paths only to be thrown away a moment later.
@@ -163,6 +165,34 @@ export function PlateLayers(props: PlateLayersProps) {
   );
 }
 
+/**
+ * The mid, near and micro tiles' lists cross to the raster worker a few at a time after the scene has come,
+ * ahead of the zoom that draws them: a zoom threshold crossed then sends which lists only, never all of a
+ * layer's paths in one frame. They stay with the worker while the scene lasts.
+ */
+function useListsAhead(raster: boolean, scene: DrawnScene) {
+  useEffect(() => {
+    const client = raster ? rasterClient() : null;
+    if (!client) return;
+    const lists = [scene.midTiles, scene.nearTiles, scene.microTiles].flatMap((tiles) => tiles.map((t) => t.buckets)).filter((l) => l.length > 0);
+    const held: number[] = [];
+    let next = 0;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const step = () => {
+      const end = performance.now() + LISTS_AHEAD_MS;
+      while (next < lists.length && performance.now() < end) held.push(client.source(lists[next++]));
+      if (next < lists.length) timer = setTimeout(step, 16);
+    };
+    timer = setTimeout(step, 250);
+    return () => {
+      clearTimeout(timer);
+      for (const id of held) client.release(id);
+    };
+  }, [raster, scene]);
+}
+/** Page-thread time a step of `useListsAhead` spends sending, at most. */
+const LISTS_AHEAD_MS = 3;
+
 const PLATE_BOUNDS = Object.freeze({ x: 0, y: 0, w: PLATE_WIDTH, h: PLATE_HEIGHT });
 
 // Tiles are drawn at the camera's own scale once it has held still (the view's settling time), never at a
@@ -179,7 +209,12 @@ function landBucket(land: DrawnScene['land'], paper: string): readonly RasterBuc
   return got.list;
 }
 
-/** The lists the bitmaps are drawn from, bottom first, in the layers' order. */
+/**
+ * The lists the bitmaps are drawn from, bottom first, in the layers' order. Every tile of a layer the
+ * camera is close enough for is listed, not only those mounted in view: the worker draws a bitmap only
+ * from the buckets that reach it, so the lists (and every bitmap drawn from them) stay the same while
+ * the camera walks, and change only where a zoom threshold is crossed.
+ */
 export function rasterLists({ scene, hatch, authored, style, mount }: Omit<PlateLayersProps, 'onLayers'>, hatchOn: boolean): readonly (readonly RasterBucket[])[] {
   const lists: (readonly RasterBucket[])[] = [];
   if (style.sea) lists.push(scene.land.sea);
@@ -187,11 +222,11 @@ export function rasterLists({ scene, hatch, authored, style, mount }: Omit<Plate
   if (hatchOn && hatch.length) lists.push(hatch);
   lists.push(scene.land.shore, scene.far);
   if (mount.mid) {
-    for (const t of pick(scene.midTiles, mount.midTiles)) lists.push(t.buckets);
+    for (const t of scene.midTiles) lists.push(t.buckets);
     if (authored?.length) lists.push(authored);
   }
-  for (const t of pick(scene.nearTiles, mount.tiles)) lists.push(t.buckets);
-  for (const t of pick(scene.microTiles, mount.micro)) lists.push(t.buckets);
+  if (mount.nearOn) for (const t of scene.nearTiles) lists.push(t.buckets);
+  if (mount.microOn) for (const t of scene.microTiles) lists.push(t.buckets);
   return lists.filter((l) => l.length > 0);
 }
 

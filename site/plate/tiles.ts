@@ -29,6 +29,9 @@ export interface SceneTiles {
 
 export interface MountState {
   mid: boolean;
+  /** Whether the camera is close enough for the near and the micro tiles (whichever are in view yet). */
+  nearOn: boolean;
+  microOn: boolean;
   midTiles: readonly string[];
   tiles: readonly string[];
   micro: readonly string[];
@@ -49,7 +52,7 @@ export interface SceneStats {
   fit: number;
 }
 
-export const EMPTY_MOUNT: MountState = { mid: false, midTiles: [], tiles: [], micro: [] };
+export const EMPTY_MOUNT: MountState = { mid: false, nearOn: false, microOn: false, midTiles: [], tiles: [], micro: [] };
 
 /** The view in plate units, widened by a margin so tiles arrive before they are seen. */
 export function viewRect(camera: CameraPlacement, view: ViewSize) {
@@ -160,12 +163,12 @@ export function updateTiles(prev: MountState, camera: CameraPlacement, view: Vie
   const tiles = fillInto(prev.tiles, wantedNear, scratch.tiles);
   const micro = fillInto(prev.micro, wantedMicro, scratch.microTiles);
 
-  const unchanged = midOn === prev.mid && sameKeys(wantedMid, prev.midTiles)
+  const unchanged = midOn === prev.mid && nearOn === prev.nearOn && microOn === prev.microOn && sameKeys(wantedMid, prev.midTiles)
     && sameKeys(tiles, prev.tiles) && sameKeys(micro, prev.micro);
   const frame = scratch.frame;
   frame.mount = unchanged
     ? prev
-    : { mid: midOn, midTiles: wantedMid.slice(), tiles: tiles.slice(), micro: micro.slice() };
+    : { mid: midOn, nearOn, microOn, midTiles: wantedMid.slice(), tiles: tiles.slice(), micro: micro.slice() };
   frame.wantedNear = wantedNear;
   frame.wantedMicro = wantedMicro;
   frame.fit = fit;

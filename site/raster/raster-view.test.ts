@@ -7,7 +7,7 @@ import { BUDGET_VIEWS, RasterView, TILE, type RasterEntry } from './raster-view'
 
 // A worker that answers only when told, so a test decides which frames see which tiles.
 class HeldChannel implements RasterChannel {
-  pending = new Map<number, { tile: TileSpec; done: (a: TileAnswer | null) => void }>();
+  pending = new Map<number, { tile: TileSpec; priority: number; done: (a: TileAnswer | null) => void }>();
   sources = new Set<number>();
   private next = 1;
   source(): number {
@@ -18,9 +18,9 @@ class HeldChannel implements RasterChannel {
   release(id: number): void {
     this.sources.delete(id);
   }
-  tile(_s: readonly number[], tile: TileSpec, _c: Colours, _p: number, done: (a: TileAnswer | null) => void): number {
+  tile(_s: readonly number[], tile: TileSpec, _c: Colours, priority: number, done: (a: TileAnswer | null) => void): number {
     const req = this.next++;
-    this.pending.set(req, { tile, done });
+    this.pending.set(req, { tile, priority, done });
     return req;
   }
   cancel(reqs: readonly number[]): void {
@@ -31,6 +31,15 @@ class HeldChannel implements RasterChannel {
     const all = [...this.pending.values()];
     this.pending.clear();
     for (const p of all) p.done({ bitmap: { width: p.tile.width, height: p.tile.height, close() {} } as ImageBitmap, drawn: 1, ms: 1 });
+  }
+  /** Answers the most urgent request, as the worker picks its next job. */
+  answerUrgent(): boolean {
+    let best: [number, { tile: TileSpec; priority: number; done: (a: TileAnswer | null) => void }] | null = null;
+    for (const entry of this.pending) if (!best || entry[1].priority < best[1].priority) best = entry;
+    if (!best) return false;
+    this.pending.delete(best[0]);
+    best[1].done({ bitmap: { width: best[1].tile.width, height: best[1].tile.height, close() {} } as ImageBitmap, drawn: 1, ms: 1 });
+    return true;
   }
   answerOne(): boolean {
     const first = this.pending.entries().next();
@@ -86,6 +95,22 @@ describe('RasterView', () => {
     }
     expect(standIns).toBeGreaterThan(0);
     expect(v.stats.blankFrames).toBe(blankBefore);
+  });
+
+  it('has the first overview drawn ahead of the view\'s tiles, so that no frame of the first view is part blank', () => {
+    const ch = new HeldChannel();
+    const v = new RasterView(ch, { bounds, colours, settleMs: 0 });
+    v.setLists([LIST]);
+    const t = cam(0.7);
+    v.place(t, view);
+    let frames = 0;
+    while (ch.answerUrgent()) {
+      v.place(t, view);
+      expect(viewCovered(v.shown, t)).toBe(true);
+      frames++;
+    }
+    expect(frames).toBeGreaterThan(1);
+    expect(v.stats.blankFrames).toBe(0);
   });
 
   it('swaps the sharp tiles in once they arrive and shows no stand-in after', () => {

@@ -288,7 +288,8 @@ export class RasterView {
 
   private askOverview(view: ViewSize, idle: boolean) {
     if (this.overviewNext || (this.overview && (this.overview.gen === this.gen || !idle))) return;
-    // The first is asked for at once, behind the view's tiles: after it, no part of the view is ever blank.
+    // The first is asked for at once and drawn ahead of the view's own tiles: the view is then never part
+    // drawn, part blank while they come. Later ones (for new lists) go behind the tiles of the view.
     const b = this.options.bounds;
     const k = Math.min(view.width / b.w, view.height / b.h) * this.dpr;
     const width = Math.max(1, Math.ceil(b.w * k));
@@ -298,8 +299,8 @@ export class RasterView {
       pixels: width * height, req: null, bitmap: null, ready: false, empty: false, used: this.frameNo, el: null, shown: false,
     };
     this.overviewNext = e;
-    // Behind every tile: it stands in only where nothing nearer is drawn.
-    e.req = this.channel.tile(this.sources, { x: b.x, y: b.y, width, height, scale: k }, this.options.colours, 2e6, (a) => {
+    // Shown behind every tile: it stands in only where nothing nearer is drawn.
+    e.req = this.channel.tile(this.sources, { x: b.x, y: b.y, width, height, scale: k }, this.options.colours, this.overview ? 2e6 : -1, (a) => {
       if (this.overviewNext !== e || !a) {
         a?.bitmap?.close();
         if (this.overviewNext === e) this.overviewNext = null;

@@ -1,12 +1,25 @@
 // The raster worker: draws tiles of path buckets into bitmaps off the page thread, most urgent first,
 // dropping what the page no longer wants before it is drawn.
 /// <reference lib="webworker" />
-import { drawTile, prepareBucket, type PreparedBucket } from './draw';
+import { drawTile, prepareBucket, type Extent, type PreparedBucket } from './draw';
 import type { RasterReply, RasterRequest } from './protocol';
 
 const scope = self as unknown as DedicatedWorkerGlobalScope;
 
-const sources = new Map<number, PreparedBucket[]>();
+// Each list with the box of all its buckets: a tile passes by the lists that do not reach it (a layer's
+// lists are its tiles, most of them far from any one bitmap).
+const sources = new Map<number, { list: PreparedBucket[]; extent: Extent }>();
+
+function listOf(buckets: PreparedBucket[]) {
+  const extent = { x0: Infinity, y0: Infinity, x1: -Infinity, y1: -Infinity };
+  for (const p of buckets) {
+    extent.x0 = Math.min(extent.x0, p.extent.x0);
+    extent.y0 = Math.min(extent.y0, p.extent.y0);
+    extent.x1 = Math.max(extent.x1, p.extent.x1);
+    extent.y1 = Math.max(extent.y1, p.extent.y1);
+  }
+  return { list: buckets, extent };
+}
 type TileJob = Extract<RasterRequest, { kind: 'tile' }>;
 const queue: TileJob[] = [];
 let pumping = false;
@@ -42,7 +55,16 @@ function pump() {
     const { width, height } = job.tile;
     if (!canvas || canvas.width !== width || canvas.height !== height) canvas = new OffscreenCanvas(width, height);
     const ctx = canvas.getContext('2d')!;
-    const lists = job.sources.map((id) => sources.get(id) ?? []);
+    const t = job.tile;
+    const x1 = t.x + t.width / t.scale, y1 = t.y + t.height / t.scale;
+    const lists: PreparedBucket[][] = [];
+    for (const id of job.sources) {
+      const got = sources.get(id);
+      if (!got) continue;
+      const e = got.extent;
+      if (e.x1 < t.x || e.x0 > x1 || e.y1 < t.y || e.y0 > y1) continue;
+      lists.push(got.list);
+    }
     const drawn = drawTile(ctx, lists, job.tile, job.colours);
     if (drawn === 0) {
       post({ kind: 'tile', req: job.req, bitmap: null, drawn, ms: performance.now() - started });
@@ -65,7 +87,7 @@ function schedule() {
 scope.onmessage = (event: MessageEvent<RasterRequest>) => {
   const m = event.data;
   if (m.kind === 'probe') post({ kind: 'probe', offscreen: canRaster() });
-  else if (m.kind === 'source') sources.set(m.id, m.buckets.map(prepareBucket));
+  else if (m.kind === 'source') sources.set(m.id, listOf(m.buckets.map(prepareBucket)));
   else if (m.kind === 'drop') sources.delete(m.id);
   else if (m.kind === 'cancel') {
     const gone = new Set(m.reqs);

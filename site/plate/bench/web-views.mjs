@@ -16,7 +16,8 @@
 //     --variants svg,raster: measures the walk, the zoom and the opening once per drawing path (the plate's
 //       pen work as SVG paths or as bitmaps from the raster worker, a layer per zoom quantum, or with
 //       raster-canvas composed in one canvas), alternated within each round; prints the
-//       raster path's bitmap budget and what it held.
+//       raster path's bitmap budget and what it held. A variant written as address options
+//       (`raster=1+raster-compose=canvas`) is the page with those options.
 //     --out DIR: serves a built site folder (e.g. site/out after `npx vite build`) instead of the host's.
 //   Runs itself under xvfb-run when there is no display. OSTMERE_HOST may name another host executable.
 //   WebKitGTK draws by the path the desktop host picks (shared memory where there is no GPU render node);
@@ -47,7 +48,9 @@ const browserArgs = (option('--webkit-args', '') || '').split(' ').filter(Boolea
 const cssVariants = (option('--css-variants', '') || '').split('||').filter(Boolean);
 const variants = [...option('--variants', 'page').split(','), ...cssVariants.map((_, i) => `css${i + 1}`)];
 const variantCss = (v) => (/^css\d+$/.test(v) ? cssVariants[Number(v.slice(3)) - 1] : '');
-const variantQuery = (v) => ({ raster: 'raster=1&', 'raster-canvas': 'raster=1&raster-compose=canvas&', svg: 'raster=0&' })[v] ?? '';
+// A variant written as address options (`raster-tile=512+x=1`) is the page with those options added.
+const variantQuery = (v) => ({ raster: 'raster=1&', 'raster-canvas': 'raster=1&raster-compose=canvas&', svg: 'raster=0&' })[v]
+  ?? (v.includes('=') ? `${v.replaceAll('+', '&')}&` : '');
 
 // In-page helpers for the plate's probes: the plate's scale over its fit from the page's own instruments,
 // and wheel steps as the view reads them.
