@@ -152,9 +152,16 @@ StallProbe* stall_probe = nullptr;
 
 int exit_code() { return verdict; }
 
-Status configure(std::vector<std::string>& args, app::Extras& extras) {
+namespace {
+
+// The test host's own options, taken out of the arguments; the rest are the program's.
+struct Options {
   bool first_paint = false;
   std::string drive, drive_arg = "{}";
+};
+
+Options take_options(std::vector<std::string>& args, app::Extras& extras) {
+  Options o;
   for (std::size_t i = 0; i < args.size();) {
     if (args[i] == "--start" && i + 1 < args.size()) {
       extras.start_path = args[i + 1];
@@ -163,10 +170,10 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
       extras.scripts.push_back(start_page_script);
       args.erase(args.begin() + i);
     } else if (args[i] == "--drive" && i + 1 < args.size()) {
-      drive = args[i + 1];
+      o.drive = args[i + 1];
       args.erase(args.begin() + i, args.begin() + i + 2);
     } else if (args[i] == "--drive-arg" && i + 1 < args.size()) {
-      drive_arg = args[i + 1];
+      o.drive_arg = args[i + 1];
       args.erase(args.begin() + i, args.begin() + i + 2);
     } else if (args[i] == "--stall-probe") {
       if (!stall_probe) {
@@ -175,129 +182,134 @@ Status configure(std::vector<std::string>& args, app::Extras& extras) {
       }
       args.erase(args.begin() + i);
     } else if (args[i] == "--first-paint") {
-      first_paint = true;
+      o.first_paint = true;
       args.erase(args.begin() + i);
     } else {
       ++i;
     }
   }
-  if (first_paint) extras.scripts.push_back(first_paint_script);
-  const bool driving = !drive.empty();
-  if (driving) {
-    // A driver is one of the embedded test pages' scripts, run at document start of every page with its
-    // argument beside it, so that it can seed storage and watch it before the site's own script runs. The
-    // drivers' shared kit (channel, log, verdict, waiting, clicks) goes in just before it.
-    auto file = serving::respond(embedded_site(), drive);
-    if (file.status != 200 || file.content_type.find("javascript") == std::string::npos)
-      return std::string("--drive needs an embedded script, not " + drive);
-    auto kit = serving::respond(embedded_site(), "/__desktop-test/driver-kit.js");
-    if (kit.status != 200) return std::string("the drivers' kit is not embedded");
-    nlohmann::json parsed = nlohmann::json::parse(drive_arg, nullptr, false);
-    if (parsed.is_discarded()) return std::string("--drive-arg is not JSON");
-    extras.scripts.push_back("window.__ostmereDriveArg = " + parsed.dump() + ";\n" + kit.body + "\n" + file.body);
-  }
+  return o;
+}
 
+// A driver is one of the embedded test pages' scripts, run at document start of every page with its
+// argument beside it, so that it can seed storage and watch it before the site's own script runs. The
+// drivers' shared kit (channel, log, verdict, waiting, clicks) goes in just before it.
+Status add_driver(const Options& o, app::Extras& extras) {
+  auto file = serving::respond(embedded_site(), o.drive);
+  if (file.status != 200 || file.content_type.find("javascript") == std::string::npos)
+    return std::string("--drive needs an embedded script, not " + o.drive);
+  auto kit = serving::respond(embedded_site(), "/__desktop-test/driver-kit.js");
+  if (kit.status != 200) return std::string("the drivers' kit is not embedded");
+  nlohmann::json parsed = nlohmann::json::parse(o.drive_arg, nullptr, false);
+  if (parsed.is_discarded()) return std::string("--drive-arg is not JSON");
+  extras.scripts.push_back("window.__ostmereDriveArg = " + parsed.dump() + ";\n" + kit.body + "\n" + file.body);
+  return std::nullopt;
+}
+
+// With a driver, the page's own scroll commands are logged as they ran, in arrival order (the driver's own
+// log lines share the channel, so the order is the page's): taken up and done are the worker's times,
+// printed on the window's thread with the answer.
+void trace_scroll_command(const bridge::CommandTrace& ran) {
+  auto stamp = [](double ms) {
+    char at[32];
+    std::snprintf(at, sizeof at, "%.3f", ms);
+    return std::string(at);
+  };
+  const commands::Answer& answer = ran.answer;
+  if (ran.cmd == "save_scroll") {
+    print("host save_scroll received at " + stamp(ran.taken_up_ms));
+    std::string contents = "(refused)";
+    if (ran.args.contains("contents_bytes")) {
+      contents = "<";
+      contents += ran.args["contents_bytes"].dump();
+      contents += " bytes>";
+    } else if (ran.args.contains("contents") && ran.args["contents"].is_string()) {
+      contents = ran.args["contents"].get<std::string>();
+    }
+    print(std::string("host save_scroll ") + (answer.ok ? "done" : "failed") + " at " + stamp(ran.done_ms) + " " +
+          contents);
+  } else if (ran.cmd == "load_scroll") {
+    print(std::string("host load_scroll ") + (!answer.ok               ? "failed"
+                                              : answer.value.is_null() ? "null"
+                                                                       : answer.value.get<std::string>()));
+  }
+}
+
+commands::Answer print_lines(const nlohmann::json& args) {
+  for (const auto& line : args.value("lines", nlohmann::json::array())) print(line.get<std::string>());
+  return commands::Answer::success(nullptr);
+}
+
+commands::Answer stall_report() {
+  if (!stall_probe) return commands::Answer::failure("the host was started without --stall-probe");
+  nlohmann::json value = {{"longest_ms", stall_probe->longest_us / 1000.0}, {"ticks", stall_probe->ticks}};
+  stall_probe->longest_us = 0;
+  stall_probe->ticks = 0;
+  stall_probe->last_us = g_get_monotonic_time();
+  return commands::Answer::success(value);
+}
+
+// The page's own stamps, as milestones the benchmark orders with the host's.
+commands::Answer painted(const nlohmann::json& args) {
+  if (args.contains("stamps") && args["stamps"].is_object()) {
+    for (const auto& [name, at] : args["stamps"].items()) {
+      if (at.is_number()) print("milestone page-" + name + " " + std::to_string(at.get<long long>()));
+    }
+  }
+  const long long at =
+      args.contains("at") && args["at"].is_number() ? args["at"].get<long long>() : g_get_real_time() / 1000;
+  print("first-paint-epoch-ms " + std::to_string(at) + " via " + args.value("how", std::string("?")));
+  return commands::Answer::success(nullptr);
+}
+
+// The test channel's commands; false for a command that is not one of them.
+bool test_command(platform::Shell& shell, std::string_view cmd, const nlohmann::json& args, bridge::Done done) {
+  if (cmd == "test.log") {
+    done(print_lines(args));
+  } else if (cmd == "test.input") {
+    char at[32];
+    std::snprintf(at, sizeof at, "%.3f", epoch_ms());
+    auto error = simulate_input(args);
+    if (args.value("log", false)) print(std::string("input ") + args.dump() + " at " + at);
+    done(error ? commands::Answer::failure(*error) : commands::Answer::success(nullptr));
+  } else if (cmd == "test.report") {
+    print_lines(args);
+    verdict = args.value("ok", false) ? 0 : 1;
+    print(verdict == 0 ? "desktop checks passed" : "desktop checks FAILED");
+    done(commands::Answer::success(nullptr));
+    shell.quit();
+  } else if (cmd == "test.window") {
+    if (args.contains("resize")) shell.resize({args["resize"][0].get<int>(), args["resize"][1].get<int>()});
+    auto size = shell.inner_size();
+    done(commands::Answer::success({{"width", size.width}, {"height", size.height}}));
+  } else if (cmd == "test.save_location") {
+    done(commands::run("save_location", nlohmann::json::object(), scroll::Environment::system()));
+  } else if (cmd == "test.stall") {
+    done(stall_report());
+  } else if (cmd == "test.painted") {
+    done(painted(args));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Status configure(std::vector<std::string>& args, app::Extras& extras) {
+  const Options o = take_options(args, extras);
+  if (o.first_paint) extras.scripts.push_back(first_paint_script);
+  if (!o.drive.empty()) {
+    if (auto error = add_driver(o, extras)) return error;
+    extras.trace = trace_scroll_command;
+  }
   extras.open_url = [](const std::string& url, std::function<void(Status)> done) {
     print("opened " + url);
     done(std::nullopt);
   };
-
-  if (driving) {
-    // With a driver, the page's own scroll commands are logged as they ran, in arrival order (the driver's
-    // own log lines share the channel, so the order is the page's): taken up and done are the worker's
-    // times, printed on the window's thread with the answer.
-    extras.trace = [](const bridge::CommandTrace& ran) {
-      auto stamp = [](double ms) {
-        char at[32];
-        std::snprintf(at, sizeof at, "%.3f", ms);
-        return std::string(at);
-      };
-      const commands::Answer& answer = ran.answer;
-      if (ran.cmd == "save_scroll") {
-        print("host save_scroll received at " + stamp(ran.taken_up_ms));
-        std::string contents = "(refused)";
-        if (ran.args.contains("contents_bytes")) {
-          contents = "<";
-          contents += ran.args["contents_bytes"].dump();
-          contents += " bytes>";
-        } else if (ran.args.contains("contents") && ran.args["contents"].is_string()) {
-          contents = ran.args["contents"].get<std::string>();
-        }
-        print(std::string("host save_scroll ") + (answer.ok ? "done" : "failed") + " at " + stamp(ran.done_ms) + " " +
-              contents);
-      } else if (ran.cmd == "load_scroll") {
-        print(std::string("host load_scroll ") + (!answer.ok               ? "failed"
-                                                  : answer.value.is_null() ? "null"
-                                                                           : answer.value.get<std::string>()));
-      }
-    };
-  }
-
   // Simulated input stands for the player's own, which never waits behind the disk.
   extras.immediate = [](std::string_view cmd) { return cmd == "test.input"; };
-
-  extras.commands = [](platform::Shell& shell, std::string_view cmd, const nlohmann::json& args,
-                       bridge::Done done) -> bool {
-    if (cmd == "test.log") {
-      for (const auto& line : args.value("lines", nlohmann::json::array())) print(line.get<std::string>());
-      done(commands::Answer::success(nullptr));
-      return true;
-    }
-    if (cmd == "test.input") {
-      char at[32];
-      std::snprintf(at, sizeof at, "%.3f", epoch_ms());
-      auto error = simulate_input(args);
-      if (args.value("log", false)) print(std::string("input ") + args.dump() + " at " + at);
-      done(error ? commands::Answer::failure(*error) : commands::Answer::success(nullptr));
-      return true;
-    }
-    if (cmd == "test.report") {
-      for (const auto& line : args.value("lines", nlohmann::json::array())) print(line.get<std::string>());
-      verdict = args.value("ok", false) ? 0 : 1;
-      print(verdict == 0 ? "desktop checks passed" : "desktop checks FAILED");
-      done(commands::Answer::success(nullptr));
-      shell.quit();
-      return true;
-    }
-    if (cmd == "test.window") {
-      if (args.contains("resize")) {
-        shell.resize({args["resize"][0].get<int>(), args["resize"][1].get<int>()});
-      }
-      auto size = shell.inner_size();
-      done(commands::Answer::success({{"width", size.width}, {"height", size.height}}));
-      return true;
-    }
-    if (cmd == "test.save_location") {
-      done(commands::run("save_location", nlohmann::json::object(), scroll::Environment::system()));
-      return true;
-    }
-    if (cmd == "test.stall") {
-      if (!stall_probe) {
-        done(commands::Answer::failure("the host was started without --stall-probe"));
-        return true;
-      }
-      nlohmann::json value = {{"longest_ms", stall_probe->longest_us / 1000.0}, {"ticks", stall_probe->ticks}};
-      stall_probe->longest_us = 0;
-      stall_probe->ticks = 0;
-      stall_probe->last_us = g_get_monotonic_time();
-      done(commands::Answer::success(value));
-      return true;
-    }
-    if (cmd == "test.painted") {
-      // The page's own stamps, as milestones the benchmark orders with the host's.
-      if (args.contains("stamps") && args["stamps"].is_object()) {
-        for (const auto& [name, at] : args["stamps"].items()) {
-          if (at.is_number()) print("milestone page-" + name + " " + std::to_string(at.get<long long>()));
-        }
-      }
-      const long long at =
-          args.contains("at") && args["at"].is_number() ? args["at"].get<long long>() : g_get_real_time() / 1000;
-      print("first-paint-epoch-ms " + std::to_string(at) + " via " + args.value("how", std::string("?")));
-      done(commands::Answer::success(nullptr));
-      return true;
-    }
-    return false;
-  };
+  extras.commands = test_command;
   return std::nullopt;
 }
 
