@@ -4,6 +4,7 @@
 // The shared looks come first, so every page's own rules follow them.
 import '../styles/site.css';
 import { render } from 'preact';
+import { watchPointer } from '../lib/pointer-seen';
 import { artifacts } from '../content/artifacts';
 import { pageRealms } from '../content/realms';
 import { browserTimers, createExpedition } from '../expedition/controller';
@@ -15,6 +16,9 @@ import { installWorldPage } from '../expedition/world-page';
 import { setEyeRegion } from '../walkable/eye-region';
 import { TomeScreen } from '../scenes/tome';
 import { afterFirstPaint } from './after-first-paint';
+
+// From the first script on, so the drawn cursor that loads after the paint starts where the pointer is.
+watchPointer();
 
 const controller = createExpedition({
   store: scrollStore,

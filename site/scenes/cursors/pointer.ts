@@ -1,6 +1,7 @@
 // What every drawn cursor shares: the fine-pointer test, the engine's shapes, and the document's pointer
 // events (all passive: a cursor never delays scrolling or a gesture).
 import { useEffect, useState } from 'preact/hooks';
+import { lastPointer } from '../../lib/pointer-seen';
 import type { CursorDrawings } from '../../engine';
 import { provided } from '../tome/provided';
 
@@ -39,7 +40,7 @@ export interface PointerHandlers {
   enter?(): void;
 }
 
-/** Listens while the cursor is shown; returns the function that stops. */
+/** Listens while the cursor is shown, starting where the pointer was last seen; returns the function that stops. */
 export function listenPointer(h: PointerHandlers): () => void {
   const root = document.documentElement;
   const opts = { passive: true } as const;
@@ -51,6 +52,8 @@ export function listenPointer(h: PointerHandlers): () => void {
   window.addEventListener('pointerdown', press, opts);
   root.addEventListener('pointerleave', leave, opts);
   root.addEventListener('pointerenter', enter, opts);
+  const at = lastPointer();
+  if (at) h.move(at.x, at.y);
   return () => {
     window.removeEventListener('pointermove', move);
     window.removeEventListener('pointerdown', press);
