@@ -4,18 +4,18 @@
 // (antialiasing of the same edge differs by less); the tolerance held is 3 % of the pixels differing.
 // Screenshots of both go to --shots DIR (default /tmp/raster-compare) to look at.
 //   node site/raster/bench/compare.mjs [--zooms 1,3,8] [--engines chromium,webkit] [--shots DIR]
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { startServer } from '../../tests/e2e/harness.mjs';
 import { frameHelpers, needDisplay, openSessions, option } from '../../tests/support/web-views.mjs';
+import { pixelDifference, SAME_PICTURE } from '../../tests/support/pixels.mjs';
 
 const W = 1440, H = 900;
 needDisplay(W, H);
 const zooms = option('--zooms', '1,3,8').split(',').map(Number);
 const engines = option('--engines', 'chromium,webkit').split(',');
 const shots = option('--shots', '/tmp/raster-compare');
-const CHANNEL = 32;
-const HELD = 0.03;
+const { channel: CHANNEL, held: HELD } = SAME_PICTURE;
 mkdirSync(shots, { recursive: true });
 
 // Walks nowhere: zooms about the view's middle to each zoom and waits until the drawing has settled (the
@@ -61,21 +61,8 @@ try {
   for (const e of engines) {
     const name = e === 'webkit' ? 'webkitgtk' : e;
     for (const at of zooms) {
-      const load = (tag) => `data:image/png;base64,${readFileSync(join(shots, `${name}-${tag}-${at}x.png`)).toString('base64')}`;
-      const r = await page.evaluate(async (/** @type {[string, string, number]} */ [a, b, channel]) => {
-        const img = async (src) => { const i = new Image(); i.src = src; await i.decode(); return i; };
-        const [ia, ib] = await Promise.all([img(a), img(b)]);
-        const px = (i) => { const c = new OffscreenCanvas(i.width, i.height); const x = c.getContext('2d'); x.drawImage(i, 0, 0); return x.getImageData(0, 0, i.width, i.height).data; };
-        const da = px(ia), db = px(ib);
-        let differ = 0, sum = 0;
-        for (let p = 0; p < da.length; p += 4) {
-          let m = 0;
-          for (let c = 0; c < 3; c++) { const d = Math.abs(da[p + c] - db[p + c]); sum += d; if (d > m) m = d; }
-          if (m > channel) differ++;
-        }
-        const n = da.length / 4;
-        return { differ: differ / n, mean: sum / (3 * n) };
-      }, /** @type {[string, string, number]} */ ([load('svg'), load('raster'), CHANNEL]));
+      const shot = (tag) => join(shots, `${name}-${tag}-${at}x.png`);
+      const r = await pixelDifference(page, shot('svg'), shot('raster'), CHANNEL);
       console.log(`  ${e.padEnd(9)} ${String(at).padStart(2)}x fit: ${(r.differ * 100).toFixed(2)} % of pixels differ, mean channel difference ${r.mean.toFixed(2)} ${r.differ <= HELD ? '(within)' : '(OVER the tolerance)'}`);
     }
   }

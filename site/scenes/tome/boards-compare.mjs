@@ -6,6 +6,7 @@ import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchBrowser, startServer } from '../../tests/e2e/harness.mjs';
 import { option } from '../../tests/support/web-views.mjs';
+import { pixelDifference } from '../../tests/support/pixels.mjs';
 
 const shots = option('--shots', '/tmp/tome-boards');
 mkdirSync(shots, { recursive: true });
@@ -20,7 +21,7 @@ try {
     await page.addInitScript(() => localStorage.setItem('ostmere.quality', 'low'));
     if (before) await page.addInitScript(before);
     await page.goto(server.url);
-    await page.waitForSelector(before ? '.sv-tome-drawing path' : '.sv-tome-baked .sv-tome-drawing path');
+    await page.waitForSelector(before ? '.sv-tome-drawing path' : '.sv-tome-baked .sv-tome-drawing path', { state: 'attached' });
     await page.addStyleTag({ content: '* { cursor: none !important; } .sv-cursor-eye { display: none !important; }' });
     await page.evaluate(() => document.fonts.ready);
     pictures[name] = [await page.screenshot({ path: join(shots, `${name}-resting.png`) })];
@@ -34,20 +35,8 @@ try {
   }
   const page = await browser.newPage();
   for (const [i, when] of [[0, 'resting'], [1, 'opening at 900 ms']]) {
-    const r = await page.evaluate(async ([a, b]) => {
-      const img = async (s) => { const i = new Image(); i.src = `data:image/png;base64,${s}`; await i.decode(); return i; };
-      const px = (i) => { const c = new OffscreenCanvas(i.width, i.height); const x = c.getContext('2d'); x.drawImage(i, 0, 0); return x.getImageData(0, 0, i.width, i.height).data; };
-      const [da, db] = [px(await img(a)), px(await img(b))];
-      let differ = 0, worst = 0;
-      for (let p = 0; p < da.length; p += 4) {
-        let m = 0;
-        for (let c = 0; c < 3; c++) m = Math.max(m, Math.abs(da[p + c] - db[p + c]));
-        if (m > 8) differ++;
-        worst = Math.max(worst, m);
-      }
-      return { differ: differ / (da.length / 4), worst };
-    }, [pictures.bitmaps[i].toString('base64'), pictures.stylesheet[i].toString('base64')]);
-    console.log(`${when}: ${(r.differ * 100).toFixed(2)} % of pixels differ by more than 8 of 255; largest channel difference ${r.worst}`);
+    const r = await pixelDifference(page, pictures.bitmaps[i], pictures.stylesheet[i], 8);
+    console.log(`${when}: ${(r.differ * 100).toFixed(2)} % of pixels differ by more than 8 of 255; largest channel difference ${r.largest}`);
   }
   console.log(`pictures in ${shots}`);
 } finally {

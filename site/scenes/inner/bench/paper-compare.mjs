@@ -7,6 +7,7 @@ import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { startServer } from '../../../tests/e2e/harness.mjs';
 import { frameHelpers, needDisplay, openSessions, option } from '../../../tests/support/web-views.mjs';
+import { pixelDifference } from '../../../tests/support/pixels.mjs';
 
 const W = 1440, H = 900;
 needDisplay(W, H);
@@ -66,23 +67,9 @@ try {
   for (const e of engines) {
     const name = e === 'webkit' ? 'webkitgtk' : e;
     for (const at of views) {
-      const load = (tag) => `data:image/png;base64,${readFileSync(join(shots, `${name}-${tag}-${at}.png`)).toString('base64')}`;
-      const r = await page.evaluate(async (/** @type {[string, string, number]} */ [a, b, channel]) => {
-        const img = async (src) => { const i = new Image(); i.src = src; await i.decode(); return i; };
-        const [ia, ib] = await Promise.all([img(a), img(b)]);
-        const px = (i) => { const c = new OffscreenCanvas(i.width, i.height); const x = c.getContext('2d'); x.drawImage(i, 0, 0); return x.getImageData(0, 0, i.width, i.height).data; };
-        const da = px(ia), db = px(ib);
-        let differ = 0, sum = 0, worst = 0;
-        for (let p = 0; p < da.length; p += 4) {
-          let m = 0;
-          for (let c = 0; c < 3; c++) { const d = Math.abs(da[p + c] - db[p + c]); sum += d; if (d > m) m = d; }
-          if (m > channel) differ++;
-          if (m > worst) worst = m;
-        }
-        const n = da.length / 4;
-        return { differ: differ / n, mean: sum / (3 * n), worst };
-      }, /** @type {[string, string, number]} */ ([load('css'), load('bitmap'), CHANNEL]));
-      console.log(`  ${e.padEnd(9)} ${at.padEnd(8)} ${(r.differ * 100).toFixed(3)} % of pixels differ, largest ${r.worst}, mean ${r.mean.toFixed(3)} (bitmap drawn: ${drawn[e] ?? 'no'})`);
+      const shot = (tag) => join(shots, `${name}-${tag}-${at}.png`);
+      const r = await pixelDifference(page, shot('css'), shot('bitmap'), CHANNEL);
+      console.log(`  ${e.padEnd(9)} ${at.padEnd(8)} ${(r.differ * 100).toFixed(3)} % of pixels differ, largest ${r.largest}, mean ${r.mean.toFixed(3)} (bitmap drawn: ${drawn[e] ?? 'no'})`);
     }
   }
   await browser.close();

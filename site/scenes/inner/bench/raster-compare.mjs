@@ -4,13 +4,13 @@
 // by more than 32 of 255 (antialiasing of the same edge differs by less); the tolerance held is 3 % of the
 // pixels differing. Screenshots go to /tmp/inner-raster (or the folder given) to look at.
 // Run from site/ after a build: node scenes/inner/bench/raster-compare.mjs [OUT_DIR]
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { openInner, prerequisites, settle, startSite } from './open.mjs';
+import { pixelDifference, SAME_PICTURE } from '../../../tests/support/pixels.mjs';
 
 const outDir = process.argv[2] ?? '/tmp/inner-raster';
-const CHANNEL = 32;
-const HELD = 0.03;
+const { channel: CHANNEL, held: HELD } = SAME_PICTURE;
 mkdirSync(outDir, { recursive: true });
 const site = await startSite();
 
@@ -49,21 +49,7 @@ try {
   const page = await site.browser.newPage();
   console.log(`Inner Lands, SVG path against raster path (a pixel differs when a channel is off by more than ${CHANNEL}; held: at most ${HELD * 100} %)`);
   for (let i = 0; i < zooms.length; i++) {
-    const load = (f) => `data:image/png;base64,${readFileSync(f).toString('base64')}`;
-    const r = await page.evaluate(async (/** @type {[string, string, number]} */ [a, b, channel]) => {
-      const img = async (src) => { const im = new Image(); im.src = src; await im.decode(); return im; };
-      const [ia, ib] = await Promise.all([img(a), img(b)]);
-      const px = (im) => { const c = new OffscreenCanvas(im.width, im.height); const x = c.getContext('2d'); x.drawImage(im, 0, 0); return x.getImageData(0, 0, im.width, im.height).data; };
-      const da = px(ia), db = px(ib);
-      let differ = 0, sum = 0;
-      for (let p = 0; p < da.length; p += 4) {
-        let m = 0;
-        for (let c = 0; c < 3; c++) { const d = Math.abs(da[p + c] - db[p + c]); sum += d; if (d > m) m = d; }
-        if (m > channel) differ++;
-      }
-      const n = da.length / 4;
-      return { differ: differ / n, mean: sum / (3 * n) };
-    }, /** @type {[string, string, number]} */ ([load(svg.files[i]), load(raster.files[i]), CHANNEL]));
+    const r = await pixelDifference(page, svg.files[i], raster.files[i], CHANNEL);
     console.log(`  ${zooms[i][0].padEnd(8)} ${(r.differ * 100).toFixed(2)} % of pixels differ, mean channel difference ${r.mean.toFixed(2)} ${r.differ <= HELD ? '(within)' : '(OVER the tolerance)'}`);
   }
   const st = raster.stats;

@@ -4,18 +4,18 @@
 // edge differs by less); the tolerance held is 3 % of the pixels differing. Screenshots go to
 // /tmp/realm-raster (or the folder given) to look at.
 // Run from site/ after a build: node scenes/realm/bench/raster-compare.mjs [OUT_DIR] [slug ...]
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchChromium } from '../../../tests/support/chromium.mjs';
 import { serveOut } from '../../../tests/support/serve-out.mjs';
 import { twoFrames } from '../../../tests/e2e/realm-sight.mjs';
+import { pixelDifference, SAME_PICTURE } from '../../../tests/support/pixels.mjs';
 
 const outDir = process.argv[2] ?? '/tmp/realm-raster';
 const slugs = process.argv.length > 3 ? process.argv.slice(3) : ['crystal-caves', 'autumnal-realm', 'the-throne'];
 /** @type {[number, number][]} */
 const sizes = [[1440, 900], [880, 620]];
-const CHANNEL = 32;
-const HELD = 0.03;
+const { channel: CHANNEL, held: HELD } = SAME_PICTURE;
 mkdirSync(outDir, { recursive: true });
 const server = await serveOut();
 const browser = await launchChromium();
@@ -51,21 +51,7 @@ try {
     for (const size of sizes) {
       const svg = await shoot(slug, size, 0);
       const raster = await shoot(slug, size, 1);
-      const load = (f) => `data:image/png;base64,${readFileSync(f).toString('base64')}`;
-      const r = await diff.evaluate(async (/** @type {[string, string, number]} */ [a, b, channel]) => {
-        const img = async (src) => { const im = new Image(); im.src = src; await im.decode(); return im; };
-        const [ia, ib] = await Promise.all([img(a), img(b)]);
-        const px = (im) => { const c = new OffscreenCanvas(im.width, im.height); const x = c.getContext('2d'); x.drawImage(im, 0, 0); return x.getImageData(0, 0, im.width, im.height).data; };
-        const da = px(ia), db = px(ib);
-        let differ = 0, sum = 0;
-        for (let p = 0; p < da.length; p += 4) {
-          let m = 0;
-          for (let c = 0; c < 3; c++) { const d = Math.abs(da[p + c] - db[p + c]); sum += d; if (d > m) m = d; }
-          if (m > channel) differ++;
-        }
-        const n = da.length / 4;
-        return { differ: differ / n, mean: sum / (3 * n) };
-      }, /** @type {[string, string, number]} */ ([load(svg.file), load(raster.file), CHANNEL]));
+      const r = await pixelDifference(diff, svg.file, raster.file, CHANNEL);
       const st = raster.stats;
       const mib = (n) => (n / 2 ** 20).toFixed(1);
       console.log(`  ${slug.padEnd(16)} ${size.join('x').padEnd(8)} ${(r.differ * 100).toFixed(2)} % of pixels differ, mean channel difference ${r.mean.toFixed(2)} ${r.differ <= HELD ? '(within)' : '(OVER the tolerance)'}`
