@@ -4,22 +4,17 @@
 // worked out pixel by pixel each time.
 import { useEffect, useRef } from 'preact/hooks';
 import { palette } from '../../content/palette';
+import { paintGlows, type Glow } from '../../lib/glows';
 
 /** The ground's glow, as the stylesheet has it: ellipse 70 % × 60 % at 50 % 45 %, lighter at its centre. */
 export const GROUND_GLOW = '#191613';
 
-/**
- * Paints `radial-gradient(ellipse 70% 60% at 50% 45%, glow 0%, ground 70%)` over a w × h box: the gradient
- * ray runs from the centre to the ellipse of radii 0.7 w and 0.6 h, so a unit circle scaled to them.
- */
+/** `radial-gradient(ellipse 70% 60% at 50% 45%, glow 0%, ground 70%)`, the ground beyond it its last colour. */
+const GROUND: readonly Glow[] = [{ cx: 0.5, cy: 0.45, rx: 0.7, ry: 0.6, from: GROUND_GLOW, to: palette.tomeGround, end: 0.7 }];
+
+/** Paints the ground over a w × h box at `ratio` device pixels to a pixel. */
 export function paintGround(ctx: CanvasRenderingContext2D, w: number, h: number, ratio: number): void {
-  ctx.setTransform(ratio * 0.7 * w, 0, 0, ratio * 0.6 * h, ratio * 0.5 * w, ratio * 0.45 * h);
-  const g = ctx.createRadialGradient(0, 0, 0, 0, 0, 1);
-  g.addColorStop(0, GROUND_GLOW);
-  g.addColorStop(0.7, palette.tomeGround);
-  ctx.fillStyle = g;
-  // The whole box in the scaled space: from the corner at (0, 0) to (w, h).
-  ctx.fillRect(-0.5 / 0.7, -0.45 / 0.6, 1 / 0.7, 1 / 0.6);
+  paintGlows(ctx, w, h, ratio, ratio, null, GROUND);
 }
 
 export function GroundCanvas() {
