@@ -3,7 +3,7 @@
 // composing without a graphics device blends every layer of the book again in every frame of the float and
 // the opening; one bitmap a board leaves one layer a moving part, and nothing of it is painted again.
 import { palette } from '../../content/palette';
-import { BOARD_RADII, shadowImage, type BoxShadow } from './shadows';
+import { BOARD_RADII, boxCanvas, shadowImage, type BoxShadow } from './shadows';
 
 /** A board's bitmap and where it lies in the board's own CSS pixels (its corner, maybe outside the box). */
 export interface BoardImage {
@@ -43,17 +43,6 @@ export function cssLinearGradient(ctx: CanvasRenderingContext2D, degrees: number
   return g;
 }
 
-function board(doc: Document, left: number, top: number, width: number, height: number, ratio: number) {
-  const canvas = doc.createElement('canvas');
-  canvas.width = Math.ceil(width * ratio);
-  canvas.height = Math.ceil(height * ratio);
-  const ctx = canvas.getContext('2d');
-  if (!ctx || typeof ctx.roundRect !== 'function') return null;
-  // The board's own box at its origin.
-  ctx.setTransform(ratio, 0, 0, ratio, -left * ratio, -top * ratio);
-  return { image: { left, top, width, height, canvas }, ctx };
-}
-
 function fillBox(ctx: CanvasRenderingContext2D, w: number, h: number, radii: readonly number[], fill: CanvasGradient | string) {
   ctx.beginPath();
   ctx.roundRect(0, 0, w, h, [radii[0], radii[1], radii[2], radii[3]]);
@@ -77,7 +66,7 @@ function reach(shadow: BoxShadow) {
 /** The page block: its paper gradient, its shadow outside and the 22 page edges along the fore edge. */
 export function pagesImage(doc: Document, lines: readonly { top: number; bottom: number; alpha: number }[], ratio: number): BoardImage | null {
   const W = 300, H = 420, r = reach(PAGES_SHADOW);
-  const b = board(doc, r.left, r.top, W - r.left + r.right, H - r.top + r.bottom, ratio);
+  const b = boxCanvas(doc, r.left, r.top, W - r.left + r.right, H - r.top + r.bottom, ratio);
   if (!b) return null;
   const { ctx } = b;
   fillBox(ctx, W, H, BOARD_RADII, cssLinearGradient(ctx, 94, W, H, PAGES_FILL));
@@ -93,7 +82,7 @@ export function pagesImage(doc: Document, lines: readonly { top: number; bottom:
 /** The spine: its dark gradient, its inner shadow and the three bands with their highlights. */
 export function spineImage(doc: Document, ratio: number): BoardImage | null {
   const W = 16, H = 420;
-  const b = board(doc, 0, 0, W, H, ratio);
+  const b = boxCanvas(doc, 0, 0, W, H, ratio);
   if (!b) return null;
   const { ctx } = b;
   fillBox(ctx, W, H, SPINE_RADII, cssLinearGradient(ctx, 90, W, H, SPINE_FILL));
@@ -114,7 +103,7 @@ export function spineImage(doc: Document, ratio: number): BoardImage | null {
  */
 export function coverImage(doc: Document, drawing: CanvasImageSource | null, ratio: number): BoardImage | null {
   const W = 300, H = 420, r = reach(COVER_SHADOW);
-  const b = board(doc, r.left, r.top, W - r.left + r.right, H - r.top + r.bottom, ratio);
+  const b = boxCanvas(doc, r.left, r.top, W - r.left + r.right, H - r.top + r.bottom, ratio);
   if (!b) return null;
   const { ctx } = b;
   if (!drawShadow(ctx, doc, W, H, BOARD_RADII, COVER_SHADOW, ratio)) return null;

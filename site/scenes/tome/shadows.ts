@@ -29,6 +29,20 @@ function roundedBox(ctx: CanvasRenderingContext2D, x: number, y: number, w: numb
 }
 
 /**
+ * A canvas for the box from (`left`, `top`), `width` × `height` CSS pixels, at `ratio` pixels to one, with
+ * its context drawing in the box's own pixels. Null where canvases cannot draw rounded boxes.
+ */
+export function boxCanvas(doc: Document, left: number, top: number, width: number, height: number, ratio: number): { image: ShadowImage; ctx: CanvasRenderingContext2D } | null {
+  const canvas = doc.createElement('canvas');
+  canvas.width = Math.ceil(width * ratio);
+  canvas.height = Math.ceil(height * ratio);
+  const ctx = canvas.getContext('2d');
+  if (!ctx || typeof ctx.roundRect !== 'function') return null;
+  ctx.setTransform(ratio, 0, 0, ratio, -left * ratio, -top * ratio);
+  return { image: { left, top, width, height, canvas }, ctx };
+}
+
+/**
  * The shadow as the web view draws a box shadow (a Gaussian blur whose deviation is half the blur radius;
  * an outer shadow never under the box, an inset one only inside it), into a canvas at `ratio` pixels per
  * CSS pixel. Null where canvases cannot draw.
@@ -40,12 +54,9 @@ export function shadowImage(doc: Document, width: number, height: number, radii:
   const top = shadow.inset ? 0 : Math.min(0, shadow.y) - reach;
   const w = shadow.inset ? width : width + Math.abs(shadow.x) + 2 * reach;
   const h = shadow.inset ? height : height + Math.abs(shadow.y) + 2 * reach;
-  const canvas = doc.createElement('canvas');
-  canvas.width = Math.ceil(w * ratio);
-  canvas.height = Math.ceil(h * ratio);
-  const ctx = canvas.getContext('2d');
-  if (!ctx || typeof ctx.roundRect !== 'function') return null;
-  ctx.setTransform(ratio, 0, 0, ratio, -left * ratio, -top * ratio);
+  const made = boxCanvas(doc, left, top, w, h, ratio);
+  if (!made) return null;
+  const { image, ctx } = made;
   // The shape is drawn far off to one side and only its shadow, thrown back by the same distance, lands.
   const away = 10000 + w + h;
   ctx.shadowColor = shadow.colour;
@@ -72,5 +83,5 @@ export function shadowImage(doc: Document, width: number, height: number, radii:
     roundedBox(ctx, 0, 0, width, height, radii);
     ctx.fill();
   }
-  return { left, top, width: w, height: h, canvas };
+  return image;
 }
