@@ -85,7 +85,7 @@ export interface Colours {
 }
 
 /** The tile of plate space one bitmap shows: its corner, its size in pixels and pixels per plate unit. */
-export interface TileSpec {
+export interface TileBox {
   x: number;
   y: number;
   width: number;
@@ -112,7 +112,7 @@ type Context2D = OffscreenCanvasRenderingContext2D | CanvasRenderingContext2D;
  * Draws the lists in order into `ctx` for the tile (cleared first); occluders go ahead of the rest within
  * each list, as the SVG path does. Returns how many buckets reached the tile.
  */
-export function drawTile(ctx: Context2D, lists: readonly (readonly PreparedBucket[])[], tile: TileSpec, colours: Colours): number {
+export function drawTile(ctx: Context2D, lists: readonly (readonly PreparedBucket[])[], tile: TileBox, colours: Colours): number {
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.globalAlpha = 1;
   ctx.clearRect(0, 0, tile.width, tile.height);

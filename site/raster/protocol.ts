@@ -1,12 +1,12 @@
 // The messages between the page and the raster worker.
-import type { Colours, RasterBucket, TileSpec } from './draw';
+import type { Colours, RasterBucket, TileBox } from './draw';
 
 export type RasterRequest =
   | { kind: 'probe' }
   /** A list of buckets, sent once and drawn by id from then on. */
   | { kind: 'source'; id: number; buckets: readonly RasterBucket[] }
   | { kind: 'drop'; id: number }
-  | { kind: 'tile'; req: number; sources: readonly number[]; tile: TileSpec; colours: Colours; priority: number }
+  | { kind: 'tile'; req: number; sources: readonly number[]; tile: TileBox; colours: Colours; priority: number }
   | { kind: 'cancel'; reqs: readonly number[] };
 
 export type RasterReply =

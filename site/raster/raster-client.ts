@@ -1,6 +1,6 @@
 // The page's side of the raster worker: whether this web view can raster in a worker at all, the bucket
 // lists sent to it (each once, by identity), and tile requests answered with bitmaps.
-import type { Colours, RasterBucket, TileSpec } from './draw';
+import type { Colours, RasterBucket, TileBox } from './draw';
 import type { RasterReply, RasterRequest } from './protocol';
 
 export interface TileAnswer {
@@ -14,7 +14,7 @@ export interface TileAnswer {
 export interface RasterChannel {
   source(buckets: readonly RasterBucket[]): number;
   release(id: number): void;
-  tile(sources: readonly number[], tile: TileSpec, colours: Colours, priority: number, done: (answer: TileAnswer | null) => void): number;
+  tile(sources: readonly number[], tile: TileBox, colours: Colours, priority: number, done: (answer: TileAnswer | null) => void): number;
   cancel(reqs: readonly number[]): void;
 }
 
@@ -82,7 +82,7 @@ export class RasterClient implements RasterChannel {
     this.port.postMessage({ kind: 'drop', id });
   }
 
-  tile(sources: readonly number[], tile: TileSpec, colours: Colours, priority: number, done: (answer: TileAnswer | null) => void): number {
+  tile(sources: readonly number[], tile: TileBox, colours: Colours, priority: number, done: (answer: TileAnswer | null) => void): number {
     const req = this.nextReq++;
     this.waiting.set(req, done);
     this.port.postMessage({ kind: 'tile', req, sources, tile, colours, priority });

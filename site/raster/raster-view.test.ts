@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Colours, RasterBucket, TileSpec } from './draw';
+import type { Colours, RasterBucket, TileBox } from './draw';
 import { pathExtent, svgOrderRuns } from './draw';
 import type { RasterChannel, TileAnswer } from './raster-client';
 import { zoomQuantum } from '../walkable/surface';
@@ -7,7 +7,7 @@ import { BUDGET_VIEWS, RasterView, TILE, type RasterEntry } from './raster-view'
 
 // A worker that answers only when told, so a test decides which frames see which tiles.
 class HeldChannel implements RasterChannel {
-  pending = new Map<number, { tile: TileSpec; priority: number; done: (a: TileAnswer | null) => void }>();
+  pending = new Map<number, { tile: TileBox; priority: number; done: (a: TileAnswer | null) => void }>();
   sources = new Set<number>();
   private next = 1;
   source(): number {
@@ -18,7 +18,7 @@ class HeldChannel implements RasterChannel {
   release(id: number): void {
     this.sources.delete(id);
   }
-  tile(_s: readonly number[], tile: TileSpec, _c: Colours, priority: number, done: (a: TileAnswer | null) => void): number {
+  tile(_s: readonly number[], tile: TileBox, _c: Colours, priority: number, done: (a: TileAnswer | null) => void): number {
     const req = this.next++;
     this.pending.set(req, { tile, priority, done });
     return req;
@@ -34,7 +34,7 @@ class HeldChannel implements RasterChannel {
   }
   /** Answers the most urgent request, as the worker picks its next job. */
   answerUrgent(): boolean {
-    let best: [number, { tile: TileSpec; priority: number; done: (a: TileAnswer | null) => void }] | null = null;
+    let best: [number, { tile: TileBox; priority: number; done: (a: TileAnswer | null) => void }] | null = null;
     for (const entry of this.pending) if (!best || entry[1].priority < best[1].priority) best = entry;
     if (!best) return false;
     this.pending.delete(best[0]);

@@ -4,7 +4,7 @@
 // finished bitmaps moved by transforms only.
 import type { Transform, ViewSize } from '../walkable/camera';
 import { zoomQuantum } from '../walkable/surface';
-import type { Colours, RasterBucket, TileSpec } from './draw';
+import type { Colours, RasterBucket, TileBox } from './draw';
 import type { RasterChannel, TileAnswer } from './raster-client';
 
 /** A tile's side in device pixels. */
@@ -282,7 +282,7 @@ export class RasterView {
   }
 
   private request(e: RasterEntry, priority: number) {
-    const spec: TileSpec = { x: e.x0, y: e.y0, width: TILE, height: TILE, scale: e.k };
+    const spec: TileBox = { x: e.x0, y: e.y0, width: TILE, height: TILE, scale: e.k };
     e.req = this.channel.tile(this.sources, spec, this.options.colours, priority, (a) => this.arrive(e, a));
   }
 
