@@ -30,7 +30,6 @@ export interface Holdings {
   readonly innerVisited: readonly string[];
 }
 
-export type QuickHoldings = Pick<Holdings, 'completed' | 'granted' | 'held'>;
 
 export interface ArtifactDescriptor {
   readonly artifactId: string;

@@ -54,11 +54,6 @@ export interface SceneStats {
 
 export const EMPTY_MOUNT: MountState = { mid: false, nearOn: false, microOn: false, midTiles: [], tiles: [], micro: [] };
 
-/** The view in plate units, widened by a margin so tiles arrive before they are seen. */
-export function viewRect(camera: CameraPlacement, view: ViewSize) {
-  return viewRectInto(camera, view, { x0: 0, y0: 0, x1: 0, y1: 0 });
-}
-
 type Rect = { x0: number; y0: number; x1: number; y1: number };
 
 function viewRectInto(camera: CameraPlacement, view: ViewSize, out: Rect): Rect {

@@ -113,11 +113,6 @@ export function easeCameraInto(cur: CameraState, to: CameraState, rate: number, 
   return out;
 }
 
-/** The screen translation that puts the centre (x, y) at the middle of the view. */
-export function screenOffset(view: ViewSize, x: number, y: number, scale: number): { tx: number; ty: number } {
-  return { tx: view.width / 2 - x * scale, ty: view.height / 2 - y * scale };
-}
-
 /** The map point under a screen point. */
 export function toMap(t: Transform, px: number, py: number): { x: number; y: number } {
   return { x: (px - t.tx) / t.scale, y: (py - t.ty) / t.scale };

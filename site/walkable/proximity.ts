@@ -43,22 +43,3 @@ export function nearIn<T>(catalogue: Catalogue<T>, p: Point): T | null {
 export function within(p: Point, at: Point | null | undefined, reach: number): boolean {
   return !!at && Math.hypot(p.x - at.x, p.y - at.y) <= reach;
 }
-
-/**
- * A near thing reported only when it changes: `update` returns true (and calls `report`) when the answer
- * differs from the last one by identity.
- */
-export function nearReport<T>(report: (value: T | null) => void) {
-  let last: T | null = null;
-  return {
-    get current(): T | null {
-      return last;
-    },
-    update(value: T | null): boolean {
-      if (value === last) return false;
-      last = value;
-      report(value);
-      return true;
-    },
-  };
-}

@@ -91,12 +91,3 @@ export function composeRealm(engine: Engine, slug: string): RealmDrawing {
   }
   return { slug, weight, layers, figures, carried, ground, ms: performance.now() - started };
 }
-
-/** Path elements and the strokes' share of them, for the benchmark. */
-export function drawingCounts(d: RealmDrawing): { paths: number; layerPaths: Record<LayerName, number> } {
-  const layerPaths = Object.fromEntries(Object.entries(d.layers).map(([k, v]) => [k, v.length])) as Record<LayerName, number>;
-  let paths = Object.values(layerPaths).reduce((a, b) => a + b, 0);
-  for (const f of Object.values(d.figures)) paths += f.body.length + f.limbs.length + f.head.length + f.detail.length;
-  for (const m of [...Object.values(d.carried), ...Object.values(d.ground)]) paths += m.length;
-  return { paths, layerPaths };
-}

@@ -3,7 +3,7 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { drawBucket, type PathBucket } from '../../plate/bucket';
 import { markTransition } from '../../expedition/performance/perf';
-import { ascentColours, ascentStages, runAscent, VESSEL_BASE_Y, type AscentStage } from './ascent';
+import { ascentColours, ascentStages, LADDER_HEIGHT, runAscent, VESSEL_BASE_Y, type AscentStage } from './ascent';
 import { Climber, type ClimberPose } from './Climber';
 import { ascentFigures, type AscentFigures } from './figures';
 import '../../styles/plate.css';
@@ -90,7 +90,7 @@ export function AscentView({ onArrive, paper = ascentColours.light.paper, ink = 
           <svg class="sv-ascent-ground" width={560} height={90} viewBox="-280 -45 560 90" aria-hidden="true">
             {GROUND.map((p) => <path d={p.d} fill="none" stroke={ink} stroke-width={p.w} stroke-opacity={p.o} stroke-linecap="round" />)}
           </svg>
-          <svg class="sv-ascent-ladder" width={220} height={1190} viewBox="-110 -1190 220 1190" aria-hidden="true">
+          <svg class="sv-ascent-ladder" width={220} height={LADDER_HEIGHT} viewBox={`-110 -${LADDER_HEIGHT} 220 ${LADDER_HEIGHT}`} aria-hidden="true">
             {figures ? <Buckets list={figures.ladder} ink={ink} paper={paper} /> : null}
           </svg>
           <svg class="sv-ascent-ledge" width={300} height={40} viewBox="-150 -20 300 40" aria-hidden="true">

@@ -3,6 +3,7 @@
 import { engine, type Engine } from '../../engine';
 import { readBuckets, wandererShapesWith, type PathBucket, type WandererShapes } from '../../engine';
 import { memoOnce } from '../../lib/memo';
+import { LADDER_HEIGHT } from './ascent';
 
 export interface AscentFigures {
   ladder: PathBucket[];
@@ -21,7 +22,7 @@ export function skyGlyphsWith(engine: Engine, glyphs: readonly { name: string; s
 
 export function ascentFiguresWith(eng: Engine): AscentFigures {
   const [ladder, vessel, exhaust] = skyGlyphsWith(eng, [
-    { name: 'ladderGlyph', size: 1190, key: 'the-ladder' },
+    { name: 'ladderGlyph', size: LADDER_HEIGHT, key: 'the-ladder' },
     { name: 'vesselGlyph', size: 330, key: 'the-brush' },
     { name: 'exhaustGlyph', size: 330, key: 'the-wake' },
   ]);
