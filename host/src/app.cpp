@@ -102,7 +102,7 @@ int run(const Extras& extras) {
     shell.set_content_handler([](std::string_view path) { return serving::respond(embedded_site(), path); });
 
     // 3. The window and its start page.
-    platform::WindowSpec settings = main_window();
+    platform::WindowOptions settings = main_window();
     settings.start_path = extras.start_path;
     if (auto state = remembered(profile.window_state)) {
       settings.inner = state->size;

@@ -14,12 +14,12 @@
 
 namespace ostmere::app {
 
-platform::WindowSpec main_window();
+platform::WindowOptions main_window();
 
 // The window as it opens on a screen whose usable area is WORK_AREA: never larger than that area (a size
 // remembered from a larger screen shrinks to it), and never smaller than the minimum unless the screen
 // itself is smaller, when the minimum gives way too. An unknown area (zero) changes nothing.
-platform::WindowSpec fit_to_screen(platform::WindowSpec window, platform::Size work_area);
+platform::WindowOptions fit_to_screen(platform::WindowOptions window, platform::Size work_area);
 
 // What is remembered of the window between runs: its inner size outside full screen and maximised, and
 // whether it was maximised. Kept as "key=value" lines; anything unreadable is no state at all.

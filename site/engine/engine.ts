@@ -12,7 +12,7 @@ import type {
   GlyphRequest,
   Point,
   RealmInfluence,
-  SeedSpec,
+  SeedChoice,
   Stroke,
   TerrainSample,
 } from './types';
@@ -64,7 +64,7 @@ export class Engine {
     }
   }
 
-  random(seed: SeedSpec, count: number): number[] {
+  random(seed: SeedChoice, count: number): number[] {
     return this.call('random', { ...seed, count }).numberList();
   }
 
@@ -85,7 +85,7 @@ export class Engine {
     return this.call('builder', request).points();
   }
 
-  glyph(request: GlyphRequest & SeedSpec): GlyphDrawing {
+  glyph(request: GlyphRequest & SeedChoice): GlyphDrawing {
     const r = this.call('glyph', request);
     const sortY = r.number();
     return { sortY, strokes: r.strokes() };

@@ -16,7 +16,7 @@ export interface Stroke {
 }
 
 // A generator is named by a number (taken as unsigned 32-bit) or by a key the engine hashes.
-export type SeedSpec = { seed: number } | { key: string };
+export type SeedChoice = { seed: number } | { key: string };
 
 export interface GlyphRequest {
   name: string;

@@ -282,8 +282,8 @@ export class RasterView {
   }
 
   private request(e: RasterEntry, priority: number) {
-    const spec: TileBox = { x: e.x0, y: e.y0, width: TILE, height: TILE, scale: e.k };
-    e.req = this.channel.tile(this.sources, spec, this.options.colours, priority, (a) => this.arrive(e, a));
+    const box: TileBox = { x: e.x0, y: e.y0, width: TILE, height: TILE, scale: e.k };
+    e.req = this.channel.tile(this.sources, box, this.options.colours, priority, (a) => this.arrive(e, a));
   }
 
   private askOverview(view: ViewSize, idle: boolean) {

@@ -1,6 +1,6 @@
 // One walkable view's shell: the walker and camera state every view shares, and the input that moves them
 // (keys, wheel, one-finger taps and drags, two-finger pinches), focus, the frame loop that rests when
-// nothing moves, and the follow camera most views use. A view gives its numbers and rules (`WalkableSpec`,
+// nothing moves, and the follow camera most views use. A view gives its numbers and rules (`WalkableRules`,
 // `FollowRules`) and its drawing; what a press, a key or a pinch does is the same in every view.
 import { useLayoutEffect, useRef } from 'preact/hooks';
 import type { Point } from '../content/content';
@@ -44,7 +44,7 @@ export function walkState(start: Point): WalkState {
 /** How a drag holds the camera: until the walker next moves, or only while the pointer is down. */
 export type PanHold = 'until-walk' | 'while-pressed';
 
-export interface WalkableSpec {
+export interface WalkableRules {
   state: WalkState;
   /** The scale at which the whole world fits the view (1 for a view without edges). */
   fit(view: ViewSize): number;
@@ -92,10 +92,10 @@ export interface WalkableView {
  */
 export const REST_AFTER_FRAMES = 2;
 
-export function useWalkableView(spec: WalkableSpec): WalkableView {
-  const latest = useRef(spec);
-  latest.current = spec;
-  const v = spec.state;
+export function useWalkableView(rules: WalkableRules): WalkableView {
+  const latest = useRef(rules);
+  latest.current = rules;
+  const v = rules.state;
   const root = useRef<HTMLDivElement>(null);
   const wakeRef = useRef<() => void>(() => {});
   const wake = useRef(() => wakeRef.current()).current;
@@ -114,8 +114,8 @@ export function useWalkableView(spec: WalkableSpec): WalkableView {
     wake();
   };
   const viewKeys = useRef<Record<string, () => void>>({}).current;
-  for (const k of Object.keys(viewKeys)) if (!spec.keys?.[k]) delete viewKeys[k];
-  for (const k of Object.keys(spec.keys ?? {})) viewKeys[k] ??= () => { wake(); latest.current.keys?.[k]?.(); };
+  for (const k of Object.keys(viewKeys)) if (!rules.keys?.[k]) delete viewKeys[k];
+  for (const k of Object.keys(rules.keys ?? {})) viewKeys[k] ??= () => { wake(); latest.current.keys?.[k]?.(); };
 
   useWalkerKeys({
     held: v.keys,
@@ -128,7 +128,7 @@ export function useWalkableView(spec: WalkableSpec): WalkableView {
       wake();
       latest.current.act();
     },
-    actKeys: spec.actKeys,
+    actKeys: rules.actKeys,
     keys: viewKeys,
   });
   useWheelZoom(root, measure, {
@@ -137,7 +137,7 @@ export function useWalkableView(spec: WalkableSpec): WalkableView {
     onZoom: zoomAt,
   });
   const gestures = usePointerGestures(measure, walkableGestures(v, latest, fit, zoomAt, wake), {
-    pinch: true, instrument: spec.instrumentPointer,
+    pinch: true, instrument: rules.instrumentPointer,
   });
 
   const still = useRef(0);
@@ -158,16 +158,16 @@ export function useWalkableView(spec: WalkableSpec): WalkableView {
     }
     // Something of the view's own still moves (the plate's ship): frames go on, the walker stands.
     if (still.current < 0 && busy !== 'animating') clock.rest();
-  }, spec.deps ?? [], { record: true });
+  }, rules.deps ?? [], { record: true });
 
-  useSceneFocus(root, spec.active ?? true);
+  useSceneFocus(root, rules.active ?? true);
   // Whatever drew the view again (a drawing that arrived, new holdings) may have changed what a frame shows.
   useLayoutEffect(() => wake());
 
   return {
     root,
     measure,
-    rootProps: { ...gestures, tabIndex: spec.active === false ? -1 : 0, 'data-sv-scene': '' },
+    rootProps: { ...gestures, tabIndex: rules.active === false ? -1 : 0, 'data-sv-scene': '' },
     wake,
     fit,
   };
@@ -180,7 +180,7 @@ export function useWalkableView(spec: WalkableSpec): WalkableView {
  */
 export function walkableGestures(
   v: WalkState,
-  latest: { readonly current: Pick<WalkableSpec, 'panHold' | 'clampScale' | 'act' | 'hover'> },
+  latest: { readonly current: Pick<WalkableRules, 'panHold' | 'clampScale' | 'act' | 'hover'> },
   fit: () => number,
   zoomAt: (next: number, px: number, py: number) => void,
   wake: () => void,

@@ -20,7 +20,7 @@ struct Size {
   int height = 0;
 };
 
-struct WindowSpec {
+struct WindowOptions {
   std::string label;
   std::string title;
   Size inner;
@@ -62,7 +62,7 @@ class Shell {
   virtual void set_message_handler(MessageHandler handler) = 0;
   virtual void set_content_handler(ContentHandler handler) = 0;
   // Creates the window around the web view and starts loading the start page.
-  virtual Status open_window(const WindowSpec& wanted) = 0;
+  virtual Status open_window(const WindowOptions& wanted) = 0;
   // Runs until the window is closed, quit() is called or the process is asked to end (SIGTERM, SIGINT,
   // SIGHUP), so that whoever called it can finish its work before the program ends.
   virtual void run() = 0;

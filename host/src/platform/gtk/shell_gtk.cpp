@@ -124,7 +124,7 @@ class GtkShell final : public Shell {
     return std::nullopt;
   }
 
-  Status open_window(const WindowSpec& wanted) override {
+  Status open_window(const WindowOptions& wanted) override {
     if (auto error = prepare_view()) return error;
     GtkWidget* view = GTK_WIDGET(view_);
     GdkRGBA background{((wanted.background_rgb >> 16) & 0xFF) / 255.0, ((wanted.background_rgb >> 8) & 0xFF) / 255.0,

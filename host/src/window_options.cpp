@@ -37,8 +37,8 @@ std::vector<std::uint8_t> window_icon() {
   return rgba;
 }
 
-platform::WindowSpec main_window() {
-  platform::WindowSpec settings;
+platform::WindowOptions main_window() {
+  platform::WindowOptions settings;
   settings.label = "main";
   settings.title = app::name;
   settings.inner = {1440, 900};
@@ -54,7 +54,7 @@ platform::WindowSpec main_window() {
 
 namespace ostmere::app {
 
-platform::WindowSpec fit_to_screen(platform::WindowSpec window, platform::Size area) {
+platform::WindowOptions fit_to_screen(platform::WindowOptions window, platform::Size area) {
   auto fit = [](int& wanted, int& minimum, int room) {
     if (room <= 0) return;
     minimum = std::min(minimum, room);
