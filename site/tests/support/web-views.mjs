@@ -120,6 +120,10 @@ export async function webkitSession({ width, height, args = [] }) {
       }
     },
     root: driver.pid,
+    /** One WebDriver command on this session (`/session/ID` is put before `path`); its `value`. */
+    async command(method, path, body) {
+      return (await wd(method, `/session/${sid}${path}`, body)).value;
+    },
     async close() {
       await wd('DELETE', `/session/${sid}`).catch(() => {});
       driver.kill();
