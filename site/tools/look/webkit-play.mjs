@@ -1,7 +1,8 @@
-// A newcomer's play with the mouse alone in WebKitGTK, the desktop window's own engine: real pointer and
-// wheel input through WebDriver actions (not events made in the page), a screenshot after each step and a
-// line saying what the page then showed. For looking at by eye; it writes nothing into the repository.
-//   node site/tools/look/webkit-mouse-play.mjs [OUTDIR]      (default /tmp/webkit-mouse-play)
+// A newcomer's play in WebKitGTK, the desktop window's own engine, with the mouse alone or (--keys) the
+// keyboard alone: real pointer, wheel and key input through WebDriver actions (not events made in the
+// page), a screenshot after each step and a line saying what the page then showed and what has focus.
+// For looking at by eye; it writes nothing into the repository.
+//   node site/tools/look/webkit-play.mjs [--keys] [OUTDIR]      (default /tmp/webkit-play-mouse or -keys)
 // Needs the host built (build/native) and the apt packages webkit2gtk-driver and xvfb.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -11,7 +12,8 @@ import { needDisplay, webkitSession } from '../../tests/support/web-views.mjs';
 const W = 1440;
 const H = 900;
 needDisplay(W, H);
-const out = process.argv[2] ?? '/tmp/webkit-mouse-play';
+const keysOnly = process.argv.includes('--keys');
+const out = process.argv.slice(2).find((a) => !a.startsWith('--')) ?? `/tmp/webkit-play-${keysOnly ? 'keys' : 'mouse'}`;
 mkdirSync(out, { recursive: true });
 
 const server = await startServer();
@@ -37,6 +39,8 @@ const doubleClick = (x, y) => pointer([move(x, y), { type: 'pointerDown', button
 const drag = (x0, y0, x1, y1) => pointer([move(x0, y0), { type: 'pointerDown', button: 0 }, move(x1, y1, 600), { type: 'pointerUp', button: 0 }]);
 const wheel = (x, y, deltaY) => cmd('POST', '/actions', { actions: [{ type: 'wheel', id: 'wheel', actions: [{ type: 'scroll', x, y, deltaX: 0, deltaY, origin: 'viewport' }] }] });
 const key = (value) => cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keys', actions: [{ type: 'keyDown', value }, { type: 'keyUp', value }] }] });
+const hold = (value, ms) => cmd('POST', '/actions', { actions: [{ type: 'key', id: 'keys', actions: [{ type: 'keyDown', value }, { type: 'pause', duration: ms }, { type: 'keyUp', value }] }] });
+const KEY = { tab: '\uE004', enter: '\uE007', escape: '\uE00C', left: '\uE012', up: '\uE013', right: '\uE014', down: '\uE015' };
 
 /** The centre of the first element the selector matches, in viewport pixels, or null. */
 async function centre(selector) {
@@ -56,13 +60,15 @@ async function shot(name) {
   writeFileSync(join(out, `${name}.png`), Buffer.from(png, 'base64'));
   const said = await js(`const phase = document.querySelector('[data-sv-phase]')?.getAttribute('data-sv-phase');
     const live = [...document.querySelectorAll('[aria-live], [role=dialog]')].map((e) => e.textContent.trim()).filter(Boolean).join(' | ');
-    return phase + (live ? ' — ' + live.slice(0, 160) : '');`);
+    const f = document.activeElement;
+    const focus = !f || f === document.body ? 'body' : (f.getAttribute('aria-label') || f.textContent.trim().slice(0, 40) || f.tagName);
+    return phase + ' [focus: ' + focus + ']' + (live ? ' — ' + live.slice(0, 160) : '');`);
   console.log(`${name}.png: ${said}`);
 }
 
 const atRest = (root) => until(`${root} at rest`, `document.querySelector('${root}[data-sv-at-rest]')`);
 
-try {
+async function mousePlay() {
   await cmd('POST', '/url', { url: server.url });
   await until('the tome', `document.querySelector('.sv-tome')`);
   await shot('01-tome');
@@ -143,6 +149,72 @@ try {
   // Escape from the plate, as a mouse player might press it by habit: the page must stay on the plate.
   await key('\uE00C');
   await shot('12-escape');
+}
+
+/** The text of the prompt line, or ''. */
+const prompt = () => js(`return document.querySelector('.sv-prompt-region')?.textContent.trim() ?? '';`);
+
+async function keyboardPlay() {
+  await cmd('POST', '/url', { url: server.url });
+  await until('the tome', `document.querySelector('.sv-tome')`);
+  await key(KEY.tab);
+  await shot('01-tome-focused');
+  await key(KEY.enter);
+  await until('the plate', `document.querySelector('[data-sv-phase="world"] .sv-atlas[data-sv-scene]')`);
+  await atRest('.sv-atlas');
+  await shot('02-plate');
+
+  // Walking with the arrows, then M for the whole plate and back.
+  await hold(KEY.right, 900);
+  await atRest('.sv-atlas');
+  await shot('03-walked-right');
+  await key('m');
+  await atRest('.sv-atlas');
+  await shot('04-whole-plate');
+  await key('m');
+  await atRest('.sv-atlas');
+
+  // To the Warped Woods by the arrows alone, steered by where its label and the walker stand.
+  for (let i = 0; i < 60 && !/Warped Woods/.test(await prompt()); i++) {
+    const d = await js(`const t = [...document.querySelectorAll('.sv-atlas text')].find((t) => t.textContent.trim() === 'The Warped Woods');
+      const w = document.querySelector('.sv-atlas-walker');
+      if (!t || !w) return null; const a = t.getBoundingClientRect(), b = w.getBoundingClientRect();
+      return { dx: a.x + a.width / 2 - (b.x + b.width / 2), dy: a.y + a.height + 20 - (b.y + b.height) };`);
+    if (!d) { console.log('  (no label or walker to steer by)'); break; }
+    const horizontal = Math.abs(d.dx) > Math.abs(d.dy);
+    await hold(horizontal ? (d.dx > 0 ? KEY.right : KEY.left) : (d.dy > 0 ? KEY.down : KEY.up), 250);
+  }
+  await shot('05-at-the-realm');
+  await key('e');
+  await until('the realm drawn', `document.querySelector('.sv-realm[data-drawn="1"]:not(.sv-ink-in)')`);
+  await shot('06-realm');
+
+  // Tab through what can be heard or taken; Enter on each, Escape to close what opened.
+  for (let i = 0; i < 8; i++) {
+    await key(KEY.tab);
+    const on = await js(`return document.activeElement?.getAttribute('data-key-for') ?? null;`);
+    if (!on) continue;
+    await key(KEY.enter);
+    await shot(`07-${on}`);
+    if (await js(`return !!document.querySelector('[role=dialog]');`)) await key(KEY.escape);
+  }
+  await key(KEY.escape);
+  await key(KEY.escape);
+  await until('the plate again', `document.querySelector('[data-sv-phase="world"] .sv-atlas[data-sv-at-rest]')`);
+  await shot('08-back');
+
+  // The scroll from the keyboard: Tab to its handle, Enter, then Escape rolls it up.
+  for (let i = 0; i < 12 && !(await js(`return document.activeElement?.classList.contains('sv-scroll-handle');`)); i++) await key(KEY.tab);
+  await key(KEY.enter);
+  await until('the scroll open', `document.querySelector('.sv-scroll-open')`, 5000);
+  await shot('09-scroll');
+  await key(KEY.escape);
+  await until('the scroll rolled up', `!document.querySelector('.sv-scroll-open')`, 5000);
+  await shot('10-scroll-closed');
+}
+
+try {
+  await (keysOnly ? keyboardPlay() : mousePlay());
 } finally {
   await session.close();
   await server.stop();
