@@ -1,7 +1,7 @@
-// The vignette's inset shadows painted once on a canvas under the scene. As a blurred box shadow the same
-// darkening is blurred again at every repaint, and a web view without a graphics device (WebKitGTK here)
-// repaints everything under the moving parallax layers at every frame: the 160 px blur alone cost it
-// ≈30 ms of a frame's processor time. A canvas is shown again as an image.
+// The vignette's inset shadows as a canvas paints them once under a scene (the realm interior's paper). As
+// a blurred box shadow the same darkening is blurred again at every repaint, and a web view without a
+// graphics device (WebKitGTK here) repaints everything under the moving parallax layers at every frame:
+// the 160 px blur alone cost it ≈30 ms of a frame's processor time. A canvas is shown again as an image.
 
 /** An inset shadow as a box shadow gives it: blur radius in pixels and colour, no offset or spread. */
 export interface InsetShadow {
@@ -49,36 +49,3 @@ export function paintInsetShadows(ctx: ShadowContext, w: number, h: number, shad
     ctx.fill('evenodd');
   }
 }
-
-/**
- * A ref for the canvas that carries the shadows at its own size, painted again when that size changes.
- * One function for every vignette, so that a render that changes nothing paints nothing.
- */
-export function vignetteCanvas(canvas: HTMLCanvasElement | null): void {
-  watching?.disconnect();
-  watching = null;
-  if (!canvas) return;
-  let size = '';
-  const paint = () => {
-    const w = canvas.clientWidth;
-    const h = canvas.clientHeight;
-    const density = Math.min(2, globalThis.devicePixelRatio || 1);
-    const now = `${w}x${h}@${density}`;
-    if (w === 0 || h === 0 || now === size) return;
-    const ctx = canvas.getContext('2d');
-    if (!ctx) return;
-    size = now;
-    canvas.width = Math.round(w * density);
-    canvas.height = Math.round(h * density);
-    ctx.setTransform(density, 0, 0, density, 0, 0);
-    paintInsetShadows(ctx, w, h, VIGNETTE, density);
-  };
-  paint();
-  if (typeof ResizeObserver === 'function') {
-    watching = new ResizeObserver(paint);
-    watching.observe(canvas);
-  }
-}
-
-/** The one vignette on screen at a time is watched for its size. */
-let watching: ResizeObserver | null = null;

@@ -19,7 +19,7 @@ import {
   type Depth, type Holding, type Inhabitant, type LayerName, type SceneItem, type TalkState,
 } from './model';
 import { startParallax, type ParallaxHost } from './parallax';
-import { vignetteCanvas } from '../vignette';
+import { realmPaperCanvas } from './paper';
 import { readyRealmDrawing, realmDrawing } from './realm-client';
 import { useSceneKeys } from '../../walkable/keys';
 import { svgOrderRuns } from '../../raster/draw';
@@ -560,7 +560,7 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
       data-drawn={drawing ? '1' : '0'}
       style={{ '--sv-realm-accent': accent }}
     >
-      <canvas class="sv-vignette-shadows" ref={vignetteCanvas} aria-hidden="true" />
+      <canvas class="sv-realm-paper" ref={realmPaperCanvas} aria-hidden="true" />
       <div class="sv-realm-scene" role="region" aria-label={label}>
         <RealmStage
           drawing={drawing}
