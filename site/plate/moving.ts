@@ -122,20 +122,10 @@ export interface PlateScratch {
   scene: DrawnScene | null;
   sceneTiles: SceneTiles;
   stats: SceneStats | null;
-  /** The camera as the raster path's bitmaps are placed, on whole device pixels. */
-  rasterAt: Transform;
-}
-
-/** `t` with its translation rounded to whole device pixels, written into `out`. */
-export function onDevicePixels(out: Transform, t: Transform, dpr: number): Transform {
-  out.tx = Math.round(t.tx * dpr) / dpr;
-  out.ty = Math.round(t.ty * dpr) / dpr;
-  out.scale = t.scale;
-  return out;
 }
 
 export function newPlateScratch(): PlateScratch {
-  return { surface: newSurfaceFrame(), tiles: newTileScratch(), scene: null, sceneTiles: NO_TILES, stats: null, rasterAt: { tx: 0, ty: 0, scale: 1 } };
+  return { surface: newSurfaceFrame(), tiles: newTileScratch(), scene: null, sceneTiles: NO_TILES, stats: null };
 }
 
 const NO_TILES: SceneTiles = { mid: [], near: [], micro: [] };
@@ -163,11 +153,10 @@ export function placePlate(
     noteCameraWrite(placed.quantumChanged);
   }
   if (placed.transform !== null && els.surface) els.surface.style.transform = placed.transform;
-  // The raster path's bitmaps: each quantum's tiles moved by one transform; new tiles asked for. They are
-  // placed on whole device pixels: drawn at the camera's scale, they then meet the screen's pixels one to
-  // one, where a fraction of a pixel would have the compositor resample (blur) them.
+  // The raster path's bitmaps: each quantum's tiles moved by one transform; new tiles asked for. The camera
+  // stands on whole device pixels (`stepCamera`), so bitmaps drawn at its scale meet the screen one to one.
   const raster = v.groups?.raster;
-  if (raster) raster.place(onDevicePixels(k.rasterAt, t, raster.dpr), view);
+  if (raster) raster.place(t, view);
   if (k.scene !== scene) {
     k.scene = scene;
     k.sceneTiles = scene ? { mid: scene.midTiles, near: scene.nearTiles, micro: scene.microTiles } : NO_TILES;

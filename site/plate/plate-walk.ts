@@ -3,7 +3,7 @@
 import type { Point } from '../content/content';
 import type { Finding } from '../content/findings';
 import type { Portal } from '../content/portals';
-import { clampCentreInto, newPlacedLayer, type CameraState, type Transform, type ViewSize } from '../walkable/camera';
+import { clampCentreInto, newPlacedLayer, snapCamera, type CameraState, type Transform, type ViewSize } from '../walkable/camera';
 import type { Heading } from '../walkable/walker';
 import type { LayerGroups } from './layers';
 import { NEW_PULSE_LAYER, NEW_SHIP_LAYER, newPlateScratch, newRegionKey, type PulseLayer, type ShipLayer } from './moving';
@@ -75,10 +75,10 @@ export function keep(v: PlateWalk): void {
 /**
  * One frame of the plate's camera: it eases toward its target (the whole plate's middle, the camera's own
  * centre while held, else the walker), jumping there on the first frame with a size; a held camera stays
- * where the user put it, clamped to the plate. Sets the screen offsets and the transform `v.t`, and returns
- * the drawn centre (`v.centre`, rewritten next frame).
+ * where the user put it, clamped to the plate. Sets the screen offsets and the transform `v.t` (on whole
+ * device pixels, `dpr` per CSS pixel), and returns the drawn centre (`v.centre`, rewritten next frame).
  */
-export function stepCamera(v: PlateWalk, view: ViewSize, fit: number, now: number): Point {
+export function stepCamera(v: PlateWalk, view: ViewSize, fit: number, now: number, dpr = globalThis.devicePixelRatio || 1): Point {
   const held = now < v.holdUntil;
   const aim = v.aim;
   aim.whole = v.whole;
@@ -103,10 +103,14 @@ export function stepCamera(v: PlateWalk, view: ViewSize, fit: number, now: numbe
     v.cam.x = c.x;
     v.cam.y = c.y;
   }
-  v.tx = view.width / 2 - c.x * s;
-  v.ty = view.height / 2 - c.y * s;
-  v.t.tx = v.tx;
-  v.t.ty = v.ty;
-  v.t.scale = s;
+  // The drawn camera stands on whole device pixels (the eased one goes on unsnapped beneath it).
+  if (s > 0 && view.width > 0 && view.height > 0) snapCamera(c, s, view, dpr, v.t);
+  else {
+    v.t.tx = view.width / 2 - c.x * s;
+    v.t.ty = view.height / 2 - c.y * s;
+    v.t.scale = s;
+  }
+  v.tx = v.t.tx;
+  v.ty = v.t.ty;
   return c;
 }

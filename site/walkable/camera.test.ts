@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
-  clampCentre, clampScale, doubleTap, fitScale, layerTransform, newPlacedLayer, placeLayer, wheelFactor, zoomAbout,
+  clampCentre, clampScale, doubleTap, fitScale, layerTransform, newPlacedLayer, placeLayer, snapCamera, wheelFactor, zoomAbout,
   WHEEL_LINE, WHEEL_PAGE, WHEEL_PIXEL,
 } from './camera';
 
@@ -41,6 +41,26 @@ describe('camera arithmetic', () => {
     // At scale 1 the half extents are 720 × 450.
     expect(clampCentre(10, 5000, 1, view, 5888, 3840)).toEqual({ x: 720, y: 3390 });
     expect(clampCentre(3000, 2000, 1, view, 5888, 3840)).toEqual({ x: 3000, y: 2000 });
+  });
+
+  // [centre x, centre y, scale, device pixels per CSS pixel, the translation it lands on]
+  it.each([
+    [3000.123, 1900.987, 0.7031, 1, [-1389, -887]],
+    [3000.123, 1900.987, 0.7031, 2, [-1389.5, -886.5]],
+    [2944.1, 1920, 2, 1.5, [-5168, -3390]],
+    [100.2, 50.2, 1, 1, [620, 400]],
+    [720.500001, 449.6, 1, 1, [-1, 0]],
+  ] as const)('puts the camera centred on (%d, %d) at scale %d on whole pixels of density %d', (x, y, s, dpr, [tx, ty]) => {
+    const view = { width: 1440, height: 900 };
+    const c = { x, y };
+    const t = snapCamera(c, s, view, dpr, { tx: 0, ty: 0, scale: 0 });
+    expect([t.tx, t.ty, t.scale]).toEqual([tx, ty, s]);
+    // Moved by at most half a device pixel, and the centre moved with it: the map point in the view's
+    // middle is the one the translation puts there.
+    expect(Math.abs(t.tx - (view.width / 2 - x * s)) * dpr).toBeLessThanOrEqual(0.5 + 1e-9);
+    expect(Math.abs(t.ty - (view.height / 2 - y * s)) * dpr).toBeLessThanOrEqual(0.5 + 1e-9);
+    expect(view.width / 2 - c.x * s).toBeCloseTo(t.tx, 9);
+    expect(view.height / 2 - c.y * s).toBeCloseTo(t.ty, 9);
   });
 
   it('counts a second tap within 320 ms and 34 px, once', () => {

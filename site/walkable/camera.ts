@@ -66,6 +66,26 @@ export function clampCentreInto(
 }
 
 /**
+ * The screen translation of the view centred on map point `c` at scale `s`, put on whole device pixels
+ * (`dpr` per CSS pixel): `out.tx`, `out.ty` and `out.scale`; `c` is moved (by under half a device pixel) to
+ * the centre that gives it. Every layer placed from one such camera then meets the screen's pixels alike:
+ * a bitmap drawn at the camera's scale is shown one to one, never resampled, and where the SVG drawing
+ * of the same map puts a line the bitmap has it too. The camera moves in whole device pixels, so coming
+ * to rest never jumps.
+ */
+export function snapCamera(c: { x: number; y: number }, s: number, view: ViewSize, dpr: number, out: Transform): Transform {
+  const d = dpr > 0 ? dpr : 1;
+  const tx = Math.round((view.width / 2 - c.x * s) * d) / d;
+  const ty = Math.round((view.height / 2 - c.y * s) * d) / d;
+  c.x = (view.width / 2 - tx) / s;
+  c.y = (view.height / 2 - ty) / s;
+  out.tx = tx;
+  out.ty = ty;
+  out.scale = s;
+  return out;
+}
+
+/**
  * True for the second tap of a pair; the pair is then consumed so that a third tap starts afresh.
  * The state is updated in place because it lives across pointer events of one view.
  */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { INITIAL_SURFACE, placeSurface, zoomQuantum } from './surface';
+import { INITIAL_SURFACE, placeSurface, surfaceBox, zoomQuantum } from './surface';
 
 const view = { width: 1440, height: 900 };
 
@@ -37,13 +37,24 @@ describe('surface placement', () => {
     expect(f.state.box!.x).toBeGreaterThan(startX);
   });
 
-  it('keeps plate points where the camera puts them', () => {
-    const f = placeSurface(INITIAL_SURFACE, view, 2000, 1500, 0.9);
+  // Views whose buffer offset (12 % of a side) falls between pixels: the surface still stands on whole pixels.
+  it.each([
+    [{ width: 1440, height: 900 }, 0.9],
+    [{ width: 1440, height: 862 }, 1.7958],
+    [{ width: 1023, height: 611 }, 0.31],
+  ])('keeps plate points where the camera puts them in a %o view at scale %d', (v, s) => {
+    const f = placeSurface(INITIAL_SURFACE, v, 2000, 1500, s);
+    const box = surfaceBox(v);
+    // A box laid out between pixels has its drawing snapped to the pixels, away from the camera.
+    expect(Number.isInteger(box.left) && Number.isInteger(box.top)).toBe(true);
     const m = /translate3d\((-?[\d.]+)px, (-?[\d.]+)px, 0\) scale\(([\d.]+)\)/.exec(f.state.transform)!;
-    const [x, k] = [Number(m[1]), Number(m[3])];
+    const [x, y, k] = [Number(m[1]), Number(m[2]), Number(m[3])];
     const q = f.state.quantum;
-    // Plate x 2100 on screen: surface left (-0.12 W) + translate + (2100 - box x) q k.
-    const screen = -0.12 * view.width + x + (2100 - f.state.box!.x) * q * k;
-    expect(screen).toBeCloseTo(view.width / 2 + 100 * 0.9, 0);
+    // Plate (2100, 1400) on screen: surface corner + translate + (point - box corner) q k, to the 0.1 px
+    // the transform is written in and the five decimals of its scale.
+    const sx = box.left + x + (2100 - f.state.box!.x) * q * k;
+    const sy = box.top + y + (1400 - f.state.box!.y) * q * k;
+    expect(Math.abs(sx - (v.width / 2 + 100 * s))).toBeLessThan(0.08);
+    expect(Math.abs(sy - (v.height / 2 - 100 * s))).toBeLessThan(0.08);
   });
 });

@@ -51,9 +51,15 @@ export function zoomQuantum(scale: number): number {
 
 const tenth = (v: number) => Math.round(v * 10) / 10;
 
+// The buffer's offset from the view, in whole pixels: an element laid out at a fraction of a pixel has its
+// drawing snapped to the pixels of its layer, which put every line of the SVG up to half a pixel from where
+// the camera (and the raster path's bitmaps) have it.
+const offsetX = (view: ViewSize) => Math.round(OFFSET * view.width);
+const offsetY = (view: ViewSize) => Math.round(OFFSET * view.height);
+
 /** The 124 % buffer's box, its offset and size in pixels, for the surface element's style. */
 export function surfaceBox(view: ViewSize) {
-  return { left: -OFFSET * view.width, top: -OFFSET * view.height, width: BUFFER * view.width, height: BUFFER * view.height };
+  return { left: -offsetX(view), top: -offsetY(view), width: BUFFER * view.width, height: BUFFER * view.height };
 }
 
 /** The same box as style values, for the surface element. */
@@ -119,8 +125,8 @@ export function moveSurface(frame: SurfaceFrame, view: ViewSize, cx: number, cy:
   const b = box!;
   const tx = W / 2 - cx * s;
   const ty = H / 2 - cy * s;
-  const x = tx + b.x * s + OFFSET * W;
-  const y = ty + b.y * s + OFFSET * H;
+  const x = tx + b.x * s + offsetX(view);
+  const y = ty + b.y * s + offsetY(view);
   const ratio = s / q;
   let transform: string | null = null;
   if (x !== prev.placedX || y !== prev.placedY || ratio !== prev.placedRatio) {
