@@ -3,11 +3,12 @@
 // The pen work comes from the engine; the lettering is set here in the label look. None of it answers the
 // pointer, and each piece is memoised so that zooming and tile mounting never redraw it.
 import { memo } from 'preact/compat';
-import type { DrawnPath } from '../engine';
+import type { DrawnPath, FurnitureDrawings } from '../engine';
 import { realmAccents } from '../content/realms';
 import { hashString } from '../content/seeded';
 import { memoByIdentity } from '../lib/memo';
 import { drawBucket, type PathBucket } from './bucket';
+import { HALO, HALO_FINE, rasterText as letter, type RasterText as Letter } from '../raster/text';
 import type { PlateTerritory } from './scene';
 import { plateStyle, type PlateStyle } from './style';
 import '../styles/labels.css';
@@ -58,8 +59,74 @@ function Pen({ paths, ink, paper }: { paths: readonly DrawnPath[]; ink: string; 
   return <>{asBuckets(paths).map((b) => drawBucket(b, ink, paper))}</>;
 }
 
-/** The halo under a text: its width as the label look's custom property, or the look's own default. */
-const halo = (px: number) => `--sv-halo: ${px}px`;
+/**
+ * One record as a text element in the label look: its halo's width as the look's custom property where it
+ * is not the look's own default, its lean as a transform where it has one (a realm's group leans instead).
+ */
+export function LetterText(l: Letter) {
+  const fine = l.fine;
+  return (
+    <text
+      class={fine ? 'sv-label-fine' : 'sv-label'} x={l.x} y={l.y} transform={l.rotate ? `rotate(${l.rotate} ${l.px} ${l.py})` : undefined}
+      text-anchor="middle" font-family={l.family} font-style={l.italic ? 'italic' : undefined} font-size={l.size}
+      letter-spacing={l.spacing ? `${l.spacing}em` : undefined} fill={l.fill} fill-opacity={l.alpha === 1 ? undefined : l.alpha}
+      style={l.halo === undefined || l.halo === (fine ? HALO_FINE : HALO) ? undefined : `--sv-halo: ${l.halo}px`}
+    >{l.text}</text>
+  );
+}
+
+/** The title block's three lines, centred on x = 2944. */
+export function titleLetters(ink: string, accent: string): Letter[] {
+  return [
+    letter('THE OSTMERE', TITLE_X, 200, { family: SERIF, size: 92, spacing: 0.22, fill: ink, alpha: 0.9, halo: 12 }),
+    letter('Illustrated Atlas', TITLE_X, 282, { family: SERIF, italic: true, size: 38, spacing: 0.16, fill: ink, alpha: 0.62, halo: 8 }),
+    letter('PLATE I · SURVEYED IN PART', TITLE_X, 326, { family: MONO, size: 17, spacing: 0.46, fill: accent, alpha: 0.55, fine: true }),
+  ];
+}
+
+/** A realm's name at its territory's label point and its first performer's 26 below, both leaning about the point. */
+export function realmLetters(t: PlateTerritory, realm: LabelRealm, style: Readonly<PlateStyle> = plateStyle): Letter[] {
+  const { x, y } = t.label;
+  const lean = { rotate: labelTilt(t.slug), px: x, py: y };
+  return [
+    letter(realm.name, x, y, { family: SERIF, italic: true, size: 40, fill: style.ink, alpha: 0.88, halo: 9, ...lean }),
+    letter(realm.artist ?? '', x, y + 26, {
+      family: MONO, size: 14, spacing: 0.26, fill: realmAccents[t.slug] ?? style.accent, alpha: 0.62, fine: true, ...lean,
+    }),
+  ];
+}
+
+/** Every territory's lettering whose realm is in the list, in the territories' order. */
+export function allRealmLetters(territories: readonly PlateTerritory[], realms: readonly LabelRealm[], style: Readonly<PlateStyle> = plateStyle): Letter[] {
+  const bySlug = new Map(realms.map((r) => [r.slug, r]));
+  return territories.flatMap((t) => {
+    const realm = bySlug.get(t.slug);
+    return realm ? realmLetters(t, realm, style) : [];
+  });
+}
+
+/** The margin notes, each at its point and leaning by its angle; a "?" in the accent. */
+export function noteLetters(style: Readonly<PlateStyle> = plateStyle): Letter[] {
+  return marginNoteTable.map((n) => {
+    const query = n.text === '?';
+    return letter(n.text, n.x, n.y, {
+      rotate: n.rotation, family: SERIF, italic: true, size: n.size, fill: query ? style.accent : style.ink, alpha: query ? 0.45 : 0.42, halo: 7,
+    });
+  });
+}
+
+const COMPASS_AT = { x: 5638, y: 3590 };
+const SCALE_AT = { x: 200, y: 3690 };
+const COMPASS_OPACITY = 0.5;
+const SCALE_OPACITY = 0.45;
+
+/** The north mark over the compass rose, in the rose's own units. */
+export const compassLetter = (ink: string): Letter =>
+  letter('N', 0, -64, { family: SERIF, size: 17, spacing: 0.2, fill: ink, dx: COMPASS_AT.x, dy: COMPASS_AT.y, group: COMPASS_OPACITY });
+
+/** The word over the scale of leagues, in the scale's own units. */
+export const scaleLetter = (ink: string): Letter =>
+  letter('LEAGUES', 120, -16, { family: MONO, size: 13, spacing: 0.3, fill: ink, fine: true, dx: SCALE_AT.x, dy: SCALE_AT.y, group: SCALE_OPACITY });
 
 /** Every realm keeps the same lean: from the hash of its slug, -2.7 to 2.7 degrees in steps of 0.9. */
 export function labelTilt(slug: string): number {
@@ -102,19 +169,8 @@ export const AtlasTitle = memo(function AtlasTitle({
         <Pen paths={cartouche} ink={ink} paper={paper} />
       </g>
       <Pen paths={rules} ink={ink} paper={paper} />
-      <text
-        class="sv-label" x={TITLE_X} y={200} text-anchor="middle" font-family={SERIF} font-size={92}
-        letter-spacing="0.22em" fill={ink} fill-opacity={0.9} style={halo(12)}
-      >THE OSTMERE</text>
-      <text
-        class="sv-label" x={TITLE_X} y={282} text-anchor="middle" font-family={SERIF} font-style="italic" font-size={38}
-        letter-spacing="0.16em" fill={ink} fill-opacity={0.62} style={halo(8)}
-      >Illustrated Atlas</text>
-      <text
-        class="sv-label-fine" x={TITLE_X} y={326} text-anchor="middle" font-family={MONO} font-size={17}
-        letter-spacing="0.46em" fill={accent} fill-opacity={0.55}
-      >PLATE I · SURVEYED IN PART</text>
-      <g data-piece="ornament" opacity={0.5}>
+      {titleLetters(ink, accent).map(LetterText)}
+      <g data-piece="ornament" opacity={ORNAMENT_OPACITY}>
         <Pen paths={ornament} ink={ink} paper={paper} />
       </g>
     </>
@@ -145,14 +201,7 @@ export const RealmLabels = memo(function RealmLabels({ territories, realms, styl
         const { x, y } = t.label;
         return (
           <g key={t.slug} data-realm={t.slug} transform={`rotate(${labelTilt(t.slug)} ${x} ${y})`}>
-            <text
-              class="sv-label" x={x} y={y} text-anchor="middle" font-family={SERIF} font-style="italic" font-size={40}
-              fill={style.ink} fill-opacity={0.88} style={halo(9)}
-            >{realm.name}</text>
-            <text
-              class="sv-label-fine" x={x} y={y + 26} text-anchor="middle" font-family={MONO} font-size={14}
-              letter-spacing="0.26em" fill={realmAccents[t.slug] ?? style.accent} fill-opacity={0.62}
-            >{realm.artist ?? ''}</text>
+            {realmLetters(t, realm, style).map((l) => LetterText({ ...l, rotate: 0 }))}
           </g>
         );
       })}
@@ -162,31 +211,19 @@ export const RealmLabels = memo(function RealmLabels({ territories, realms, styl
 
 /** The margin notes, each at its point and leaning by its angle; a "?" in the accent. */
 export const MarginNotes = memo(function MarginNotes({ style = plateStyle }: { style?: Readonly<PlateStyle> }) {
-  return (
-    <>
-      {marginNoteTable.map((n) => {
-        const query = n.text === '?';
-        return (
-          <text
-            class="sv-label" x={n.x} y={n.y} transform={`rotate(${n.rotation} ${n.x} ${n.y})`} text-anchor="middle"
-            font-family={SERIF} font-style="italic" font-size={n.size}
-            fill={query ? style.accent : style.ink} fill-opacity={query ? 0.45 : 0.42} style={halo(7)}
-          >{n.text}</text>
-        );
-      })}
-    </>
-  );
+  return <>{noteLetters(style).map(LetterText)}</>;
 });
+
+const ROSE_CIRCLES = [[54, 1.1], [40, 0.5]] as const;
+const ROSE_POINTS = [['M 0 -54 L 9 0 L 0 54 L -9 0 Z', 0.7], ['M -54 0 L 0 -7 L 54 0 L 0 7 Z', 0.28]] as const;
 
 /** The compass rose in the lower right corner. */
 export const CompassRose = memo(function CompassRose({ ink = plateStyle.ink }: { ink?: string }) {
   return (
-    <g data-piece="compass" transform="translate(5638 3590)" opacity={0.5}>
-      <circle r={54} fill="none" stroke={ink} stroke-width={1.1} />
-      <circle r={40} fill="none" stroke={ink} stroke-width={0.5} />
-      <path d="M 0 -54 L 9 0 L 0 54 L -9 0 Z" fill={ink} fill-opacity={0.7} stroke="none" />
-      <path d="M -54 0 L 0 -7 L 54 0 L 0 7 Z" fill={ink} fill-opacity={0.28} stroke="none" />
-      <text class="sv-label" x={0} y={-64} text-anchor="middle" font-family={SERIF} font-size={17} letter-spacing="0.2em" fill={ink}>N</text>
+    <g data-piece="compass" transform={`translate(${COMPASS_AT.x} ${COMPASS_AT.y})`} opacity={COMPASS_OPACITY}>
+      {ROSE_CIRCLES.map(([r, w]) => <circle r={r} fill="none" stroke={ink} stroke-width={w} />)}
+      {ROSE_POINTS.map(([d, o]) => <path d={d} fill={ink} fill-opacity={o} stroke="none" />)}
+      {LetterText(compassLetter(ink))}
     </g>
   );
 });
@@ -197,14 +234,48 @@ const FILLED_SPANS = [0, 120];
 /** The scale of leagues in the lower left corner. */
 export const ScaleBar = memo(function ScaleBar({ ink = plateStyle.ink }: { ink?: string }) {
   return (
-    <g data-piece="scale" transform="translate(200 3690)" opacity={0.45} stroke={ink} stroke-width={1}>
+    <g data-piece="scale" transform={`translate(${SCALE_AT.x} ${SCALE_AT.y})`} opacity={SCALE_OPACITY} stroke={ink} stroke-width={1}>
       <path d="M 0 0 L 240 0" fill="none" />
       {TICKS.map((x) => <path d={`M ${x} -6 L ${x} 6`} fill="none" />)}
       {FILLED_SPANS.map((x) => <rect x={x} y={-6} width={60} height={12} fill={ink} fill-opacity={0.6} stroke="none" />)}
-      <text
-        class="sv-label-fine" x={120} y={-16} text-anchor="middle" font-family={MONO} font-size={13}
-        letter-spacing="0.3em" fill={ink}
-      >LEAGUES</text>
+      {LetterText(scaleLetter(ink))}
     </g>
   );
 });
+
+/** A circle as four curves (the raster path's extents read M, L, C and Z only). */
+function circlePath(cx: number, cy: number, r: number): string {
+  const k = 0.5523 * r;
+  return `M ${cx + r} ${cy} C ${cx + r} ${cy + k} ${cx + k} ${cy + r} ${cx} ${cy + r} C ${cx - k} ${cy + r} ${cx - r} ${cy + k} ${cx - r} ${cy} `
+    + `C ${cx - r} ${cy - k} ${cx - k} ${cy - r} ${cx} ${cy - r} C ${cx + k} ${cy - r} ${cx + r} ${cy - k} ${cx + r} ${cy} Z`;
+}
+
+/** A path's points moved by (dx, dy); our path texts are absolute x, y pairs. */
+function shifted(d: string, dx: number, dy: number): string {
+  let i = 0;
+  return d.replace(/-?\d*\.?\d+/g, (v) => String(+v + (i++ % 2 === 0 ? dx : dy)));
+}
+
+const stroke = (d: string, w: number, o: number): DrawnPath => ({ d, w, o, fill: false, occlude: false });
+const fill = (d: string, o: number): DrawnPath => ({ d, w: 0, o, fill: true, occlude: false });
+
+/** The compass rose's and the scale's pen work as the raster path's buckets, on the plate, their groups' opacity in each. */
+export const MARKS_PEN: readonly DrawnPath[] = Object.freeze([
+  ...ROSE_CIRCLES.map(([r, w]) => stroke(circlePath(COMPASS_AT.x, COMPASS_AT.y, r), w, COMPASS_OPACITY)),
+  ...ROSE_POINTS.map(([d, o]) => fill(shifted(d, COMPASS_AT.x, COMPASS_AT.y), o * COMPASS_OPACITY)),
+  stroke(shifted('M 0 0 L 240 0', SCALE_AT.x, SCALE_AT.y), 1, SCALE_OPACITY),
+  ...TICKS.map((x) => stroke(`M ${SCALE_AT.x + x} ${SCALE_AT.y - 6} L ${SCALE_AT.x + x} ${SCALE_AT.y + 6}`, 1, SCALE_OPACITY)),
+  ...FILLED_SPANS.map((x) => fill(shifted(`M ${x} -6 L ${x + 60} -6 L ${x + 60} 6 L ${x} 6 Z`, SCALE_AT.x, SCALE_AT.y), 0.6 * SCALE_OPACITY)),
+]);
+
+const ORNAMENT_OPACITY = 0.5;
+
+/**
+ * The furniture's pen work as the raster path's lists, kept as long as the drawing lives: the frame, the
+ * workings, and the title block's (its cartouche, rules and ornament, the ornament at its group's opacity).
+ */
+export const furniturePen = memoByIdentity((f: FurnitureDrawings) => ({
+  frame: f.frame as readonly DrawnPath[],
+  workings: f.workings as readonly DrawnPath[],
+  title: [...f.titleCartouche, ...f.titleRules, ...f.titleOrnament.map((p) => ({ ...p, o: p.o * ORNAMENT_OPACITY }))] as readonly DrawnPath[],
+}));

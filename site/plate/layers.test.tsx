@@ -107,7 +107,8 @@ describe('the raster path\'s lists', () => {
       for (let i = 0; i < 4; i++) frame = updateTiles(frame.mount, { tx: 720 - cx * s, ty: 450 - 500 * s, scale: s }, view, sceneTiles);
       mount = frame.mount;
       const lists = listsAt(mount);
-      seen.push(lists.filter((l, i) => l !== prev[i]).length + Math.max(0, prev.length - lists.length));
+      // Lists new to this frame, and lists gone since the last.
+      seen.push(lists.filter((l) => !prev.includes(l)).length + prev.filter((l) => !lists.includes(l)).length);
       prev = lists;
     }
     // The first frame lists everything; the walks change nothing; 8x adds the micro tiles' two lists.

@@ -11,8 +11,10 @@ import { rasterClient, rasterKnown, rasterSupported } from '../raster/raster-cli
 import type { RasterView } from '../raster/raster-view';
 import { drawBucket, type PathBucket } from './bucket';
 import {
-  AtlasTitle, CompassRose, MarginNotes, PlateFrame, RealmLabels, ScaleBar, Workings, type LabelRealm,
+  allRealmLetters, AtlasTitle, compassLetter, CompassRose, furniturePen, MARKS_PEN, MarginNotes, noteLetters, PlateFrame, RealmLabels, ScaleBar,
+  scaleLetter, titleLetters, Workings, type LabelRealm,
 } from './Furniture';
+import type { RasterText } from '../raster/text';
 import type { DrawnScene, PlateTile } from './scene';
 import type { PlateStyle } from './style';
 import { PLATE_HEIGHT, PLATE_WIDTH, type MountState, type NodeCounts } from './tiles';
@@ -64,7 +66,7 @@ export interface LayerGroups {
   hatch: Switchable;
   far: SVGGElement;
   mid: SVGGElement | null;
-  labels: SVGGElement;
+  labels: Switchable;
   tiles: ReadonlyMap<string, SVGGElement>;
   micro: ReadonlyMap<string, SVGGElement>;
   /** The bitmaps of the raster path, moved every frame; absent on the SVG path. */
@@ -119,11 +121,11 @@ export function PlateLayers(props: PlateLayersProps) {
   const answered = useRasterAnswer(wanted);
   const rasterView = useRef<RasterView | null>(null);
   const [hatchOn, setHatchOn] = useState(true);
-  // On the raster path the hatch is a list of the bitmaps: its switch draws them again with or without it.
-  const hatchSwitch = useMemo<Switchable>(() => {
-    let display = '';
-    return { style: { get display() { return display; }, set display(v: string) { display = v; setHatchOn(v !== 'none'); } } };
-  }, []);
+  const [labelsOn, setLabelsOn] = useState(true);
+  // On the raster path the hatch and the realms' names are lists of the bitmaps: their switches draw them
+  // again with or without them.
+  const hatchSwitch = useSwitch(setHatchOn);
+  const labelsSwitch = useSwitch(setLabelsOn);
 
   useLayoutEffect(() => {
     const groupsOf = (root: SVGGElement | null, attr: string) => {
@@ -135,7 +137,7 @@ export function PlateLayers(props: PlateLayersProps) {
       hatch: raster ? hatchSwitch : hatchRef.current!,
       far: farRef.current!,
       mid: midRef.current,
-      labels: labelsRef.current!,
+      labels: raster ? labelsSwitch : labelsRef.current!,
       tiles: groupsOf(nearRef.current, 'data-tile'),
       micro: groupsOf(microRef.current, 'data-micro'),
       raster: raster ? rasterView.current : null,
@@ -149,20 +151,29 @@ export function PlateLayers(props: PlateLayersProps) {
   // Until the worker has said whether it can raster, the pen work waits rather than being drawn as SVG
   // paths only to be thrown away a moment later.
   if (!raster) return plateLayerTree(props, refs, answered ? 'svg' : 'waiting');
+  const surface = () => labelsRef.current?.ownerSVGElement?.parentElement ?? null;
   return (
     <>
       <RasterLayer
-        lists={rasterLists(props, hatchOn)}
+        lists={rasterLists(props, hatchOn, labelsOn)}
         colours={props.style}
         bounds={PLATE_BOUNDS}
         // Under the plate's SVG, in the view: the bitmaps are placed in the view's own pixels.
-        before={() => labelsRef.current?.ownerSVGElement?.parentElement ?? null}
+        before={surface}
         onView={(v) => { rasterView.current = v; }}
         options={EXACT_TILES}
       />
       {plateLayerTree(props, refs, 'raster')}
     </>
   );
+}
+
+/** A group's switch as state: shown unless its display is "none". */
+function useSwitch(set: (on: boolean) => void): Switchable {
+  return useMemo<Switchable>(() => {
+    let display = '';
+    return { style: { get display() { return display; }, set display(v: string) { display = v; set(v !== 'none'); } } };
+  }, []);
 }
 
 /**
@@ -215,8 +226,11 @@ function landBucket(land: DrawnScene['land'], paper: string): readonly RasterBuc
  * from the buckets that reach it, so the lists (and every bitmap drawn from them) stay the same while
  * the camera walks, and change only where a zoom threshold is crossed.
  */
-export function rasterLists({ scene, hatch, authored, style, mount }: Omit<PlateLayersProps, 'onLayers'>, hatchOn: boolean): readonly (readonly RasterBucket[])[] {
+export function rasterLists(props: Omit<PlateLayersProps, 'onLayers'>, hatchOn: boolean, labelsOn = true): readonly (readonly RasterBucket[])[] {
+  const { scene, hatch, authored, style, furniture, mount } = props;
   const lists: (readonly RasterBucket[])[] = [];
+  const pen = furniture ? furniturePen(furniture) : null;
+  if (style.plate && pen) lists.push(pen.frame);
   if (style.sea) lists.push(scene.land.sea);
   lists.push(landBucket(scene.land, style.paper));
   if (hatchOn && hatch.length) lists.push(hatch);
@@ -224,14 +238,53 @@ export function rasterLists({ scene, hatch, authored, style, mount }: Omit<Plate
   if (mount.mid) {
     for (const t of scene.midTiles) lists.push(t.buckets);
     if (authored?.length) lists.push(authored);
+    if (style.workings && pen) lists.push(pen.workings);
   }
   if (mount.nearOn) for (const t of scene.nearTiles) lists.push(t.buckets);
   if (mount.microOn) for (const t of scene.microTiles) lists.push(t.buckets);
+  if (pen) lists.push(pen.title);
+  lists.push(MARKS_PEN);
+  for (const l of letteringLists(props, labelsOn)) lists.push(textBuckets(l));
   return lists.filter((l) => l.length > 0);
 }
 
+/** A list of lettering as buckets the raster worker draws, kept as long as the list lives. */
+const textBuckets: (list: readonly RasterText[]) => readonly RasterBucket[] = memoByIdentity((list) =>
+  list.map((text) => ({ d: '', w: 0, o: 1, fill: false, occlude: false, text })));
+
+/**
+ * The lettering's lists on the raster path, in the SVG's order: the title block, the realms' names (while
+ * the camera is far enough out for them), the margin notes, the names on the compass and the scale. Each is
+ * kept while what it is made from lives, so the lists change only where the names' switch does.
+ */
+export function letteringLists({ scene, style, realms }: Pick<PlateLayersProps, 'scene' | 'style' | 'realms'>, labelsOn: boolean): readonly (readonly RasterText[])[] {
+  const lists: (readonly RasterText[])[] = [keptLetters('title', style, () => titleLetters(style.ink, style.accent))];
+  if (labelsOn) lists.push(realmLettering(scene.territories, realms, style));
+  if (style.annotations) lists.push(keptLetters('notes', style, () => noteLetters(style)));
+  lists.push(keptLetters('marks', style, () => [compassLetter(style.ink), scaleLetter(style.ink)]));
+  return lists.filter((l) => l.length > 0);
+}
+
+const lettersKept = new WeakMap<object, Map<string, readonly RasterText[]>>();
+function keptLetters(name: string, style: object, make: () => readonly RasterText[]): readonly RasterText[] {
+  let byName = lettersKept.get(style);
+  if (!byName) lettersKept.set(style, (byName = new Map()));
+  let got = byName.get(name);
+  if (!got) byName.set(name, (got = make()));
+  return got;
+}
+
+const realmsKept = new WeakMap<readonly object[], { realms: readonly LabelRealm[]; style: object; list: readonly RasterText[] }>();
+function realmLettering(territories: DrawnScene['territories'], realms: readonly LabelRealm[], style: Readonly<PlateStyle>): readonly RasterText[] {
+  const got = realmsKept.get(territories);
+  if (got && got.realms === realms && got.style === style) return got.list;
+  const list = allRealmLetters(territories, realms, style);
+  realmsKept.set(territories, { realms, style, list });
+  return list;
+}
+
 /** The statistics' path counts on the raster path: the buckets each mounted group is drawn from. */
-export function rasterCounts({ scene, authored, mount }: Omit<PlateLayersProps, 'onLayers'>): NodeCounts {
+export function rasterCounts({ scene, authored, style, furniture, mount }: Omit<PlateLayersProps, 'onLayers'>): NodeCounts {
   const tiles = new Map<string, number>();
   for (const t of pick(scene.nearTiles, mount.tiles)) tiles.set(t.key, t.buckets.length);
   for (const t of pick(scene.microTiles, mount.micro)) tiles.set(`m-${t.key}`, t.buckets.length);
@@ -239,6 +292,8 @@ export function rasterCounts({ scene, authored, mount }: Omit<PlateLayersProps, 
   if (mount.mid) {
     for (const t of pick(scene.midTiles, mount.midTiles)) mid += t.buckets.length;
     mid += authored?.length ?? 0;
+    // As the SVG path counts the workings' paths in the mid group.
+    if (style.workings) mid += furniture?.workings.length ?? 0;
   }
   return { far: scene.far.length, mid, tiles };
 }
@@ -279,20 +334,23 @@ export function plateLayerTree(
   { scene, hatch, authored, style, realms, furniture, mount }: Omit<PlateLayersProps, 'onLayers'>,
   refs: LayerRefs = {},
   /**
-   * How the pen work is drawn: as SVG paths here, or as bitmaps beneath ("raster": only the furniture and
-   * the lettering stay), or not yet ("waiting": the same, until the drawing path is known).
+   * How the pen work is drawn: as SVG paths here, or as bitmaps beneath ("raster": the furniture and its
+   * lettering with it, only their groups stay), or not yet ("waiting": the furniture and the lettering
+   * alone, until the drawing path is known).
    */
   pen: PenPath = 'svg',
 ) {
   const { ink, paper } = style;
   const rastered = pen !== 'svg';
+  // On the raster path the furniture, its lettering too, is drawn into the pen work's bitmaps.
+  const furnished = pen !== 'raster';
   const midTiles = pick(scene.midTiles, mount.midTiles);
   const nearTiles = pick(scene.nearTiles, mount.tiles);
   const microTiles = pick(scene.microTiles, mount.micro);
   return (
     <>
       {style.plate ? (
-        <g data-layer="frame" pointer-events="none"><PlateFrame paths={furniture?.frame ?? NO_PATHS} style={style} /></g>
+        <g data-layer="frame" pointer-events="none">{furnished ? <PlateFrame paths={furniture?.frame ?? NO_PATHS} style={style} /> : null}</g>
       ) : null}
       {rastered ? null : style.sea ? (
         <g data-layer="sea"><BucketList buckets={scene.land.sea} ink={ink} paper={paper} /></g>
@@ -308,7 +366,7 @@ export function plateLayerTree(
           {rastered ? null : midTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-mid" ink={ink} paper={paper} />)}
           {rastered ? null : <g data-layer="authored"><BucketList buckets={authored ?? EMPTY} ink={ink} paper={paper} /></g>}
           {style.workings ? (
-            <g data-layer="workings" pointer-events="none"><Workings paths={furniture?.workings ?? NO_PATHS} style={style} /></g>
+            <g data-layer="workings" pointer-events="none">{furnished ? <Workings paths={furniture?.workings ?? NO_PATHS} style={style} /> : null}</g>
           ) : null}
         </g>
       ) : null}
@@ -319,16 +377,18 @@ export function plateLayerTree(
         {rastered ? null : microTiles.map((t) => <TileGroup key={t.key} tile={t} attr="data-micro" ink={ink} paper={paper} />)}
       </g>
       <g data-layer="title" pointer-events="none">
-        <AtlasTitle ink={ink} accent={style.accent} paper={paper} rules={furniture?.titleRules} ornament={furniture?.titleOrnament}
-          cartouche={furniture?.titleCartouche} />
+        {furnished ? (
+          <AtlasTitle ink={ink} accent={style.accent} paper={paper} rules={furniture?.titleRules} ornament={furniture?.titleOrnament}
+            cartouche={furniture?.titleCartouche} />
+        ) : null}
       </g>
       <g data-layer="labels" ref={refs.labels} pointer-events="none">
-        <RealmLabels territories={scene.territories} realms={realms} style={style} />
+        {furnished ? <RealmLabels territories={scene.territories} realms={realms} style={style} /> : null}
       </g>
-      {style.annotations ? <g data-layer="annotations" pointer-events="none"><MarginNotes style={style} /></g> : null}
+      {style.annotations ? <g data-layer="annotations" pointer-events="none">{furnished ? <MarginNotes style={style} /> : null}</g> : null}
       <g data-layer="compass" pointer-events="none">
-        <CompassRose ink={ink} />
-        <ScaleBar ink={ink} />
+        {furnished ? <CompassRose ink={ink} /> : null}
+        {furnished ? <ScaleBar ink={ink} /> : null}
       </g>
     </>
   );

@@ -1,6 +1,7 @@
 // How one bitmap is drawn from path buckets: the same look as the SVG path elements (paper occluders, ink
 // fills and strokes at their opacities, round caps and joins), with each bucket's extent kept so a tile
 // draws only the buckets that reach it.
+import { drawText, textExtent, type RasterText } from './text';
 
 /** What crosses to the raster worker of one merged path. */
 export interface RasterBucket {
@@ -12,6 +13,8 @@ export interface RasterBucket {
   occlude: boolean;
   /** Another colour than the ink (for fills and strokes) or the paper (for occluders). */
   colour?: string;
+  /** A text drawn in place of a path (`d` is then empty), in its own ink over its paper halo. */
+  text?: RasterText;
 }
 
 /**
@@ -37,6 +40,7 @@ export function svgOrderRuns(list: readonly RasterBucket[], colours = true): rea
     if (!b.occlude) inked = true;
     const plain: RasterBucket = { d: b.d, w: b.w, o: b.o, fill: b.fill, occlude: b.occlude };
     if (colours && !b.occlude && b.colour) plain.colour = b.colour;
+    if (b.text) plain.text = b.text;
     run.push(plain);
   }
   got = runs;
@@ -101,6 +105,7 @@ export interface PreparedBucket {
 }
 
 export function prepareBucket(bucket: RasterBucket): PreparedBucket {
+  if (bucket.text) return { bucket, path: null, extent: textExtent(bucket.text) };
   const e = pathExtent(bucket.d);
   const pad = bucket.fill || bucket.occlude ? 1 : Math.max(1, bucket.w);
   return { bucket, path: null, extent: e === EVERYWHERE ? e : { x0: e.x0 - pad, y0: e.y0 - pad, x1: e.x1 + pad, y1: e.y1 + pad } };
@@ -130,8 +135,13 @@ export function drawTile(ctx: Context2D, lists: readonly (readonly PreparedBucke
         if ((pass === 0) !== b.occlude) continue;
         const e = p.extent;
         if (e.x1 < tile.x || e.x0 > x1 || e.y1 < tile.y || e.y0 > y1) continue;
-        const path = (p.path ??= new Path2D(b.d));
         drawn++;
+        if (b.text) {
+          drawText(ctx, b.text, tile, colours.paper);
+          ctx.setTransform(k, 0, 0, k, -tile.x * k, -tile.y * k);
+          continue;
+        }
+        const path = (p.path ??= new Path2D(b.d));
         if (b.occlude) {
           ctx.globalAlpha = 1;
           ctx.fillStyle = b.colour ?? colours.paper;

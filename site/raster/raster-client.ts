@@ -100,6 +100,7 @@ export class RasterClient implements RasterChannel {
 function plainBucket(b: RasterBucket): RasterBucket {
   const out: RasterBucket = { d: b.d, w: b.w, o: b.o, fill: b.fill, occlude: b.occlude };
   if (b.colour) out.colour = b.colour;
+  if (b.text) out.text = b.text;
   return out;
 }
 

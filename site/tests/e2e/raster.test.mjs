@@ -16,7 +16,8 @@ const here = join(import.meta.dirname, '../..');
 const transpile = (file, options = {}) => ts.transpileModule(readFileSync(join(here, file), 'utf8'), {
   compilerOptions: { module: ts.ModuleKind.ESNext, target: ts.ScriptTarget.ES2022, ...options },
 }).outputText.replace(/^export /gm, '');
-const drawSource = transpile('raster/draw.ts');
+// The drawing and the lettering it draws with, as one script (their imports between them dropped).
+const drawSource = ['raster/text.ts', 'raster/draw.ts'].map((f) => transpile(f).replace(/^import .*$/gm, '')).join('\n');
 const bucketSource = `const h = (type, props) => ({ type, props });\n${transpile('plate/bucket.tsx', { jsx: ts.JsxEmit.React, jsxFactory: 'h' })}`;
 
 // A few buckets of every kind: strokes of several widths and opacities (and the default width), a fill,
@@ -97,8 +98,9 @@ test('by default the plate is drawn as bitmaps, and its statistics count what th
     assert.equal(await drawingPath(page), 'raster');
     assert.equal(await page.locator('svg[data-plate] [data-layer="far"] path').count(), 0);
     assert.ok(await page.locator('.sv-raster canvas').count() > 0);
-    // The lettering stays in the SVG above the bitmaps.
-    assert.ok(await page.locator('svg[data-plate] [data-layer="labels"] text').count() > 0);
+    // The furniture and its lettering are drawn into the bitmaps too: the SVG keeps their groups only.
+    assert.equal(await page.locator('svg[data-plate] [data-layer="labels"] text, svg[data-plate] [data-layer="title"] *').count(), 0);
+    assert.ok(await page.locator('svg[data-plate] [data-layer="labels"]').count() > 0);
     // Zoomed in to 3x fit, near tiles mount and count as on the SVG path.
     await page.evaluate(() => {
       const s = window.__svPerf().scene;
