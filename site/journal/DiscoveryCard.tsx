@@ -17,6 +17,9 @@ export function DiscoveryCard({ finding, accent, onClose }: DiscoveryCardProps) 
   const headingId = useCardId('sv-discovery');
   const edge = drawings?.edge(finding);
   const seal = drawings?.seal(finding);
+  // The record number is kept whole on a narrow card; the words before it may wrap.
+  const label = discoveryLabel(finding.id);
+  const serialAt = label.lastIndexOf(' ') + 1;
   return (
     <CardFrame kind="discovery" z={60} dimColour="rgba(20,18,16,0.28)" labelledBy={headingId} enterAndSpaceClose={false} onClose={onClose} initialFocus={closeButton}>
       <svg class="sv-card-edge" viewBox="0 0 16 260" preserveAspectRatio="none" aria-hidden="true">
@@ -24,7 +27,7 @@ export function DiscoveryCard({ finding, accent, onClose }: DiscoveryCardProps) 
       </svg>
       <div class="sv-discovery-head">
         <div class="sv-discovery-titles">
-          <p class="sv-card-kicker" style={{ color: accent }}>{discoveryLabel(finding.id)}</p>
+          <p class="sv-card-kicker" style={{ color: accent }}>{label.slice(0, serialAt)}<span class="sv-card-serial">{label.slice(serialAt)}</span></p>
           <h2 id={headingId} class="sv-card-title">{finding.name}</h2>
         </div>
         <svg class="sv-discovery-picture" width="120" height="130" viewBox="0 0 120 130" aria-hidden="true">

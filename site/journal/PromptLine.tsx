@@ -36,7 +36,8 @@ export function PromptLine(props: PromptProps) {
   const touch = useTouchScreen();
   const choice = promptText({ ...props, touch });
   return (
-    <div class="sv-prompt-region" role="status" aria-live="polite">
+    // On a touch screen the line stands above the plate's action button, which takes the place a key hint had.
+    <div class={touch ? 'sv-prompt-region sv-prompt-region-touch' : 'sv-prompt-region'} role="status" aria-live="polite">
       {choice ? (
         // Keyed by its text, so that each new line is a new element and runs the fade again.
         <p

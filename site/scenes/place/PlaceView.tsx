@@ -216,6 +216,12 @@ export function PlaceView({ place, granted, held, completed, onTake, onLeave }: 
         </aside>
       ) : null}
       <div class="sv-place-bottom">
+        {/* Above the lines in the same column, so a note that wraps on a phone pushes it up, never under it. */}
+        {touch && near ? (
+          <button type="button" class="sv-place-take sv-ink-in" onClick={take}>
+            Take it
+          </button>
+        ) : null}
         {shown.resident && shown.resident.says ? (
           <p class="sv-prompt-in sv-place-says" role="status">
             <span class="sv-place-says-name">{shown.resident.name}</span>
@@ -228,11 +234,6 @@ export function PlaceView({ place, granted, held, completed, onTake, onLeave }: 
       {touch ? (
         <button type="button" class="sv-place-leave" onClick={() => onLeave()}>
           ← Back out
-        </button>
-      ) : null}
-      {touch && near ? (
-        <button type="button" class="sv-place-take sv-ink-in" onClick={take}>
-          Take it
         </button>
       ) : null}
     </div>
