@@ -10,6 +10,8 @@
 #   when there is no display)
 # BASELINE, another build's ostmere-testhost (a copy made before a change), adds its start page to each
 # round, so that a change is measured against the same machine in the same run.
+# OSTMERE_COLD_PAGES="LABEL=PATH ..." adds those pages of the same build to each round (variants of the
+# start page under a path of their own, say), each reported like the start page.
 set -euo pipefail
 
 build=${1:-build/native}
@@ -22,6 +24,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${OSTMERE_BENCH_UNDER_XVFB:-}" ]; then
 fi
 testhost=$build/host/ostmere-testhost
 work=$(mktemp -d)
+extras=()
+for e in ${OSTMERE_COLD_PAGES:-}; do extras+=("$e"); done
 trap 'rm -rf "$work"' EXIT
 
 # CPU time (user + system) spent by a process and all its descendants so far, in ms: a start-up cost that,
@@ -126,13 +130,16 @@ round_ratio() {
 
 echo "cold start to first paint ($(date -u +%FT%TZ), $(nproc) cores, load before $(cut -d' ' -f1-3 /proc/loadavg))"
 echo "  times from the process start, in ms; milestones as the host prints them"
-for label in start empty base; do
+labels=(start empty base)
+for e in "${extras[@]}"; do labels+=("${e%%=*}"); done
+for label in "${labels[@]}"; do
   for kind in ms rounds cpu page; do : >"$work/$label.$kind"; done
 done
 for i in $(seq 1 "$runs"); do
   one_run start /index.html "$i"
   one_run empty /__desktop-test/blank.html "$i"
   [ -z "$baseline" ] || one_run base /index.html "$i" "$baseline"
+  for e in "${extras[@]}"; do one_run "${e%%=*}" "${e#*=}" "$i"; done
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "start page: $(summary start)"
@@ -141,10 +148,14 @@ echo "empty page: $(summary empty)"
 awk -v a="$(median start)" -v b="$(median empty)" 'BEGIN { if (b > 0) printf "start page / empty page (medians): %.2f\n", a / b }'
 echo "start page / empty page, median over the rounds: $(round_ratio start)${baseline:+; baseline: $(round_ratio base)}"
 echo "the page's own part (document arrived to painted), median ms: start $(median_of "$work/start.page"), empty $(median_of "$work/empty.page")${baseline:+, baseline $(median_of "$work/base.page")}"
+for e in "${extras[@]}"; do
+  l=${e%%=*}
+  echo "$l (${e#*=}): $(summary "$l"); over the empty page, median over the rounds $(round_ratio "$l"); own part $(median_of "$work/$l.page") ms; processor $(median_of "$work/$l.cpu") ms"
+done
 echo "processor time to the paint (the whole tree), median ms: start $(median_of "$work/start.cpu"), empty $(median_of "$work/empty.cpu")${baseline:+, baseline $(median_of "$work/base.cpu")}"
 # Where the time goes: each milestone's median over the runs, for both pages.
 echo "median milestones (ms from the process start):"
-for label in start empty base; do
+for label in "${labels[@]}"; do
   [ -s "$work/$label.milestones" ] || continue
   sort -k1,1 -k2,2n "$work/$label.milestones" | awk -v l="$label" '
     function flush() { if (n) { m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2; out[++k] = m; nm[k] = prev } n = 0 }

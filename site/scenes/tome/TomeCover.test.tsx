@@ -1,10 +1,13 @@
 // @vitest-environment happy-dom
-import { afterEach, expect, test } from 'vitest';
-import { cleanup, fireEvent, render, screen } from '@testing-library/preact';
-import { TomeCover } from './TomeCover';
+import { afterEach, expect, test, vi } from 'vitest';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/preact';
+import { TomeCover, useBoardRatio } from './TomeCover';
 
 // Each test's views are taken down after it.
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+});
 
 test('the resting tome floats and answers hover; opening stops the float and ignores a second click', () => {
   let opened = 0;
@@ -38,4 +41,47 @@ test('the resting tome floats and answers hover; opening stops the float and ign
   fireEvent.click(button);
   expect(opened).toBe(1);
   expect(tome.classList).not.toContain('sv-tome-hover');
+});
+
+/** A screen whose pixel ratio the test sets, with resolution queries that report leaving the ratio they ask for. */
+function fakeScreen(ratio: number) {
+  const queries: { media: string; listeners: Set<() => void> }[] = [];
+  vi.stubGlobal('devicePixelRatio', ratio);
+  vi.spyOn(window, 'matchMedia').mockImplementation((media: string) => {
+    const listeners = new Set<() => void>();
+    queries.push({ media, listeners });
+    return {
+      media,
+      get matches() { return media === `(resolution: ${window.devicePixelRatio}dppx)`; },
+      addEventListener: (_: string, f: () => void) => listeners.add(f),
+      removeEventListener: (_: string, f: () => void) => listeners.delete(f),
+    } as unknown as MediaQueryList;
+  });
+  return {
+    /** Moves the window to a screen of `next` pixels per CSS pixel: the queries that no longer match say so. */
+    moveTo(next: number) {
+      const was = window.devicePixelRatio;
+      vi.stubGlobal('devicePixelRatio', next);
+      for (const q of queries) if (q.media === `(resolution: ${was}dppx)`) for (const f of [...q.listeners]) f();
+    },
+    listening: () => queries.filter((q) => q.listeners.size > 0).map((q) => q.media),
+  };
+}
+
+function Ratio() {
+  return <output>{useBoardRatio()}</output>;
+}
+
+test('the board ratio follows the screen\'s pixel ratio, up to two, and listens only for leaving the present one', () => {
+  const screenNow = fakeScreen(1);
+  const { container, unmount } = render(<Ratio />);
+  const shown = () => Number(container.querySelector('output')!.textContent);
+  expect(shown()).toBe(1);
+  for (const [ratio, board] of [[2, 2], [1.5, 1.5], [3, 2], [1, 1]]) {
+    act(() => screenNow.moveTo(ratio));
+    expect(shown()).toBe(board);
+    expect(screenNow.listening()).toEqual([`(resolution: ${ratio}dppx)`]);
+  }
+  act(() => unmount());
+  expect(screenNow.listening()).toEqual([]);
 });

@@ -1,6 +1,6 @@
 // The closed tome floating on the dark: page block, spine and a hinged cover with its inked drawing. A click
 // opens it; while opening, the cover swings back and the book rushes past the viewer.
-import { useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { TomeDrawing } from '../../engine';
 import { provided } from './provided';
 import { coverDrawingSource, coverImage, pagesImage, spineImage, type BoardImage } from './boards';
@@ -40,8 +40,30 @@ function CoverDrawing({ drawing, svg }: { drawing: TomeDrawing | null; svg: { cu
 }
 
 /** The board bitmaps' pixels per CSS pixel: the screen's, so that the resting book is as sharp as drawn. */
-function boardRatio(): number {
+export function boardRatio(): number {
   return Math.min(2, globalThis.devicePixelRatio || 1);
+}
+
+/**
+ * The board ratio, followed: the screen's pixels per CSS pixel change when the window moves to another
+ * screen or the page is zoomed, and a query for exactly the present resolution reports leaving it.
+ */
+export function useBoardRatio(): number {
+  const [ratio, setRatio] = useState(boardRatio);
+  useEffect(() => {
+    const view = globalThis.window;
+    if (typeof view?.matchMedia !== 'function') return;
+    let query: MediaQueryList | null = null;
+    const follow = (): void => {
+      query?.removeEventListener('change', follow);
+      setRatio(boardRatio());
+      query = view.matchMedia(`(resolution: ${view.devicePixelRatio || 1}dppx)`);
+      query.addEventListener('change', follow);
+    };
+    follow();
+    return () => query?.removeEventListener('change', follow);
+  }, []);
+  return ratio;
 }
 
 interface BookParts {
@@ -52,19 +74,28 @@ interface BookParts {
 }
 
 /**
- * Draws the three boards into bitmaps once the cover drawing is in (and again if it changes) and puts each
- * in its board; `onMade` is told when all three are there. Where a canvas cannot draw, the stylesheet's
- * own boards stay.
+ * Draws the three boards into bitmaps at `ratio` once the cover drawing is in (and again if it or the ratio
+ * changes) and puts each in its board; `onMade` is told when all three are there. Bitmaps drawn before
+ * stay until their successors are in, so a redraw never shows the stylesheet's boards between. Where a
+ * canvas cannot draw, the stylesheet's own boards stay.
  */
-function useBoards(parts: BookParts, drawing: TomeDrawing | null, onMade: (made: boolean) => void) {
+function useBoards(parts: BookParts, drawing: TomeDrawing | null, ratio: number, onMade: (made: boolean) => void) {
+  const placed = useRef<HTMLCanvasElement[]>([]);
+  const drop = (): void => {
+    for (const c of placed.current) c.remove();
+    placed.current = [];
+  };
+  useLayoutEffect(() => drop, []);
   useLayoutEffect(() => {
     const [pages, spine, cover, svg] = [parts.pages.current, parts.spine.current, parts.cover.current, parts.svg.current];
     const doc = svg?.ownerDocument;
     // Until the engine's drawing is in, the stylesheet draws the boards.
+    if (!drawing) {
+      drop();
+      onMade(false);
+    }
     if (!drawing || !pages || !spine || !cover || !svg || !doc || typeof Image !== 'function') return;
     let live = true;
-    const placed: HTMLCanvasElement[] = [];
-    const ratio = boardRatio();
     const art = new Image();
     art.src = coverDrawingSource(svg, ratio);
     art.decode().then(() => {
@@ -75,22 +106,19 @@ function useBoards(parts: BookParts, drawing: TomeDrawing | null, onMade: (made:
         [cover, coverImage(doc, art, ratio)],
       ];
       if (boards.some(([, img]) => !img)) return;
+      drop();
       for (const [where, img] of boards) {
         const { canvas, left, top, width, height } = img as BoardImage;
         canvas.className = 'sv-tome-board';
         canvas.setAttribute('aria-hidden', 'true');
         Object.assign(canvas.style, { left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px` });
         where.append(canvas);
-        placed.push(canvas);
+        placed.current.push(canvas);
       }
       onMade(true);
-    }, () => { /* the drawing would not load as an image: the stylesheet's boards stay */ });
-    return () => {
-      live = false;
-      for (const c of placed) c.remove();
-      onMade(false);
-    };
-  }, [drawing]);
+    }, () => { /* the drawing would not load as an image: the stylesheet's boards (or the last bitmaps) stay */ });
+    return () => { live = false; };
+  }, [drawing, ratio]);
 }
 
 export interface TomeCoverProps {
@@ -138,7 +166,7 @@ export function TomeCover({ onOpen, opening }: TomeCoverProps) {
   // Once the three bitmaps are in, the stylesheet's boards give way to them.
   const parts: BookParts = { pages: useRef(null), spine: useRef(null), cover: useRef(null), svg: useRef(null) };
   const [baked, setBaked] = useState(false);
-  useBoards(parts, drawing, setBaked);
+  useBoards(parts, drawing, useBoardRatio(), setBaked);
   return (
     <div class={`sv-tome${state}${baked ? ' sv-tome-baked' : ''}`}>
       <button
