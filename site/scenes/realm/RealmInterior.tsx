@@ -14,9 +14,9 @@ import { drawBucket } from '../../plate/bucket';
 import type { RealmDrawing } from './drawing';
 import {
   amplitudes, bubbleLayout, bubbleSize, handleReserve, sceneScale, characterHit, characterLabel, charactersOverPieces, clickCharacter, depthLayer, depthOpacity,
-  depths, fixed1, groundPiecesOf, INK, inhabitantsOf, layerNames, PAPER, phaseDelay, pieceHit, pieceLabel, pressEscape,
-  quietState, readingOrder, SCENE_H, SCENE_W, swayOf,
-  type Depth, type Holding, type Inhabitant, type LayerName, type SceneItem, type TalkState,
+  depths, fixed1, groundPiecesOf, INK, inhabitantsOf, layerNames, MIN_TARGET_PX, PAPER, phaseDelay, pieceHit, pieceLabel, pressEscape,
+  quietState, reachedTarget, readingOrder, SCENE_H, SCENE_W, swayOf,
+  type Depth, type Holding, type Inhabitant, type LayerName, type SceneItem, type ShownTarget, type TalkState,
 } from './model';
 import { startParallax, type ParallaxHost } from './parallax';
 import { realmPaperCanvas } from './paper';
@@ -348,25 +348,30 @@ export function RealmStage({ drawing, inhabitants, ground, talk, accent, onChara
   return <div class="sv-realm-pictures" aria-hidden="true">{layers}{bands}{bubbles}</div>;
 }
 
+const itemId = (item: SceneItem) => (item.kind === 'character' ? item.who.character.id : item.piece.id);
+
 /** The keys of the scene: one button per character and piece, in reading order, over where each stands. */
-export function SceneKeys({ items, onCharacter, onPiece, onFocus }: {
+export function SceneKeys({ items, onCharacter, onPiece, onFocus, least = 0 }: {
   items: readonly SceneItem[];
   onCharacter: (who: Inhabitant) => void;
   onPiece: (piece: Piece) => void;
   onFocus: (id: string | null) => void;
+  /** The least radius a key is given, in scene units: a screen reader's touch finds it as a finger would. */
+  least?: number;
 }) {
   return (
     <div class="sv-realm-keys">
       {items.map((item) => {
         const hit = item.kind === 'character' ? characterHit(item.who.character) : pieceHit(item.piece);
-        const id = item.kind === 'character' ? item.who.character.id : item.piece.id;
+        const id = itemId(item);
         const label = item.kind === 'character'
           ? characterLabel(item.who)
           : pieceLabel(item.piece, artifactById(item.piece.artifactId)?.name);
         // Kept inside the box, so that focusing one never scrolls the clipped scene.
-        const d = 2 * hit.r;
-        const left = Math.min(Math.max(hit.x - hit.r, 0), SCENE_W - d);
-        const top = Math.min(Math.max(hit.y - hit.r, 0), SCENE_H - d);
+        const r = Math.max(hit.r, least);
+        const d = 2 * r;
+        const left = Math.min(Math.max(hit.x - r, 0), SCENE_W - d);
+        const top = Math.min(Math.max(hit.y - r, 0), SCENE_H - d);
         return (
           <button
             type="button"
@@ -448,11 +453,28 @@ function startsFolded(): boolean {
   }
 }
 
-/** How bubbles fit this window: their letters' enlargement and the handle's share of the right edge. */
-function windowFit(): { size: number; reserve: number } {
-  if (typeof window === 'undefined') return { size: 1, reserve: 0 };
+/**
+ * How the scene fits this window: its bubbles' letters' enlargement, the handle's share of the right edge,
+ * and the radius in scene units of the least touch target.
+ */
+function windowFit(): { size: number; reserve: number; least: number } {
+  if (typeof window === 'undefined') return { size: 1, reserve: 0, least: 0 };
   const { innerWidth: w, innerHeight: h } = window;
-  return { size: bubbleSize(sceneScale(w, h)), reserve: handleReserve(w, h) };
+  const k = sceneScale(w, h);
+  return { size: bubbleSize(k), reserve: handleReserve(w, h), least: MIN_TARGET_PX / 2 / k };
+}
+
+/** Each thing to act on as its hit circle is shown now (swayed with its band), in window pixels. */
+function shownTargets(scene: Element, items: readonly SceneItem[]): ShownTarget[] {
+  return items.flatMap((item) => {
+    const id = itemId(item);
+    const hit = scene.querySelector(item.kind === 'character'
+      ? `.sv-realm-band [data-npc="${id}"] > .sv-npc-hit`
+      : `.sv-realm-band [data-piece="${id}"] > .sv-piece-hit`);
+    if (!hit) return [];
+    const r = hit.getBoundingClientRect();
+    return r.width > 0 ? [{ id, x: r.left + r.width / 2, y: r.top + r.height / 2, r: r.width / 2 }] : [];
+  });
 }
 
 export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece, onHear }: RealmInteriorProps) {
@@ -548,6 +570,16 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
     }
   };
 
+  // A click that met no hit circle comes to the scene itself: on a scene shown small it is for the thing
+  // whose circle, grown to a finger's width, it falls in.
+  const onReach = (event: MouseEvent) => {
+    if (event.target !== event.currentTarget) return;
+    const id = reachedTarget({ x: event.clientX, y: event.clientY }, shownTargets(event.currentTarget as Element, items));
+    const item = id === null ? undefined : items.find((i) => itemId(i) === id);
+    if (item?.kind === 'character') onCharacter(item.who);
+    else if (item) onTakePiece(item.piece);
+  };
+
   const counted = (n: number, one: string, many: string) => `${n === 0 ? 'no' : n} ${n === 1 ? one : many}`;
   const label = `${realm.name}: ${counted(talkers, 'figure', 'figures')} to listen to, ${counted(pieces, 'piece', 'pieces')} to take. `
     + 'Tab between them, Enter, E or Space to act, Escape to leave.';
@@ -561,7 +593,7 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
       style={{ '--sv-realm-accent': accent }}
     >
       <canvas class="sv-realm-paper" ref={realmPaperCanvas} aria-hidden="true" />
-      <div class="sv-realm-scene" role="region" aria-label={label}>
+      <div class="sv-realm-scene" role="region" aria-label={label} onClick={onReach}>
         <RealmStage
           drawing={drawing}
           inhabitants={inhabitants}
@@ -576,7 +608,7 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
           onPiece={onTakePiece}
           layerRef={(i, el, amplitude) => { layers.current[i] = el; layerAmps.current[i] = amplitude; }}
         />
-        <SceneKeys items={items} onCharacter={onCharacter} onPiece={onTakePiece} onFocus={setFocused} />
+        <SceneKeys items={items} onCharacter={onCharacter} onPiece={onTakePiece} onFocus={setFocused} least={fit.least} />
       </div>
       <RealmPanel realm={realm} onLeave={onLeave} open={panelOpen} onToggle={() => setPanelOpen((o) => !o)} />
       <div class="sv-realm-overheard-live" aria-live="polite">

@@ -257,6 +257,36 @@ export function pieceHit(p: Piece): { x: number; y: number; r: number } {
   return { x: SCENE_W * p.at!.x, y: SCENE_H * p.at!.y - 10, r: 52 };
 }
 
+/** The least width a touch target is given, in CSS pixels: what platform guidelines ask of a tap. */
+export const MIN_TARGET_PX = 44;
+
+/** A hit circle as the window shows it: its id, centre and radius in CSS pixels. */
+export interface ShownTarget {
+  id: string;
+  x: number;
+  y: number;
+  r: number;
+}
+
+/**
+ * Whose click a point is that met no hit circle: the target nearest to it among those whose circle, grown
+ * to `least` pixels across where it is smaller, holds it; none when no grown circle does. A scene shown
+ * small keeps its drawn circles (and so which wins where they meet) and gives each the reach of a finger
+ * around them, shared with a neighbour by nearness.
+ */
+export function reachedTarget(at: { x: number; y: number }, targets: readonly ShownTarget[], least = MIN_TARGET_PX): string | null {
+  let best: string | null = null;
+  let bestD = Infinity;
+  for (const t of targets) {
+    const d = Math.hypot(at.x - t.x, at.y - t.y);
+    if (d <= Math.max(t.r, least / 2) && d < bestD) {
+      best = t.id;
+      bestD = d;
+    }
+  }
+  return best;
+}
+
 const overlaps = (a: { x: number; y: number; r: number }, b: { x: number; y: number; r: number }) =>
   Math.hypot(a.x - b.x, a.y - b.y) < a.r + b.r;
 

@@ -9,7 +9,7 @@ import type { DrawnPath } from '../../engine/drawings';
 import type { RealmDrawing } from './drawing';
 import {
   bubbleLayout, bubbleSize, characterLabel, handleReserve, charactersOverPieces, clickCharacter, fillLines, groundPiecesOf, inhabitantsOf, layerNames,
-  pressEscape, quietState, readingOrder,
+  pressEscape, quietState, reachedTarget, readingOrder,
   type Holding, type Inhabitant, type TalkState,
 } from './model';
 import { startParallax, type ParallaxHost } from './parallax';
@@ -214,6 +214,20 @@ describe('reading order and overlapping targets', () => {
     // Without the piece on the ground nothing needs one.
     expect(charactersOverPieces(inhabitantsOf('eudaimonia-city', nothing), groundPiecesOf('eudaimonia-city', nothing))
       .map((w) => w.character.id)).not.toContain('npc-eud-3');
+  });
+
+  // A phone's scene: a figure's circle 13 px across, a piece's 25 px, 30 px apart (window pixels).
+  const small = [{ id: 'figure', x: 100, y: 100, r: 6.5 }, { id: 'piece', x: 130, y: 100, r: 12.5 }];
+  const big = [{ id: 'big', x: 140, y: 100, r: 60 }];
+  test.each([
+    { name: 'within a finger of the small circle', targets: small, at: { x: 100, y: 121 }, got: 'figure' },
+    { name: 'past a finger of every circle', targets: small, at: { x: 100, y: 123 }, got: null },
+    { name: 'where both grown circles reach, the nearer centre', targets: small, at: { x: 114, y: 100 }, got: 'figure' },
+    { name: 'where both grown circles reach, the nearer centre (other side)', targets: small, at: { x: 116, y: 100 }, got: 'piece' },
+    { name: 'a circle larger than a finger keeps its own reach', targets: big, at: { x: 199, y: 100 }, got: 'big' },
+    { name: 'and no more', targets: big, at: { x: 201, y: 100 }, got: null },
+  ])('a click that met no hit circle: $name', ({ targets, at, got }) => {
+    expect(reachedTarget(at, targets)).toBe(got);
   });
 
   test('labels say what a thing is, where, and what acting does', () => {

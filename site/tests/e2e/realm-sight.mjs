@@ -146,10 +146,11 @@ export async function inkShare(page, selector) {
  * @param {string} url
  * @param {string} slug
  * @param {{ width: number, height: number }} viewport
- * @param {{ reducedMotion?: 'reduce' | 'no-preference', before?: () => void }} [options] `before` runs in the page ahead of its scripts
+ * @param {{ reducedMotion?: 'reduce' | 'no-preference', before?: () => void, touch?: boolean }} [options] `before` runs in the
+ *   page ahead of its scripts; `touch` makes it a phone's page, taking taps
  */
-export async function openRealm(browser, url, slug, viewport, { reducedMotion = 'reduce', before } = {}) {
-  const page = await browser.newPage({ viewport, reducedMotion });
+export async function openRealm(browser, url, slug, viewport, { reducedMotion = 'reduce', before, touch = false } = {}) {
+  const page = await browser.newPage({ viewport, reducedMotion, hasTouch: touch, isMobile: touch });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.addInitScript(() => localStorage.setItem('ostmere.quality', 'high'));
