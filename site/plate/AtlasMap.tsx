@@ -18,11 +18,12 @@ import { surfaceBox } from '../walkable/surface';
 import { useTouchScreen } from '../walkable/touch';
 import { useWalkableView } from '../walkable/view';
 import { facingOf } from '../walkable/walker';
-import { countNodes, NO_HATCH, PlateLayers, type LayerGroups } from './layers';
+import { rasterWanted, useRasterPath } from '../raster/RasterLayer';
+import { countNodes, NO_HATCH, PlateLayers, RASTER_BY_DEFAULT, type LayerGroups } from './layers';
 import { placePlate, placePulse, placeShip, pointRegion, type PlateElements } from './moving';
 import { wormholeAt } from './overlays';
 import { PaperLight, PAPER_UNDER_LIGHT } from './PaperLight';
-import { PlateOverlays, PlateShip } from './PlateOverlays';
+import { PlateOverlays, PlateShip, type OverlayPen } from './PlateOverlays';
 import { usePlateDrawings, WANDERER_HEIGHT } from './plate-drawings';
 import { keep, plateWalk, stepCamera, type PlateWalk } from './plate-walk';
 import type { SceneRealm } from './scene';
@@ -77,6 +78,9 @@ export function AtlasMap(props: AtlasMapProps) {
   countRender('AtlasMap');
   const { scene, marks, furniture, shapes } = usePlateDrawings(props.realms, props.density ?? plateStyle.density, props.covered);
   const [mount, setMount] = useState<MountState>(EMPTY_MOUNT);
+  // On the raster path the overlays that change only with progress are drawn with the pen work's bitmaps.
+  const raster = useRasterPath(rasterWanted(RASTER_BY_DEFAULT));
+  const [overlayPen, setOverlayPen] = useState<OverlayPen | null>(null);
   const touch = useTouchScreen();
   const tier = readQualityTier().tier;
   const [reported, report, reportedRef] = useReported({
@@ -256,7 +260,10 @@ export function AtlasMap(props: AtlasMapProps) {
       style={tier === 'low' ? undefined : PAPER_UNDER_LIGHT}
     >
       {tier === 'low' ? null : <PaperLight />}
-      <div ref={surfaceRef} class="sv-atlas-surface">
+      {/* With everything drawn as bitmaps and no found rings, the SVG shows nothing: its buffer-sized layer,
+          moved every frame and drawn again at every zoom quantum, is then left out (WebKitGTK composites
+          even a clear layer at a cost). */}
+      <div ref={surfaceRef} class="sv-atlas-surface" hidden={raster && overlayPen?.rings === 0}>
         <svg
           ref={svgRef}
           viewBox={`0 0 ${PLATE_WIDTH} ${PLATE_HEIGHT}`}
@@ -275,6 +282,7 @@ export function AtlasMap(props: AtlasMapProps) {
               style={plateStyle}
               realms={props.realms}
               furniture={furniture}
+              overlays={raster ? overlayPen : null}
               mount={mount}
               onLayers={onLayers}
             />
@@ -289,6 +297,7 @@ export function AtlasMap(props: AtlasMapProps) {
             accent={reported.accent}
             midPortalsRef={midPortalsRef}
             nearPortalsRef={nearPortalsRef}
+            onPen={raster ? setOverlayPen : undefined}
           />
         </svg>
       </div>

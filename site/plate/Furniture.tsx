@@ -251,7 +251,7 @@ function circlePath(cx: number, cy: number, r: number): string {
 }
 
 /** A path's points moved by (dx, dy); our path texts are absolute x, y pairs. */
-function shifted(d: string, dx: number, dy: number): string {
+export function shiftedPath(d: string, dx: number, dy: number): string {
   let i = 0;
   return d.replace(/-?\d*\.?\d+/g, (v) => String(+v + (i++ % 2 === 0 ? dx : dy)));
 }
@@ -262,10 +262,10 @@ const fill = (d: string, o: number): DrawnPath => ({ d, w: 0, o, fill: true, occ
 /** The compass rose's and the scale's pen work as the raster path's buckets, on the plate, their groups' opacity in each. */
 export const MARKS_PEN: readonly DrawnPath[] = Object.freeze([
   ...ROSE_CIRCLES.map(([r, w]) => stroke(circlePath(COMPASS_AT.x, COMPASS_AT.y, r), w, COMPASS_OPACITY)),
-  ...ROSE_POINTS.map(([d, o]) => fill(shifted(d, COMPASS_AT.x, COMPASS_AT.y), o * COMPASS_OPACITY)),
-  stroke(shifted('M 0 0 L 240 0', SCALE_AT.x, SCALE_AT.y), 1, SCALE_OPACITY),
+  ...ROSE_POINTS.map(([d, o]) => fill(shiftedPath(d, COMPASS_AT.x, COMPASS_AT.y), o * COMPASS_OPACITY)),
+  stroke(shiftedPath('M 0 0 L 240 0', SCALE_AT.x, SCALE_AT.y), 1, SCALE_OPACITY),
   ...TICKS.map((x) => stroke(`M ${SCALE_AT.x + x} ${SCALE_AT.y - 6} L ${SCALE_AT.x + x} ${SCALE_AT.y + 6}`, 1, SCALE_OPACITY)),
-  ...FILLED_SPANS.map((x) => fill(shifted(`M ${x} -6 L ${x + 60} -6 L ${x + 60} 6 L ${x} 6 Z`, SCALE_AT.x, SCALE_AT.y), 0.6 * SCALE_OPACITY)),
+  ...FILLED_SPANS.map((x) => fill(shiftedPath(`M ${x} -6 L ${x + 60} -6 L ${x + 60} 6 L ${x} 6 Z`, SCALE_AT.x, SCALE_AT.y), 0.6 * SCALE_OPACITY)),
 ]);
 
 const ORNAMENT_OPACITY = 0.5;

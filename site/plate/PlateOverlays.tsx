@@ -4,7 +4,7 @@
 // never redraws with it. Moving parts (the ship's place, the pulse) stay with the plate view's frame loop.
 import type { Ref } from 'preact';
 import { memo } from 'preact/compat';
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useMemo, useState } from 'preact/hooks';
 import { artifactById, canTakePiece, contains, worldPieces, type IdCollection } from '../content/artifacts';
 import type { Point } from '../content/content';
 import { findingById, findings, type Finding } from '../content/findings';
@@ -202,6 +202,26 @@ export interface PlateOverlaysProps {
   nearPortalsRef?: Ref<SVGGElement>;
   /** For tests: a cache over a fake source instead of the page's engine. */
   cache?: OverlayCache;
+  /**
+   * On the raster path: the groups that change only with the player's progress are drawn into the pen
+   * work's bitmaps, their paths handed over here whenever they change, and left empty in the SVG. The found
+   * rings, in the accent of the moment, stay in the SVG.
+   */
+  onPen?: (pen: OverlayPen) => void;
+}
+
+/** The overlay groups drawn with the pen work's bitmaps on the raster path, in their order. */
+export interface OverlayPen {
+  midPortals: readonly DrawnPath[];
+  nearPortals: readonly DrawnPath[];
+  revealed: readonly DrawnPath[];
+  pieces: readonly DrawnPath[];
+  /** The wormhole about its own origin, and where it stands. */
+  wormhole: readonly DrawnPath[];
+  at: Point;
+  marks: readonly DrawnPath[];
+  /** How many found rings the SVG draws: with none it has nothing to show. */
+  rings: number;
 }
 
 /**
@@ -225,31 +245,44 @@ export function PlateShip({ shipRef, ink = plateStyle.ink, cache: given }: { shi
  * pieces on the ground, wormhole, finding marks, found rings.
  */
 export function PlateOverlays(props: PlateOverlaysProps) {
-  const { accent = plateStyle.accent, ink = plateStyle.ink } = props;
+  const { accent = plateStyle.accent, ink = plateStyle.ink, onPen } = props;
   const cache = useEngineCache(props.cache);
   const { found: foundKey, portals: portalKey, completed: completedKey, pieces: piecesKey } = overlayKeys(props);
   const at = props.wormhole ?? ladderFoot;
   const portalPaths = cache?.portals(portalKey);
+  // Each section keeps its identity while what decides it does (the cache's), so the handed-over paths
+  // change only with the player's progress.
+  const midPortals = portalPaths?.mid ?? none;
+  const nearPortals = portalPaths?.near ?? none;
+  const revealed = cache?.revealed(completedKey) ?? none;
+  const pieces = cache?.groundPieces(piecesKey) ?? none;
+  const wormhole = props.wormhole ? cache?.wormhole() ?? none : none;
+  const marks = cache?.findingMarks() ?? none;
+  const rings = cache?.foundRings(foundKey) ?? [];
+  const pen = useMemo<OverlayPen>(() => ({ midPortals, nearPortals, revealed, pieces, wormhole, at, marks, rings: rings.length }),
+    [midPortals, nearPortals, revealed, pieces, wormhole, at.x, at.y, marks, rings.length]);
+  useEffect(() => { onPen?.(pen); }, [onPen, pen]);
+  const here = !onPen;
   return (
     <>
       <g data-layer="portals-mid" ref={props.midPortalsRef} style={props.midPortalsRef ? switchedOff : undefined}>
-        <Paths paths={portalPaths?.mid ?? none} ink={ink} />
+        {here ? <Paths paths={midPortals} ink={ink} /> : null}
       </g>
       <g data-layer="portals-near" ref={props.nearPortalsRef} style={props.nearPortalsRef ? switchedOff : undefined}>
-        <Paths paths={portalPaths?.near ?? none} ink={ink} />
+        {here ? <Paths paths={nearPortals} ink={ink} /> : null}
       </g>
-      <g data-layer="revealed"><Paths paths={cache?.revealed(completedKey) ?? none} ink={ink} /></g>
-      <g data-layer="pieces"><Paths paths={cache?.groundPieces(piecesKey) ?? none} ink={ink} /></g>
+      <g data-layer="revealed">{here ? <Paths paths={revealed} ink={ink} /> : null}</g>
+      <g data-layer="pieces">{here ? <Paths paths={pieces} ink={ink} /> : null}</g>
       <g
         data-layer="wormhole"
         pointer-events="none"
         transform={`translate(${at.x.toFixed(1)} ${at.y.toFixed(1)})`}
         data-at={`${at.x.toFixed(1)},${at.y.toFixed(1)}`}
       >
-        {props.wormhole ? <Paths paths={cache?.wormhole() ?? none} ink={ink} /> : null}
+        {here ? <Paths paths={wormhole} ink={ink} /> : null}
       </g>
-      <g data-layer="finding-marks"><Paths paths={cache?.findingMarks() ?? none} ink={ink} /></g>
-      <g data-layer="found-rings" opacity={0.75}><Rings rings={cache?.foundRings(foundKey) ?? []} accent={accent} /></g>
+      <g data-layer="finding-marks">{here ? <Paths paths={marks} ink={ink} /> : null}</g>
+      <g data-layer="found-rings" opacity={0.75}><Rings rings={rings} accent={accent} /></g>
     </>
   );
 }

@@ -3,7 +3,7 @@
 import type { Ref } from 'preact';
 import { memo } from 'preact/compat';
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'preact/hooks';
-import type { FurnitureDrawings } from '../engine';
+import type { DrawnPath, FurnitureDrawings } from '../engine';
 import { memoByIdentity } from '../lib/memo';
 import type { RasterBucket } from '../raster/draw';
 import { askRasterEarly, RasterLayer, rasterWanted, useRasterPath } from '../raster/RasterLayer';
@@ -12,9 +12,10 @@ import type { RasterView } from '../raster/raster-view';
 import { drawBucket, type PathBucket } from './bucket';
 import {
   allRealmLetters, AtlasTitle, compassLetter, CompassRose, furniturePen, MARKS_PEN, MarginNotes, noteLetters, PlateFrame, RealmLabels, ScaleBar,
-  scaleLetter, titleLetters, Workings, type LabelRealm,
+  scaleLetter, shiftedPath, titleLetters, Workings, type LabelRealm,
 } from './Furniture';
 import type { RasterText } from '../raster/text';
+import type { OverlayPen } from './PlateOverlays';
 import type { DrawnScene, PlateTile } from './scene';
 import type { PlateStyle } from './style';
 import { PLATE_HEIGHT, PLATE_WIDTH, type MountState, type NodeCounts } from './tiles';
@@ -85,6 +86,8 @@ export interface PlateLayersProps {
   realms: readonly LabelRealm[];
   /** The furniture's pen work (frame, title rules, workings); its lettering is drawn without it. */
   furniture?: FurnitureDrawings | null;
+  /** On the raster path, the overlay groups drawn with the pen work (the SVG keeps their groups empty). */
+  overlays?: OverlayPen | null;
   mount: MountState;
   onLayers: (groups: LayerGroups) => void;
 }
@@ -245,7 +248,29 @@ export function rasterLists(props: Omit<PlateLayersProps, 'onLayers'>, hatchOn: 
   if (pen) lists.push(pen.title);
   lists.push(MARKS_PEN);
   for (const l of letteringLists(props, labelsOn)) lists.push(textBuckets(l));
+  // The overlays over everything, as the SVG has them; the portals by the same thresholds as the tiles.
+  const o = props.overlays;
+  if (o) {
+    if (mount.mid) lists.push(overlayBuckets(o.midPortals));
+    if (mount.nearOn) lists.push(overlayBuckets(o.nearPortals));
+    lists.push(overlayBuckets(o.revealed), overlayBuckets(o.pieces), wormholeBuckets(o.wormhole, o.at), overlayBuckets(o.marks));
+  }
   return lists.filter((l) => l.length > 0);
+}
+
+/** Overlay paths as buckets: never occluding over the plate, a coloured one in its own ink (as the SVG draws them). */
+const overlayBuckets: (paths: readonly DrawnPath[]) => readonly RasterBucket[] = memoByIdentity((paths) =>
+  paths.map((p) => ({ d: p.d, w: p.w, o: p.o, fill: p.fill, occlude: false, colour: p.colour })));
+
+// The wormhole's paths moved to where it stands, made again only when it moves.
+const wormholes = new WeakMap<readonly DrawnPath[], { x: number; y: number; list: readonly RasterBucket[] }>();
+function wormholeBuckets(paths: readonly DrawnPath[], at: { x: number; y: number }): readonly RasterBucket[] {
+  const x = Math.round(at.x * 10) / 10, y = Math.round(at.y * 10) / 10;
+  const got = wormholes.get(paths);
+  if (got && got.x === x && got.y === y) return got.list;
+  const list = overlayBuckets(paths).map((b) => ({ ...b, d: shiftedPath(b.d, x, y) }));
+  wormholes.set(paths, { x, y, list });
+  return list;
 }
 
 /** A list of lettering as buckets the raster worker draws, kept as long as the list lives. */
