@@ -51,8 +51,14 @@ const boxes = (page, selector) => page.$$eval(selector, (els) => els.map((el) =>
 }));
 const apart = (a, b) => a.bottom <= b.top || b.bottom <= a.top || a.right <= b.left || b.right <= a.left;
 
-/** Where the wormhole lies on the plate, so that a walk can go round it instead of falling in. */
-const wormholeAt = (page) => page.$eval('[data-layer="wormhole"]', (g) => g.dataset.at.split(',').map(Number)).then(([x, y]) => ({ x, y }));
+/**
+ * Where the wormhole lies on the plate, so that a walk can go round it instead of falling in: read once it
+ * is drawn (its group stands at the ladder until the plate's outline is known).
+ */
+const wormholeAt = (page) => page.waitForFunction(() => {
+  const g = document.querySelector('[data-layer="wormhole"]');
+  return g?.querySelector('path') && g.dataset.at.split(',').map(Number);
+}, null, { timeout: 120_000 }).then((h) => h.jsonValue()).then(([x, y]) => ({ x, y }));
 
 /** Walks the plate's walker to `p` by one tap, or two when the straight way passes the wormhole. */
 async function walkPlate(page, p) {
@@ -80,12 +86,9 @@ for (const screen of SCREENS) {
     try {
       // Every finding already recorded: none opens its card on the way.
       await page.evaluate((ids) => { for (const id of ids) window.__svStore.actions.recordDiscovery(id); }, findings.map((f) => f.id));
-      const label = await page.waitForFunction(() => {
-        const t = [...document.querySelectorAll('[data-layer="labels"] text')].find((e) => e.textContent.trim() === 'Thalrose');
-        return t && { x: Number(t.getAttribute('x')), y: Number(t.getAttribute('y')) };
-      }, null, { timeout: 60_000 }).then((h) => h.jsonValue());
-      // A realm's seat lies 140 units below its label.
-      await walkPlate(page, { x: label.x, y: label.y + 140 });
+      await atRest(page, '.sv-atlas');
+      // Thalrose's seat, one of the plate's fixed realm seats.
+      await walkPlate(page, { x: 3860, y: 3140 });
       await page.locator('.sv-atlas-action', { hasText: 'Go in' }).waitFor({ timeout: 60_000 });
       await page.locator('.sv-prompt-text').waitFor();
       const [line] = await boxes(page, '.sv-prompt-text');

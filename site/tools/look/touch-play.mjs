@@ -226,15 +226,8 @@ const settled = (page) => page.waitForFunction(() => document.getAnimations().ev
   return a.playState !== 'running' || !timing || timing.endTime === Infinity || timing.iterations === Infinity;
 }), null, { timeout: 20_000 }).catch(() => {});
 
-/** Where a realm's seat is on the plate: its label is written 140 units above it. */
-async function realmSeat(page, name) {
-  const at = await page.evaluate((n) => {
-    const t = [...document.querySelectorAll('[data-layer="labels"] text')].find((e) => e.textContent.trim() === n);
-    return t ? { x: Number(t.getAttribute('x')), y: Number(t.getAttribute('y')) } : null;
-  }, name);
-  if (!at) throw new Error(`no label "${name}" on the plate`);
-  return { x: at.x, y: at.y + 140 };
-}
+/** The plate's fixed realm seats, of the realms this play enters. */
+const SEATS = { 'warped-woods': { x: 1940, y: 1780 }, thalrose: { x: 3860, y: 3140 } };
 
 /** Closes the open card by its own button, as a finger would. */
 async function closeCard(page) {
@@ -337,8 +330,8 @@ async function play(browser, server, screen) {
     if (await page.locator('[role="dialog"]').count()) await closeCard(page);
     await step('finding-card-closed');
 
-    // A realm: walk to its seat (its label stands 140 units above it) and take the button the margin offers.
-    const seat = await realmSeat(page, 'The Warped Woods');
+    // A realm: walk to its seat and take the button the margin offers.
+    const seat = SEATS['warped-woods'];
     await walkTo(page, VIEWS.plate, seat, 60);
     const goIn = page.locator('.sv-atlas-action');
     await goIn.waitFor({ timeout: 20_000 });
