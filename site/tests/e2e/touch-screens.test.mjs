@@ -52,12 +52,13 @@ const boxes = (page, selector) => page.$$eval(selector, (els) => els.map((el) =>
 const apart = (a, b) => a.bottom <= b.top || b.bottom <= a.top || a.right <= b.left || b.right <= a.left;
 
 /**
- * Where the wormhole lies on the plate, so that a walk can go round it instead of falling in: read once it
- * is drawn (its group stands at the ladder until the plate's outline is known).
+ * Where the wormhole lies on the plate, so that a walk can go round it instead of falling in: read once the
+ * plate's outline is known (until then its group stands at the ladder's foot, 300, 1980).
  */
 const wormholeAt = (page) => page.waitForFunction(() => {
   const g = document.querySelector('[data-layer="wormhole"]');
-  return g?.querySelector('path') && g.dataset.at.split(',').map(Number);
+  const at = g?.dataset.at.split(',').map(Number);
+  return at && (at[0] !== 300 || at[1] !== 1980) && at;
 }, null, { timeout: 120_000 }).then((h) => h.jsonValue()).then(([x, y]) => ({ x, y }));
 
 /** Walks the plate's walker to `p` by one tap, or two when the straight way passes the wormhole. */
