@@ -119,7 +119,8 @@ export class RasterView {
   private overviewNext: RasterEntry | null = null;
   private groups = new Map<string, HTMLDivElement>();
   private groupText = new Map<string, string>();
-  private order = '';
+  private order: string[] = [];
+  private orderScratch: string[] = [];
   /** Device pixels per CSS pixel, as the bitmaps are drawn. */
   readonly dpr: number;
   private readonly host: HTMLElement | null;
@@ -403,11 +404,13 @@ export class RasterView {
       this.paint(host, shown, t, view);
       return;
     }
-    const order: string[] = [];
+    const order = this.orderScratch;
+    order.length = 0;
     for (const e of shown) {
       if (e.empty) continue;
-      const g = e === this.overview ? `o${e.gen}` : `${e.gen}:${e.k}`;
-      if (order[order.length - 1] !== g) order.push(g);
+      const g = e === this.overview ? `o${e.gen}` : groupName(e);
+      const fresh = order[order.length - 1] !== g;
+      if (fresh) order.push(g);
       let group = this.groups.get(g);
       if (!group) {
         group = host.ownerDocument.createElement('div');
@@ -420,6 +423,9 @@ export class RasterView {
         group.append(e.el);
       }
       if (e.el.style.display === 'none') e.el.style.display = '';
+      // A group's transform is worked out once per frame (the tiles of a group are listed together), and
+      // written only when its text changed.
+      if (!fresh) continue;
       const ox = e === this.overview ? e.x0 : 0;
       const oy = e === this.overview ? e.y0 : 0;
       const text = `translate3d(${(t.tx + ox * t.scale).toFixed(1)}px, ${(t.ty + oy * t.scale).toFixed(1)}px, 0) scale(${(t.scale * this.dpr / e.k).toFixed(5)})`;
@@ -428,9 +434,8 @@ export class RasterView {
         this.groupText.set(g, text);
       }
     }
-    const orderText = order.join('|');
-    if (orderText !== this.order) {
-      this.order = orderText;
+    if (!sameNames(order, this.order)) {
+      this.order = order.slice();
       const on = new Set(order);
       for (const [g, el] of this.groups) {
         if (!on.has(g)) {
@@ -507,6 +512,20 @@ export class RasterView {
       this.screenCtx = null;
     }
   }
+}
+
+// A group's name per entry, made once: the frame loop asks for it for every shown tile.
+const groupNames = new WeakMap<RasterEntry, string>();
+function groupName(e: RasterEntry): string {
+  let name = groupNames.get(e);
+  if (name === undefined) groupNames.set(e, (name = `${e.gen}:${e.k}`));
+  return name;
+}
+
+function sameNames(a: readonly string[], b: readonly string[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
 }
 
 function sameEntries(a: readonly RasterEntry[], b: readonly RasterEntry[]): boolean {
