@@ -1,7 +1,8 @@
 // What a player on a touch screen meets, through real taps in touch emulation at a phone's and a tablet's
 // size: the prompt line stands clear of the plate's action button and fits the phone; the cards' and the
 // Scroll's controls are a fingertip tall; the Scroll's handle still rolls it up once it is open (with a
-// mouse too); a place's "Take it" stands above its note, never over it.
+// mouse too); a place's "Take it" stands above its note, never over it; two fingers never zoom the page
+// under the game, and one finger still scrolls the Scroll.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -195,3 +196,57 @@ test('phone: in a place, "Take it" stands above the note and the owner\'s links 
     await page.context().close();
   }
 });
+
+/** Two fingers spread about `mid`, by touch events: the gesture a browser takes for zooming the page. */
+async function pinchOut(page, mid) {
+  const cdp = await page.context().newCDPSession(page);
+  const points = (d) => [{ x: mid.x - d, y: mid.y, id: 0 }, { x: mid.x + d, y: mid.y, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(30) });
+  for (let d = 40; d <= 150; d += 10) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(d) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+/** Frames the page has drawn: a wait for the page's own clock rather than a fixed time. */
+const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
+  let seen = 0;
+  const next = () => (++seen >= count ? done() : requestAnimationFrame(next));
+  requestAnimationFrame(next);
+}), n);
+
+const pinchCases = [
+  { where: 'the tome', url: '', ready: (page) => page.waitForSelector('.sv-tome-drawing path', { state: 'attached' }) },
+  { where: 'a realm\'s tableau', url: '?realm=warped-woods', ready: (page) => page.waitForSelector('.sv-realm-back') },
+  {
+    where: 'the open Scroll', url: '?at=world', scrolls: true,
+    ready: async (page) => {
+      await atRest(page, '.sv-atlas');
+      await page.locator('.sv-scroll-handle').tap();
+      await page.waitForSelector('.sv-scroll-open');
+      await settled(page);
+    },
+  },
+];
+for (const c of pinchCases) {
+  test(`phone: two fingers on ${c.where} leave the page at its own scale${c.scrolls ? ', and one finger scrolls it' : ''}`, async () => {
+    const page = await touchPage(SCREENS[0], c.url);
+    try {
+      await c.ready(page);
+      await pinchOut(page, { x: 195, y: 480 });
+      await frames(page, 6);
+      assert.equal(await page.evaluate(() => visualViewport.scale), 1);
+      if (c.scrolls) {
+        const body = page.locator('.sv-scroll-middle');
+        const box = await body.boundingBox();
+        const cdp = await page.context().newCDPSession(page);
+        const at = (y) => [{ x: box.x + box.width / 2, y, id: 0 }];
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(box.y + box.height * 0.8) });
+        for (let k = 1; k <= 8; k++) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(box.y + box.height * (0.8 - 0.075 * k)) });
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+        await page.waitForFunction(() => document.querySelector('.sv-scroll-middle').scrollTop > 0);
+      }
+    } finally {
+      await page.context().close();
+    }
+  });
+}
