@@ -6,7 +6,7 @@ import { hashString } from '../content/seeded';
 import type { FurnitureDrawings } from '../engine/drawings';
 import { switchGroups } from './tiles';
 import {
-  AtlasTitle, CompassRose, labelTilt, marginNoteTable, MarginNotes, MONO, RealmLabels, ScaleBar, SERIF,
+  AtlasTitle, centredAsSvg, CompassRose, labelTilt, marginNoteTable, MarginNotes, MONO, RealmLabels, ScaleBar, SERIF, titleLetters,
 } from './Furniture';
 import { plateLayerTree } from './layers';
 import type { DrawnScene } from './scene';
@@ -226,5 +226,22 @@ describe('the lettering', () => {
     const [leagues] = all([bar], (el) => el.tag === 'text');
     expect([text(leagues), leagues.props.x, leagues.props.y, leagues.props['font-size'], leagues.props['letter-spacing'], leagues.props.class])
       .toEqual(['LEAGUES', 120, -16, 13, '0.3em', 'sv-label-fine']);
+  });
+});
+
+describe('the lettering\'s records for the bitmaps', () => {
+  test.each([
+    // A web view whose SVG centres a line as its canvas does moves nothing; one that leaves the last
+    // spacing out while the canvas counts it sets each spaced line half a spacing to the right.
+    [0, [0, 0, 0]],
+    [1, [0.22 * 92 / 2, 0.16 * 38 / 2, 0.46 * 17 / 2]],
+    [-1, [-0.22 * 92 / 2, -0.16 * 38 / 2, -0.46 * 17 / 2]],
+  ])('with a centring difference of %s the title\'s lines move by %j', (difference, moved) => {
+    const list = titleLetters('#141210', '#8C1717');
+    const got = centredAsSvg(list, difference);
+    if (difference === 0) expect(got).toBe(list);
+    got.forEach((l, i) => expect(l.nudge ?? 0).toBeCloseTo(moved[i], 10));
+    // Nothing else of a record changes.
+    expect(got.map(({ nudge: _, ...rest }) => rest)).toEqual(list);
   });
 });

@@ -6,7 +6,7 @@ import { memo } from 'preact/compat';
 import type { DrawnPath, FurnitureDrawings } from '../engine';
 import { realmAccents } from '../content/realms';
 import { hashString } from '../content/seeded';
-import { memoByIdentity } from '../lib/memo';
+import { memoByIdentity, memoOnce } from '../lib/memo';
 import { drawBucket, type PathBucket } from './bucket';
 import { HALO, HALO_FINE, rasterText as letter, type RasterText as Letter } from '../raster/text';
 import type { PlateTerritory } from './scene';
@@ -73,6 +73,51 @@ export function LetterText(l: Letter) {
       style={l.halo === undefined || l.halo === (fine ? HALO_FINE : HALO) ? undefined : `--sv-halo: ${l.halo}px`}
     >{l.text}</text>
   );
+}
+
+/**
+ * The share of one letter spacing that a canvas counts, less the share this web view's SVG counts, in the
+ * length a line is centred by (each counts the last letter's spacing or not): measured once, on two lines
+ * of two letters each, 20 pixels apart and not.
+ */
+export const centringDifference = memoOnce((): number => {
+  if (typeof document === 'undefined' || !document.body) return 0;
+  const ns = 'http://www.w3.org/2000/svg';
+  const svg = document.createElementNS(ns, 'svg');
+  svg.setAttribute('style', 'position:absolute;left:-200px;top:0;width:100px;height:20px;visibility:hidden;pointer-events:none');
+  svg.setAttribute('aria-hidden', 'true');
+  const line = (spacing: number) => {
+    const t = document.createElementNS(ns, 'text');
+    for (const [k, v] of [['x', '50'], ['y', '15'], ['text-anchor', 'middle'], ['font-size', '10'], ['font-family', 'serif'], ['letter-spacing', `${spacing}px`]]) t.setAttribute(k, v);
+    t.textContent = 'II';
+    svg.append(t);
+    return t;
+  };
+  const plain = line(0), spaced = line(20);
+  document.body.append(svg);
+  try {
+    const svgCounts = ((plain.getStartPositionOfChar(0).x - spaced.getStartPositionOfChar(0).x) * 2) / 20 - 1;
+    const ctx = document.createElement('canvas').getContext('2d');
+    let canvasCounts = 1;
+    if (ctx && 'letterSpacing' in ctx) {
+      ctx.font = '10px serif';
+      const w0 = ctx.measureText('II').width;
+      (ctx as { letterSpacing: string }).letterSpacing = '20px';
+      canvasCounts = (ctx.measureText('II').width - w0) / 20 - 1;
+    }
+    const d = Math.round((canvasCounts - svgCounts) * 4) / 4;
+    return Number.isFinite(d) ? Math.max(-1, Math.min(1, d)) : 0;
+  } catch {
+    return 0;
+  } finally {
+    svg.remove();
+  }
+});
+
+/** The records as this web view's SVG sets them: each spaced line moved by its share of a spacing. */
+export function centredAsSvg(list: readonly Letter[], difference = centringDifference()): readonly Letter[] {
+  if (difference === 0) return list;
+  return list.map((l) => (l.spacing ? { ...l, nudge: (difference * l.spacing * l.size) / 2 } : l));
 }
 
 /** The title block's three lines, centred on x = 2944. */

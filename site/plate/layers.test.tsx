@@ -116,3 +116,50 @@ describe('the raster path\'s lists', () => {
     expect(prev.filter((l) => wide.nearTiles.some((t) => t.buckets === l))).toHaveLength(4);
   });
 });
+
+describe('the furniture, its lettering and the overlays on the raster path', () => {
+  const path = (d: string, o = 0.5) => ({ d, w: 1, o, fill: false, occlude: false });
+  const furniture = {
+    frame: [path('M 34 34 L 40 40')], titleRules: [path('M 2384 114 L 2400 114')], titleOrnament: [path('M 2953 360 L 2960 360', 0.8)],
+    workings: [path('M 60 768 L 70 768')], titleCartouche: [{ d: 'M 2344 78 L 2500 78 Z', w: 0, o: 1, fill: false, occlude: true }],
+  };
+  const territories = [{ slug: 'crystal-caves', hit: [], label: { x: 1000, y: 800 }, anchor: { x: 1000, y: 940 } }];
+  const named: DrawnScene = { ...scene, territories };
+  const realms = [{ slug: 'crystal-caves', name: 'Crystal Caves', artist: 'Someone' }];
+  const overlays = {
+    midPortals: [path('M 1 1 L 2 2')], nearPortals: [], revealed: [], pieces: [path('M 3 3 L 4 4')],
+    wormhole: [{ ...path('M 1 0 L 0 1'), colour: '#8C1717' }], at: { x: 100, y: 200 }, marks: [path('M 5 5 L 6 6')], rings: 0,
+  };
+  const mount = { mid: true, nearOn: false, microOn: false, midTiles: ['0-0'], tiles: [], micro: [] };
+  const lists = (labelsOn: boolean) => rasterLists({ scene: named, hatch, authored, style: plateStyle, realms, furniture, overlays, mount }, true, labelsOn);
+  const texts = (l: readonly { text?: { text: string } }[]) => l.map((b) => b.text?.text);
+
+  test('are drawn with the pen work in the SVG\'s order: frame first, workings after the authored marks, the rest on top', () => {
+    const got = lists(true);
+    expect(got[0]).toBe(furniture.frame);
+    expect(got.indexOf(furniture.workings)).toBe(got.indexOf(authored) + 1);
+    const lettering = got.filter((l) => l[0]?.text).map(texts);
+    expect(lettering).toEqual([
+      ['THE OSTMERE', 'Illustrated Atlas', 'PLATE I · SURVEYED IN PART'],
+      ['Crystal Caves', 'Someone'],
+      expect.arrayContaining(['here be something', '?']),
+      ['N', 'LEAGUES'],
+    ]);
+    // The title's cartouche lays its paper first; its ornament at the half opacity of its group.
+    const title = got[got.findIndex((l) => l[0]?.text) - 2];
+    expect(title.map((b) => [b.occlude, b.o])).toEqual([[true, 1], [false, 0.5], [false, 0.4]]);
+    // Over everything, the overlays: mid portals (at the mid zoom), pieces, the wormhole where it stands, the marks.
+    expect(got.slice(-4).map((l) => l.map((b) => b.d))).toEqual([['M 1 1 L 2 2'], ['M 3 3 L 4 4'], ['M 101 200 L 100 201'], ['M 5 5 L 6 6']]);
+    expect(got[got.length - 2][0]).toMatchObject({ colour: '#8C1717', occlude: false });
+    // The markup keeps the groups, empty.
+    const trees = expand(plateLayerTree({ scene: named, hatch, authored, style: plateStyle, realms, furniture, mount }, {}, 'raster'));
+    for (const name of ['frame', 'title', 'labels', 'annotations', 'compass']) expect(all(trees, layer(name))[0].children).toEqual([]);
+  });
+
+  test('the realms\' names leave the lists from their switch up, and the other lists keep their identity', () => {
+    const on = lists(true), off = lists(false);
+    expect(on.length - off.length).toBe(1);
+    expect(off.every((l) => on.includes(l))).toBe(true);
+    expect(off.flatMap((l) => texts(l))).not.toContain('Crystal Caves');
+  });
+});

@@ -11,7 +11,7 @@ import { rasterClient, rasterKnown, rasterSupported } from '../raster/raster-cli
 import type { RasterView } from '../raster/raster-view';
 import { drawBucket, type PathBucket } from './bucket';
 import {
-  allRealmLetters, AtlasTitle, compassLetter, CompassRose, furniturePen, MARKS_PEN, MarginNotes, noteLetters, PlateFrame, RealmLabels, ScaleBar,
+  allRealmLetters, AtlasTitle, centredAsSvg, compassLetter, CompassRose, furniturePen, MARKS_PEN, MarginNotes, noteLetters, PlateFrame, RealmLabels, ScaleBar,
   scaleLetter, shiftedPath, titleLetters, Workings, type LabelRealm,
 } from './Furniture';
 import type { RasterText } from '../raster/text';
@@ -275,7 +275,7 @@ function wormholeBuckets(paths: readonly DrawnPath[], at: { x: number; y: number
 
 /** A list of lettering as buckets the raster worker draws, kept as long as the list lives. */
 const textBuckets: (list: readonly RasterText[]) => readonly RasterBucket[] = memoByIdentity((list) =>
-  list.map((text) => ({ d: '', w: 0, o: 1, fill: false, occlude: false, text })));
+  centredAsSvg(list).map((text) => ({ d: '', w: 0, o: 1, fill: false, occlude: false, text })));
 
 /**
  * The lettering's lists on the raster path, in the SVG's order: the title block, the realms' names (while

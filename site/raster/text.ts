@@ -21,6 +21,11 @@ export interface RasterText {
   fine: boolean;
   /** The halo's width in plate units, when not the look's default. */
   halo?: number;
+  /**
+   * How far to the right of where a canvas centres the line the web view's SVG sets it, in plate units
+   * (web views differ on whether the last letter's spacing counts in the length a line is centred by).
+   */
+  nudge?: number;
   /** The group the text is set in: its offset on the plate and its opacity. */
   dx: number;
   dy: number;
@@ -103,7 +108,7 @@ export function drawText(ctx: Context2D, l: RasterText, tile: { x: number; y: nu
   ctx.setTransform(1, 0, 0, 1, (l.dx + l.px - tile.x) * k, (l.dy + l.py - tile.y) * k);
   if (l.rotate) ctx.rotate((l.rotate * Math.PI) / 180);
   const { width, starts } = lineAt(ctx, l, l.size * k);
-  const x0 = (l.x - l.px) * k - width / 2;
+  const x0 = (l.x + (l.nudge ?? 0) - l.px) * k - width / 2;
   const y = (l.y - l.py) * k;
   const halo = haloOf(l);
   for (let pass = halo > 0 ? 0 : 1; pass < 2; pass++) {

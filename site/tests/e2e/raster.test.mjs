@@ -91,6 +91,77 @@ test('the raster worker draws buckets as the SVG path does, at 1x, 3x and 8x', a
   }
 });
 
+// Lettering as the plate sets it: caps spaced wide on a broad halo, an italic name leaning, a fine spaced
+// line in another ink, a word set in a group moved and faded, each paper halo over a stroke beneath it.
+const letters = [
+  { text: 'THE OSTMERE', x: 120, y: 40, size: 26, family: 'serif', spacing: 0.22, alpha: 0.9, halo: 6, fill: '#141210' },
+  { text: 'Crystal Caves', x: 110, y: 80, size: 18, family: 'serif', italic: true, rotate: -2.7, alpha: 0.88, halo: 4, fill: '#141210' },
+  { text: 'SOMEONE', x: 110, y: 98, size: 8, family: 'monospace', spacing: 0.26, alpha: 0.62, fine: true, fill: '#8C1717' },
+  { text: 'N', x: 0, y: -10, size: 12, family: 'serif', spacing: 0.2, fill: '#141210', dx: 200, dy: 112, group: 0.5 },
+].map((l) => ({ rotate: 0, italic: false, spacing: 0, alpha: 1, fine: false, dx: 0, dy: 0, group: 1, ...l, px: l.x, py: l.y }));
+
+test('the raster worker letters as the SVG sets the same text in the label look, at 1x and 3x', async () => {
+  const page = await site.browser.newPage();
+  try {
+    await page.setContent('<!doctype html><body style="margin:0;background:#F1EBDD"></body>');
+    const results = await page.evaluate(async ({ drawSource, letters }) => {
+      const ink = '#141210', paper = '#F1EBDD';
+      const under = { d: 'M 10 36 L 230 36 M 40 70 L 200 90 M 190 104 L 210 100', w: 1.2, o: 0.9, fill: false, occlude: false };
+      const workerCode = `${drawSource}
+        onmessage = (e) => { const { lists, scale, colours } = e.data;
+          const c = new OffscreenCanvas(240 * scale, 120 * scale); const ctx = c.getContext('2d');
+          drawTile(ctx, lists.map((l) => l.map(prepareBucket)), { x: 0, y: 0, width: 240 * scale, height: 120 * scale, scale }, colours);
+          const bitmap = c.transferToImageBitmap(); postMessage(bitmap, [bitmap]); };`;
+      const worker = new Worker(URL.createObjectURL(new Blob([workerCode], { type: 'text/javascript' })));
+      const esc = (t) => t.replace(/&/g, '&amp;').replace(/</g, '&lt;');
+      // The label look inline: an SVG image takes no style sheet of the page.
+      const text = (l) => `<g transform="translate(${l.dx} ${l.dy})" opacity="${l.group}"><text x="${l.x}" y="${l.y}" text-anchor="middle" `
+        + `transform="rotate(${l.rotate} ${l.px} ${l.py})" font-family="${l.family}" font-size="${l.size}" ${l.italic ? 'font-style="italic"' : ''} `
+        + `letter-spacing="${l.spacing}em" fill="${l.fill}" fill-opacity="${l.alpha}" style="paint-order: stroke fill; stroke: ${paper}; `
+        + `stroke-width: ${l.halo ?? (l.fine ? 3 : 5)}px; stroke-linejoin: round; stroke-linecap: round">${esc(l.text)}</text></g>`;
+      const out = [];
+      for (const scale of [1, 3]) {
+        const w = 240 * scale, h = 120 * scale;
+        const lists = [[under], letters.map((t) => ({ d: '', w: 0, o: 1, fill: false, occlude: false, text: t }))];
+        const bitmap = await new Promise((done) => { worker.onmessage = (e) => done(e.data); worker.postMessage({ lists, scale, colours: { ink, paper } }); });
+        const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="0 0 240 120">`
+          + `<path d="${under.d}" fill="none" stroke="${ink}" stroke-width="${under.w}" stroke-opacity="${under.o}" stroke-linecap="round" stroke-linejoin="round"/>`
+          + `${letters.map(text).join('')}</svg>`;
+        const img = new Image();
+        img.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
+        await img.decode();
+        const pixels = (draw) => {
+          const c = new OffscreenCanvas(w, h);
+          const ctx = c.getContext('2d');
+          ctx.fillStyle = paper;
+          ctx.fillRect(0, 0, w, h);
+          draw(ctx);
+          return ctx.getImageData(0, 0, w, h).data;
+        };
+        const a = pixels((ctx) => ctx.drawImage(img, 0, 0));
+        const b = pixels((ctx) => ctx.drawImage(bitmap, 0, 0));
+        let differ = 0, inked = 0;
+        for (let p = 0; p < a.length; p += 4) {
+          let m = 0;
+          for (let c = 0; c < 3; c++) m = Math.max(m, Math.abs(a[p + c] - b[p + c]));
+          if (m > 32) differ++;
+          if (a[p] < 160) inked++;
+        }
+        out.push({ scale, differ: differ / (a.length / 4), inked: inked / (a.length / 4) });
+      }
+      return out;
+    }, { drawSource, letters });
+    for (const r of results) {
+      assert.ok(r.inked > 0.02, `no lettering at ${r.scale}x`);
+      // Glyph edges antialiased a little differently; a line set a letter's spacing off, or a missing halo,
+      // makes several per cent differ.
+      assert.ok(r.differ < 0.01, `${(r.differ * 100).toFixed(2)} % of the pixels differ at ${r.scale}x`);
+    }
+  } finally {
+    await page.close();
+  }
+});
+
 test('by default the plate is drawn as bitmaps, and its statistics count what they are drawn from', async () => {
   const page = await openPage(site.browser, `${site.server.url}?at=world`);
   try {
