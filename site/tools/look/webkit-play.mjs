@@ -2,18 +2,20 @@
 // keyboard alone: real pointer, wheel and key input through WebDriver actions (not events made in the
 // page), a screenshot after each step and a line saying what the page then showed and what has focus.
 // For looking at by eye; it writes nothing into the repository.
-//   node site/tools/look/webkit-play.mjs [--keys] [OUTDIR]      (default /tmp/webkit-play-mouse or -keys)
+//   node site/tools/look/webkit-play.mjs [--keys] [--query '?raster=0'] [OUTDIR]
+//     (default OUTDIR /tmp/webkit-play-mouse or -keys; --query: address options for the page, e.g. the SVG path)
 // Needs the host built (build/native) and the apt packages webkit2gtk-driver and xvfb.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { startServer } from '../../tests/e2e/harness.mjs';
-import { needDisplay, webkitSession } from '../../tests/support/web-views.mjs';
+import { needDisplay, option, webkitSession } from '../../tests/support/web-views.mjs';
 
 const W = 1440;
 const H = 900;
 needDisplay(W, H);
 const keysOnly = process.argv.includes('--keys');
-const out = process.argv.slice(2).find((a) => !a.startsWith('--')) ?? `/tmp/webkit-play-${keysOnly ? 'keys' : 'mouse'}`;
+const query = option('--query', '');
+const out = process.argv.slice(2).find((a, i, all) => !a.startsWith('--') && all[i - 1] !== '--query') ?? `/tmp/webkit-play-${keysOnly ? 'keys' : 'mouse'}`;
 mkdirSync(out, { recursive: true });
 
 const server = await startServer();
@@ -68,8 +70,31 @@ async function shot(name) {
 
 const atRest = (root) => until(`${root} at rest`, `document.querySelector('${root}[data-sv-at-rest]')`);
 
+/** After an act that moves the camera: the view leaves its rest (if it does within 2 s), then rests again. */
+async function settle(root) {
+  await until(`${root} moving`, `!document.querySelector('${root}[data-sv-at-rest]')`, 2000);
+  await atRest(root);
+}
+
+// The Warped Woods' seat: one of the plate's fixed realm seats (its label is drawn into the plate's bitmaps).
+const SEAT = { x: 1940, y: 1780 };
+
+/** Where the walker stands on the plate and the camera's scale, once at rest. */
+async function walkerAt() {
+  await atRest('.sv-atlas');
+  const [x, y, s] = (await js(`return document.querySelector('.sv-atlas').getAttribute('data-sv-at-rest');`)).split(' ').map(Number);
+  return { x, y, s };
+}
+
+/** A plate point on the screen, by the walker's own screen position. */
+async function onScreen(p) {
+  const at = await walkerAt();
+  const [, x, y] = /translate3d\(([-\d.]+)px, ([-\d.]+)px/.exec(await js(`return document.querySelector('.sv-atlas-walker').style.transform;`)).map(Number);
+  return { x: x + (p.x - at.x) * at.s, y: y + (p.y - at.y) * at.s };
+}
+
 async function mousePlay() {
-  await cmd('POST', '/url', { url: server.url });
+  await cmd('POST', '/url', { url: server.url + query });
   await until('the tome', `document.querySelector('.sv-tome')`);
   await shot('01-tome');
   const tome = await centre('.sv-tome');
@@ -80,20 +105,19 @@ async function mousePlay() {
 
   // Travel: a click on the plate away from the walker.
   await click(W * 0.7, H * 0.35);
-  await until('the walker moving', `!document.querySelector('.sv-atlas[data-sv-at-rest]')`, 3000);
-  await atRest('.sv-atlas');
+  await settle('.sv-atlas');
   await shot('03-travelled');
 
   // The wheel zooms in where the pointer is; a drag pans.
   await pointer([move(W / 2, H / 2)]);
   for (let i = 0; i < 5; i++) await wheel(W / 2, H / 2, -240);
-  await atRest('.sv-atlas');
+  await settle('.sv-atlas');
   await shot('04-zoomed');
   await drag(W * 0.6, H * 0.6, W * 0.35, H * 0.4);
-  await atRest('.sv-atlas');
+  await settle('.sv-atlas');
   await shot('05-panned');
   for (let i = 0; i < 8; i++) await wheel(W / 2, H / 2, 240);
-  await atRest('.sv-atlas');
+  await settle('.sv-atlas');
   await shot('06-zoomed-out');
 
   // The scroll's list of realms: a realm entered from it, the pointer swept, a character overheard.
@@ -102,16 +126,14 @@ async function mousePlay() {
   if (scroll) {
     await click(scroll.x, scroll.y);
     await until('the scroll open', `document.querySelector('.sv-scroll-open')`, 5000);
-    await until('the scroll still', `document.getAnimations().length === 0`, 5000);
+    await until('the scroll still', `document.querySelector('.sv-scroll-panel').getAnimations().length === 0`, 5000);
     await shot('07-scroll');
     // Rolled up again by its own button; then the Warped Woods, walked to by a click on its drawing.
     const rollUp = await js(`const b = [...document.querySelectorAll('.sv-scroll-open button')].find((b) => b.textContent.trim() === 'Roll up');
       if (!b) return null; const r = b.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 };`);
     if (rollUp) await click(rollUp.x, rollUp.y);
     await until('the scroll rolled up', `!document.querySelector('.sv-scroll-open')`, 5000);
-    const realm = await js(`const t = [...document.querySelectorAll('.sv-atlas text')].find((t) => t.textContent.trim() === 'The Warped Woods');
-      if (!t) return null; const r = t.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height + 12 };`);
-    console.log(`  the Warped Woods' label: ${JSON.stringify(realm)}`);
+    const realm = await onScreen(SEAT);
     if (realm) {
       await click(realm.x, realm.y);
       await until('the walker there', `document.querySelector('.sv-atlas[data-sv-at-rest]')`);
@@ -130,7 +152,7 @@ async function mousePlay() {
       const piece = await centre('.sv-realm [data-piece] .sv-piece-hit');
       if (piece) {
         await click(piece.x, piece.y);
-        await until('the piece card', `document.querySelector('[role=dialog]') && document.getAnimations().length === 0`, 5000);
+        await until('the piece card', `(() => { const d = document.querySelector('[role=dialog]'); return d && getComputedStyle(d).opacity === '1'; })()`, 5000);
         await shot('10-piece');
         const away = await js(`const b = [...document.querySelectorAll('[role=dialog] button')].find((b) => /Put it away/i.test(b.textContent));
           if (!b) return null; const r = b.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 };`);
@@ -155,7 +177,7 @@ async function mousePlay() {
 const prompt = () => js(`return document.querySelector('.sv-prompt-region')?.textContent.trim() ?? '';`);
 
 async function keyboardPlay() {
-  await cmd('POST', '/url', { url: server.url });
+  await cmd('POST', '/url', { url: server.url + query });
   await until('the tome', `document.querySelector('.sv-tome')`);
   await key(KEY.tab);
   await shot('01-tome-focused');
@@ -166,23 +188,22 @@ async function keyboardPlay() {
 
   // Walking with the arrows, then M for the whole plate and back.
   await hold(KEY.right, 900);
-  await atRest('.sv-atlas');
+  await settle('.sv-atlas');
   await shot('03-walked-right');
   await key('m');
-  await atRest('.sv-atlas');
+  await settle('.sv-atlas');
   await shot('04-whole-plate');
   await key('m');
-  await atRest('.sv-atlas');
+  await settle('.sv-atlas');
 
-  // To the Warped Woods by the arrows alone, steered by where its label and the walker stand.
-  for (let i = 0; i < 60 && !/Warped Woods/.test(await prompt()); i++) {
-    const d = await js(`const t = [...document.querySelectorAll('.sv-atlas text')].find((t) => t.textContent.trim() === 'The Warped Woods');
-      const w = document.querySelector('.sv-atlas-walker');
-      if (!t || !w) return null; const a = t.getBoundingClientRect(), b = w.getBoundingClientRect();
-      return { dx: a.x + a.width / 2 - (b.x + b.width / 2), dy: a.y + a.height + 20 - (b.y + b.height) };`);
-    if (!d) { console.log('  (no label or walker to steer by)'); break; }
-    const horizontal = Math.abs(d.dx) > Math.abs(d.dy);
-    await hold(horizontal ? (d.dx > 0 ? KEY.right : KEY.left) : (d.dy > 0 ? KEY.down : KEY.up), 250);
+  // To the Warped Woods by the arrows alone, steered by where its seat and the walker stand.
+  for (let i = 0; i < 40 && !/Warped Woods/.test(await prompt()); i++) {
+    const at = await walkerAt();
+    const d = { x: SEAT.x - at.x, y: SEAT.y - at.y };
+    const horizontal = Math.abs(d.x) > Math.abs(d.y);
+    // 380 plate units a second: a hold that covers the larger offset, at most 0.6 s at a time.
+    const ms = Math.max(60, Math.min(600, (Math.abs(horizontal ? d.x : d.y) / 380) * 1000));
+    await hold(horizontal ? (d.x > 0 ? KEY.right : KEY.left) : (d.y > 0 ? KEY.down : KEY.up), Math.round(ms));
   }
   await shot('05-at-the-realm');
   await key('e');
