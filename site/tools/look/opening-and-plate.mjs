@@ -66,8 +66,13 @@ try {
   // The title at four times the whole plate's zoom, the wheel turned over its top so the block stays in view.
   const title = await page.evaluate(() => {
     const t = [...document.querySelectorAll('[data-layer="title"] text')].find((n) => n.textContent === 'THE OSTMERE');
-    const r = t.getBoundingClientRect();
-    return { x: r.x + r.width / 2, y: Math.max(0, r.y - 4) };
+    if (t) {
+      const r = t.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: Math.max(0, r.y - 4) };
+    }
+    // Drawn into the bitmaps (no text element): where the whole plate, centred, puts its top line.
+    const { fit } = window.__svPerf().scene;
+    return { x: innerWidth / 2 + (2944 - 5888 / 2) * fit, y: Math.max(0, innerHeight / 2 + (200 - 92 - 3840 / 2) * fit - 4) };
   });
   await page.mouse.move(title.x, title.y);
   await page.mouse.wheel(0, -Math.log(4) / 0.0016);
