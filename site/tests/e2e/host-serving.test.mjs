@@ -155,7 +155,8 @@ test('requests that try to leave the table only ever get an embedded file or an 
 
 test('files go out as stored, Brotli when asked for, with validators and the caching each kind needs', async () => {
   const index = (await get('/')).body.toString();
-  const script = /src="(\/static\/[^"]+\.js)"/.exec(index)?.[1];
+  // The page's script is named by its loader (started once the built first frame is painted) or by a src.
+  const script = /(?:src|data-sv-entry)="(\/static\/[^"]+\.js)"/.exec(index)?.[1];
   assert.ok(script, 'the world page loads a hashed script from /static/');
   for (const [path, cache] of [['/', 'no-cache'], ['/archive/', 'no-cache'], [script, 'public, max-age=31536000, immutable']]) {
     const br = await rawRequest(`GET ${path} HTTP/1.1\r\nHost: {host}\r\nAccept-Encoding: gzip, deflate, br\r\nConnection: close\r\n\r\n`);
