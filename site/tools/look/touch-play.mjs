@@ -294,6 +294,9 @@ async function play(browser, server, screen) {
     await page.goto(server.url);
     await page.waitForSelector('.sv-tome-drawing path', { state: 'attached' });
     await step('tome');
+    await pinch(cdp, mid, 30, 150);
+    await frames(page, 6);
+    console.log(`  two fingers on the tome: the page's scale is ${await page.evaluate(() => visualViewport.scale)}`);
     const tome = await page.locator('.sv-tome').boundingBox();
     await page.touchscreen.tap(tome.x + tome.width / 2, tome.y + tome.height / 2);
     await phaseIs(page, 'world');
@@ -433,6 +436,18 @@ async function play(browser, server, screen) {
       await phaseIs(page, 'inner');
       await atRest(page, VIEWS.inner.root);
       await step('inner-again');
+      // The inner ladder: up into the inner sky, and straight back down from its mooring.
+      await walkTo(page, VIEWS.inner, { x: 4593, y: 1229 }, 40, async () => (await phaseOf(page)) === 'inner-ascent');
+      await phaseIs(page, 'inner-ascent');
+      await phaseIs(page, 'inner-space', 30_000);
+      await atRest(page, VIEWS.sky.root);
+      await step('inner-sky');
+      const down = page.locator('.sv-space button', { hasText: 'Go back down' });
+      await down.waitFor({ timeout: 20_000 });
+      await down.tap();
+      await phaseIs(page, 'inner');
+      await atRest(page, VIEWS.inner.root);
+      await step('inner-from-its-sky');
       await page.locator('.sv-inner-back').tap();
       await phaseIs(page, 'world');
       await atRest(page, VIEWS.plate.root);
@@ -468,8 +483,68 @@ async function play(browser, server, screen) {
       await step('plate-from-the-sky');
     });
 
+    // The ghost ship: sail out to meet her tap by tap, board her by the margin's button, walk her deck.
+    await section('the ghost ship', async () => {
+      const until = Date.now() + 180_000;
+      let sighted = false;
+      while (Date.now() < until && (await phaseOf(page)) !== 'place') {
+        if (await page.locator('[role="dialog"]').count()) await closeCard(page);
+        const board = page.locator('.sv-atlas-action', { hasText: 'Board her' });
+        if (await board.count()) {
+          await step('ship-alongside');
+          await board.tap();
+          await phaseIs(page, 'place');
+          break;
+        }
+        const ship = await page.evaluate(() => {
+          const g = document.querySelector('g[data-layer="ship"]');
+          const at = /([-\d.]+)[ ,]([-\d.]+)/.exec(g?.dataset.at ?? '');
+          return at && Number(g.getAttribute('opacity')) > 0.3 ? { x: Number(at[1]), y: Number(at[2]) } : null;
+        });
+        if (ship && !sighted) { sighted = true; await step('ship-in-sight'); }
+        if (ship) await tapToward(page, VIEWS.plate, ship).catch(() => {});
+        // Further apart than a double tap, which would act on whatever the walker stands by.
+        await page.evaluate(() => new Promise((r) => setTimeout(r, 450)));
+      }
+      if ((await phaseOf(page)) !== 'place') throw new Error('the ship was not boarded in three minutes');
+      await atRest(page, VIEWS.place.root);
+      await step('ship-deck');
+      await playPlace('ship-deck');
+      await page.locator('.sv-place-leave').tap();
+      await phaseIs(page, 'world');
+      await atRest(page, VIEWS.plate.root);
+      await step('plate-from-the-ship');
+    });
+
+    // Two taps close together act: by a realm, they go in.
+    await section('a double tap', async () => {
+      await walkTo(page, VIEWS.plate, seat, 60, () => page.locator('.sv-atlas-action', { hasText: 'Go in' }).count());
+      const here = await sceneToScreen(page, VIEWS.plate, await atRest(page, VIEWS.plate.root));
+      await page.touchscreen.tap(here.x + 8, here.y - 40);
+      await page.touchscreen.tap(here.x + 8, here.y - 40);
+      const went = await phaseIs(page, 'realm', 10_000).then(() => true).catch(() => false);
+      console.log(`  a double tap by the realm went in: ${went}`);
+      if (went) {
+        await page.waitForSelector('.sv-realm-back');
+        // The first tap walked the walker on while the second went in: a finding met on that step opens its card here.
+        if (await page.locator('[role="dialog"]').count()) {
+          await step('realm-with-a-plate-card');
+          await closeCard(page);
+        }
+        await pinch(cdp, mid, 30, 150);
+        await frames(page, 6);
+        console.log(`  two fingers on the realm's tableau: the page's scale is ${await page.evaluate(() => visualViewport.scale)}`);
+        await step('realm-after-a-pinch');
+        await page.locator('.sv-realm-back').tap();
+        await phaseIs(page, 'world');
+      }
+    });
+
     // The Scroll: unrolled by its handle, read by swiping, rolled up again.
     await section('the Scroll', async () => {
+      if (await page.locator('[role="dialog"]').count()) await closeCard(page);
+      if ((await phaseOf(page)) !== 'world') await page.goto(`${server.url}?at=world`);
+      await atRest(page, VIEWS.plate.root);
       await page.locator('.sv-scroll-handle').tap();
       await page.waitForSelector('.sv-scroll-open');
       await step('scroll-open');
@@ -488,6 +563,17 @@ async function play(browser, server, screen) {
       await (handleFree ? page.locator('.sv-scroll-handle') : page.locator('.sv-scroll-button', { hasText: 'Roll up' })).tap();
       await page.waitForSelector('.sv-scroll-panel:not(.sv-scroll-open)');
       await step('scroll-closed');
+    });
+
+    // The archive page: what the scroll holds, read by a finger.
+    await section('the archive', async () => {
+      await page.goto(`${server.url}archive/`);
+      await page.waitForLoadState('load');
+      await page.waitForSelector('main');
+      await step('archive');
+      await swipe(cdp, { x: vw / 2, y: vh * 0.8 }, { x: vw / 2, y: vh * 0.2 });
+      await frames(page, 10);
+      await step('archive-swiped');
     });
   } finally {
     console.log(errors.length ? `\n[${screen.name}] page errors:\n  ${errors.join('\n  ')}` : `\n[${screen.name}] no page errors`);
