@@ -224,7 +224,7 @@ export function AtlasMap(props: AtlasMapProps) {
       patch.facing = facingOf(h.direction, moved, reportedRef.current.facing);
       patch.attentive = finding !== null;
       patch.accent = (realm !== null && realmAccents[realm]) || plateStyle.accent;
-      patch.ladder = ladderPrompt(inLadder, v.fired, v.armed);
+      patch.ladder = ladderPrompt(inLadder, v.fired, v.armed, touch);
       patch.piece = kind === 'take' && near.piece ? piecePrompt(near.piece.name, touch) : null;
       patch.action = touch ? kind : null;
       report(patch);

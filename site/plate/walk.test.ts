@@ -4,7 +4,7 @@ import { portalById } from '../content/portals';
 import { pieceById } from '../content/artifacts';
 import { ladderFoot } from '../content/sky';
 import {
-  actionFor, cameraTarget, easeCamera, heading, inLadderZone, keyDirection, ladderPrompt, LADDER_PROMPT,
+  actionFor, cameraTarget, easeCamera, heading, inLadderZone, keyDirection, ladderPrompt, LADDER_PROMPT, LADDER_PROMPT_TOUCH,
   nearPiece, nearRealm, regionAt, walkStep, type Nearness,
 } from './walk';
 import { wormholeAt } from './overlays';
@@ -84,6 +84,10 @@ describe('the ladder zone', () => {
     expect(ladderPrompt(true, false, true)).toBeNull();
     expect(ladderPrompt(true, true, false)).toBeNull();
     expect(ladderPrompt(false, false, false)).toBeNull();
+    // A touch screen is not asked for a key; its button climbs.
+    expect(ladderPrompt(true, false, false, true)).toBe(LADDER_PROMPT_TOUCH);
+    expect(LADDER_PROMPT_TOUCH).not.toMatch(/Press/);
+    expect(ladderPrompt(true, true, false, true)).toBeNull();
   });
 });
 

@@ -229,10 +229,13 @@ export function performAction(
 }
 
 export const LADDER_PROMPT = 'The ladder goes up past the end of the survey. Press E to climb it.';
+/** A touch screen has no E: its "Climb the ladder" button is the way up, as the margin's other prompts go bare. */
+export const LADDER_PROMPT_TOUCH = 'The ladder goes up past the end of the survey.';
 
 /** Shown to a walker standing in the zone who has not yet left it since the view was shown. */
-export function ladderPrompt(inLadder: boolean, fired: boolean, armed: boolean): string | null {
-  return inLadder && !fired && !armed ? LADDER_PROMPT : null;
+export function ladderPrompt(inLadder: boolean, fired: boolean, armed: boolean, touch = false): string | null {
+  if (!inLadder || fired || armed) return null;
+  return touch ? LADDER_PROMPT_TOUCH : LADDER_PROMPT;
 }
 
 export function nearFinding(p: Point): Finding | null {

@@ -111,7 +111,7 @@ describe('the rules every view shares', () => {
     expect(v.holdUntil).toBe(0);
   });
 
-  it('a cancelled press sets no walk target; a tap does, and a double tap acts', () => {
+  it('a cancelled press sets no walk target; a tap does, and a double tap acts where the walker stands', () => {
     const { v, h, acts } = shell('until-walk');
     h.onPointerDown(ev(1, 10, 10));
     h.onPointerCancel(ev(1, 10, 10));
@@ -122,6 +122,8 @@ describe('the rules every view shares', () => {
     h.onPointerDown(ev(1, 12, 10, 1100));
     h.onPointerUp(ev(1, 12, 10, 1100));
     expect(acts).toEqual(['act']);
+    // The walk the first tap began does not go on under the act.
+    expect(v.target).toBeNull();
   });
 
   it('a place\'s drag holds its camera only while pressed, and its reader stands until its bounds are known', () => {

@@ -176,7 +176,7 @@ export function useWalkableView(rules: WalkableRules): WalkableView {
 /**
  * What each gesture does in every walkable view: a press remembers the camera, a drag drops the walk target
  * and moves the camera (held as the view says), a tap sets the walk target and lets the camera go (a double
- * tap acts), a pinch drops the walk target and zooms about its middle within the view's limits.
+ * tap acts where the walker stands and drops the target), a pinch drops the walk target and zooms about its middle within the view's limits.
  */
 export function walkableGestures(
   v: WalkState,
@@ -203,7 +203,9 @@ export function walkableGestures(
       wake();
     },
     tap: (at, double) => {
-      v.target = toMap({ tx: v.tx, ty: v.ty, scale: v.cam.scale }, at.x, at.y);
+      // A double tap acts where the walker stands: the walk its first tap began stops there, or the
+      // walker walked on under the act (into a finding whose card then opened over the realm entered).
+      v.target = double ? null : toMap({ tx: v.tx, ty: v.ty, scale: v.cam.scale }, at.x, at.y);
       v.holdUntil = 0;
       wake();
       if (double) latest.current.act();
