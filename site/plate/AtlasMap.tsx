@@ -78,7 +78,7 @@ export function AtlasMap(props: AtlasMapProps) {
   countRender('AtlasMap');
   const { scene, marks, furniture, shapes } = usePlateDrawings(props.realms, props.density ?? plateStyle.density, props.covered);
   const [mount, setMount] = useState<MountState>(EMPTY_MOUNT);
-  // On the raster path the overlays that change only with progress are drawn with the pen work's bitmaps.
+  // On the raster path the overlays are drawn with the pen work's bitmaps.
   const raster = useRasterPath(rasterWanted(RASTER_BY_DEFAULT));
   const [overlayPen, setOverlayPen] = useState<OverlayPen | null>(null);
   const touch = useTouchScreen();
@@ -260,10 +260,10 @@ export function AtlasMap(props: AtlasMapProps) {
       style={tier === 'low' ? undefined : PAPER_UNDER_LIGHT}
     >
       {tier === 'low' ? null : <PaperLight />}
-      {/* With everything drawn as bitmaps and no found rings, the SVG shows nothing: its buffer-sized layer,
+      {/* With everything drawn as bitmaps, overlays too, the SVG shows nothing: its buffer-sized layer,
           moved every frame and drawn again at every zoom quantum, is then left out (WebKitGTK composites
           even a clear layer at a cost). */}
-      <div ref={surfaceRef} class="sv-atlas-surface" hidden={raster && overlayPen?.rings === 0}>
+      <div ref={surfaceRef} class="sv-atlas-surface" hidden={raster && overlayPen !== null}>
         <svg
           ref={svgRef}
           viewBox={`0 0 ${PLATE_WIDTH} ${PLATE_HEIGHT}`}

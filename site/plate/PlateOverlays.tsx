@@ -22,6 +22,7 @@ export type OverlaySource = (request: OverlayRequest) => Drawn;
 
 const look = { weight: plateStyle.weight, tone: plateStyle.tone };
 const none: readonly DrawnPath[] = Object.freeze([]);
+const NO_RINGS: readonly string[] = Object.freeze([]);
 
 /** The pieces lying on the plate now: placed, not held, and available by the pieces' rule. */
 export function groundPieceIds(held: IdCollection, found: IdCollection, visited: IdCollection): string[] {
@@ -203,14 +204,14 @@ export interface PlateOverlaysProps {
   /** For tests: a cache over a fake source instead of the page's engine. */
   cache?: OverlayCache;
   /**
-   * On the raster path: the groups that change only with the player's progress are drawn into the pen
-   * work's bitmaps, their paths handed over here whenever they change, and left empty in the SVG. The found
-   * rings, in the accent of the moment, stay in the SVG.
+   * On the raster path: the groups are drawn into the pen work's bitmaps, their paths handed over here
+   * whenever they change (with the player's progress; the found rings also with the accent of the moment),
+   * and left empty in the SVG.
    */
   onPen?: (pen: OverlayPen) => void;
 }
 
-/** The overlay groups drawn with the pen work's bitmaps on the raster path, in their order. */
+/** The overlay groups as the pen work's bitmaps draw them on the raster path, in their order. */
 export interface OverlayPen {
   midPortals: readonly DrawnPath[];
   nearPortals: readonly DrawnPath[];
@@ -220,8 +221,9 @@ export interface OverlayPen {
   wormhole: readonly DrawnPath[];
   at: Point;
   marks: readonly DrawnPath[];
-  /** How many found rings the SVG draws: with none it has nothing to show. */
-  rings: number;
+  /** The found rings, and the accent of the moment they are drawn in. */
+  rings: readonly string[];
+  accent: string;
 }
 
 /**
@@ -258,9 +260,9 @@ export function PlateOverlays(props: PlateOverlaysProps) {
   const pieces = cache?.groundPieces(piecesKey) ?? none;
   const wormhole = props.wormhole ? cache?.wormhole() ?? none : none;
   const marks = cache?.findingMarks() ?? none;
-  const rings = cache?.foundRings(foundKey) ?? [];
-  const pen = useMemo<OverlayPen>(() => ({ midPortals, nearPortals, revealed, pieces, wormhole, at, marks, rings: rings.length }),
-    [midPortals, nearPortals, revealed, pieces, wormhole, at.x, at.y, marks, rings.length]);
+  const rings = cache?.foundRings(foundKey) ?? NO_RINGS;
+  const pen = useMemo<OverlayPen>(() => ({ midPortals, nearPortals, revealed, pieces, wormhole, at, marks, rings, accent }),
+    [midPortals, nearPortals, revealed, pieces, wormhole, at.x, at.y, marks, rings, accent]);
   useEffect(() => { onPen?.(pen); }, [onPen, pen]);
   const here = !onPen;
   return (
@@ -282,7 +284,7 @@ export function PlateOverlays(props: PlateOverlaysProps) {
         {here ? <Paths paths={wormhole} ink={ink} /> : null}
       </g>
       <g data-layer="finding-marks">{here ? <Paths paths={marks} ink={ink} /> : null}</g>
-      <g data-layer="found-rings" opacity={0.75}><Rings rings={rings} accent={accent} /></g>
+      <g data-layer="found-rings" opacity={0.75}>{here ? <Rings rings={rings} accent={accent} /> : null}</g>
     </>
   );
 }

@@ -128,7 +128,8 @@ describe('the furniture, its lettering and the overlays on the raster path', () 
   const realms = [{ slug: 'crystal-caves', name: 'Crystal Caves', artist: 'Someone' }];
   const overlays = {
     midPortals: [path('M 1 1 L 2 2')], nearPortals: [], revealed: [], pieces: [path('M 3 3 L 4 4')],
-    wormhole: [{ ...path('M 1 0 L 0 1'), colour: '#8C1717' }], at: { x: 100, y: 200 }, marks: [path('M 5 5 L 6 6')], rings: 0,
+    wormhole: [{ ...path('M 1 0 L 0 1'), colour: '#8C1717' }], at: { x: 100, y: 200 }, marks: [path('M 5 5 L 6 6')],
+    rings: ['M 7 7 L 8 8'], accent: '#3A6B8C',
   };
   const mount = { mid: true, nearOn: false, microOn: false, midTiles: ['0-0'], tiles: [], micro: [] };
   const lists = (labelsOn: boolean) => rasterLists({ scene: named, hatch, authored, style: plateStyle, realms, furniture, overlays, mount }, true, labelsOn);
@@ -148,9 +149,14 @@ describe('the furniture, its lettering and the overlays on the raster path', () 
     // The title's cartouche lays its paper first; its ornament at the half opacity of its group.
     const title = got[got.findIndex((l) => l[0]?.text) - 2];
     expect(title.map((b) => [b.occlude, b.o])).toEqual([[true, 1], [false, 0.5], [false, 0.4]]);
-    // Over everything, the overlays: mid portals (at the mid zoom), pieces, the wormhole where it stands, the marks.
-    expect(got.slice(-4).map((l) => l.map((b) => b.d))).toEqual([['M 1 1 L 2 2'], ['M 3 3 L 4 4'], ['M 101 200 L 100 201'], ['M 5 5 L 6 6']]);
-    expect(got[got.length - 2][0]).toMatchObject({ colour: '#8C1717', occlude: false });
+    // Over everything, the overlays: mid portals (at the mid zoom), pieces, the wormhole where it stands, the
+    // marks, the found rings in the accent of the moment.
+    expect(got.slice(-5).map((l) => l.map((b) => b.d))).toEqual([['M 1 1 L 2 2'], ['M 3 3 L 4 4'], ['M 101 200 L 100 201'], ['M 5 5 L 6 6'], ['M 7 7 L 8 8']]);
+    expect(got[got.length - 3][0]).toMatchObject({ colour: '#8C1717', occlude: false });
+    expect(got[got.length - 1][0]).toMatchObject({ colour: '#3A6B8C', w: 1.2, o: 0.75 });
+    // Another accent draws the rings again, and only them.
+    const other = rasterLists({ scene: named, hatch, authored, style: plateStyle, realms, furniture, overlays: { ...overlays, accent: '#8C1717' }, mount }, true, true);
+    expect(other.filter((l) => !got.includes(l)).map((l) => l[0].colour)).toEqual(['#8C1717']);
     // The markup keeps the groups, empty.
     const trees = expand(plateLayerTree({ scene: named, hatch, authored, style: plateStyle, realms, furniture, mount }, {}, 'raster'));
     for (const name of ['frame', 'title', 'labels', 'annotations', 'compass']) expect(all(trees, layer(name))[0].children).toEqual([]);

@@ -253,7 +253,7 @@ export function rasterLists(props: Omit<PlateLayersProps, 'onLayers'>, hatchOn: 
   if (o) {
     if (mount.mid) lists.push(overlayBuckets(o.midPortals));
     if (mount.nearOn) lists.push(overlayBuckets(o.nearPortals));
-    lists.push(overlayBuckets(o.revealed), overlayBuckets(o.pieces), wormholeBuckets(o.wormhole, o.at), overlayBuckets(o.marks));
+    lists.push(overlayBuckets(o.revealed), overlayBuckets(o.pieces), wormholeBuckets(o.wormhole, o.at), overlayBuckets(o.marks), ringBuckets(o.rings, o.accent));
   }
   return lists.filter((l) => l.length > 0);
 }
@@ -261,6 +261,18 @@ export function rasterLists(props: Omit<PlateLayersProps, 'onLayers'>, hatchOn: 
 /** Overlay paths as buckets: never occluding over the plate, a coloured one in its own ink (as the SVG draws them). */
 const overlayBuckets: (paths: readonly DrawnPath[]) => readonly RasterBucket[] = memoByIdentity((paths) =>
   paths.map((p) => ({ d: p.d, w: p.w, o: p.o, fill: p.fill, occlude: false, colour: p.colour })));
+
+// The found rings in the accent of the moment, at their group's opacity, made again only when either
+// changes (the accent with the realm the walker is near: the bitmaps are then drawn again).
+const RINGS_OPACITY = 0.75;
+const rings = new WeakMap<readonly string[], { accent: string; list: readonly RasterBucket[] }>();
+function ringBuckets(found: readonly string[], accent: string): readonly RasterBucket[] {
+  const got = rings.get(found);
+  if (got && got.accent === accent) return got.list;
+  const list = found.map((d) => ({ d, w: 1.2, o: RINGS_OPACITY, fill: false, occlude: false, colour: accent }));
+  rings.set(found, { accent, list });
+  return list;
+}
 
 // The wormhole's paths moved to where it stands, made again only when it moves.
 const wormholes = new WeakMap<readonly DrawnPath[], { x: number; y: number; list: readonly RasterBucket[] }>();

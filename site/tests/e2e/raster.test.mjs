@@ -200,6 +200,22 @@ test('by default the plate is drawn as bitmaps, and its statistics count what th
   }
 });
 
+test('with findings recorded, their rings are drawn into the bitmaps and the plate\'s SVG is left out', async () => {
+  const page = await openPage(site.browser, `${site.server.url}?at=world`);
+  try {
+    await page.waitForFunction(() => window.__svStore, null, { timeout: 30_000 });
+    const ids = JSON.parse(readFileSync(join(here, '../world/data/findings.json'), 'utf8')).slice(0, 6).map((f) => f.id);
+    await page.evaluate((ids) => localStorage.setItem('ostmere.scroll.v1', JSON.stringify({ ...window.__svStore.current(), discoveryIds: ids, updatedAt: Date.now() })), ids);
+    await page.reload();
+    await plateDrawn(page);
+    await page.waitForFunction(() => document.querySelector('.sv-atlas-surface')?.hasAttribute('hidden') === true, null, { timeout: 30_000 });
+    assert.equal(await page.evaluate(() => window.__svStore.current().discoveryIds.length), 6);
+    assert.equal(await page.locator('svg[data-plate] [data-layer="found-rings"] path').count(), 0);
+  } finally {
+    await page.close();
+  }
+});
+
 for (const [how, url, storage] of [['?raster=0 in the address', '?raster=0&at=world', null], ['"ostmere.raster" stored as "0"', '?at=world', '0']]) {
   test(`with ${how}, the plate is drawn by the SVG path`, async () => {
     const page = await site.browser.newPage({ viewport: { width: 1440, height: 900 } });
