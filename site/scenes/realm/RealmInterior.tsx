@@ -21,6 +21,7 @@ import {
 import { startParallax, type ParallaxHost } from './parallax';
 import { realmPaperCanvas } from './paper';
 import { readyRealmDrawing, realmDrawing } from './realm-client';
+import { useSceneFocus } from '../../walkable/focus';
 import { useSceneKeys } from '../../walkable/keys';
 import { svgOrderRuns } from '../../raster/draw';
 import { askRasterEarly, RasterLayer, rasterWanted, useRasterPath } from '../../raster/RasterLayer';
@@ -374,6 +375,9 @@ export function SceneKeys({ items, onCharacter, onPiece, onFocus, least = 0 }: {
         const top = Math.min(Math.max(hit.y - r, 0), SCENE_H - d);
         return (
           <button
+            // Keyed by what it stands for: a card closing hands focus back to the key that opened it, which
+            // must still be that figure's key once a piece before it has left the ground.
+            key={id}
             type="button"
             class="sv-realm-key"
             data-key-for={id}
@@ -508,6 +512,10 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
   const latest = useRef({ talk, onLeave });
   latest.current = { talk, onLeave };
   const layers = useRef<(HTMLDivElement | null)[]>([]);
+  // The scene holds the keyboard's focus on entering, and takes it back when a card closes over a key that
+  // has gone (a piece taken from the ground) or over nothing focused (a click on the tableau).
+  const scene = useRef<HTMLDivElement>(null);
+  useSceneFocus(scene);
   const layerAmps = useRef<number[]>([]);
 
   useEffect(() => {
@@ -593,7 +601,7 @@ export function RealmInteriorView({ realm, accent, holding, onLeave, onTakePiece
       style={{ '--sv-realm-accent': accent }}
     >
       <canvas class="sv-realm-paper" ref={realmPaperCanvas} aria-hidden="true" />
-      <div class="sv-realm-scene" role="region" aria-label={label} onClick={onReach}>
+      <div ref={scene} class="sv-realm-scene" role="region" aria-label={label} tabIndex={-1} data-sv-scene="" onClick={onReach}>
         <RealmStage
           drawing={drawing}
           inhabitants={inhabitants}

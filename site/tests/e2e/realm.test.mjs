@@ -49,6 +49,8 @@ test('plate → seat → E → overhear → take → Escape ×3 → the plate wh
     await page.keyboard.press('e');
     await phaseIs(page, 'realm');
     const realm = page.locator('.sv-realm[data-realm="warped-woods"]');
+    // Entered, the scene holds the focus, so the keyboard starts from it.
+    await page.waitForFunction(() => document.activeElement?.classList.contains('sv-realm-scene'));
     await realm.locator('.sv-realm-layer[data-layer="back"] path').first().waitFor({ timeout: 10_000 });
     // Once the ink is in, its animation is let go rather than left holding its last frame over the view.
     await page.locator('.sv-realm[data-realm="warped-woods"]:not(.sv-ink-in)').waitFor({ timeout: 10_000 });
@@ -84,6 +86,7 @@ test('plate → seat → E → overhear → take → Escape ×3 → the plate wh
     await page.keyboard.press('Escape');
     await card.waitFor({ state: 'detached' });
     await settle(page);
+    assert.equal(await page.evaluate(() => document.activeElement?.className), 'sv-realm-scene', 'a card opened by a click hands focus to the scene');
     await page.keyboard.press('Escape');
     await line.waitFor({ state: 'detached' });
     assert.equal(await realm.locator('[data-npc-talk="npc-wrp-1"] .sv-npc-bubble').count(), 1);
@@ -132,6 +135,7 @@ test('keyboard only: Tab to a carrier and Enter takes its piece; Tab to a speake
     // The scene is a region named for the realm and what can be done in it.
     const region = page.getByRole('region', { name: /^The Throne.*figures to listen to.*pieces to take/i });
     await region.waitFor();
+    assert.equal(await page.evaluate(() => document.activeElement?.className), 'sv-realm-scene');
     const focusedKey = () => page.evaluate(() => document.activeElement?.getAttribute('data-key-for') ?? null);
     const order = await region.locator('.sv-realm-key').evaluateAll((els) => els.map((e) => e.getAttribute('data-key-for')));
     // Reading order: left to right across the scene.
@@ -155,6 +159,7 @@ test('keyboard only: Tab to a carrier and Enter takes its piece; Tab to a speake
     await page.keyboard.press('Escape');
     await card.waitFor({ state: 'detached' });
     await settle(page);
+    assert.equal(await focusedKey(), 'npc-thr-1', 'focus back on the carrier\'s key');
 
     // A speaker: Enter shows its bubble and the overheard line, which is announced politely.
     await tabTo('npc-thr-2');
@@ -179,3 +184,41 @@ test('keyboard only: Tab to a carrier and Enter takes its piece; Tab to a speake
     await page.close();
   }
 });
+
+// A piece taken from the ground takes its key with it: the card that opens hands focus to the scene when it
+// closes, and Tab from there reaches the keys again. The last piece of an artifact opens the whole card.
+const groundCases = [
+  { piece: 'piece-th-1', held: [], card: 'piece', close: 'Enter' },
+  { piece: 'piece-th-2', held: ['piece-th-1', 'piece-th-3', 'piece-th-4', 'piece-th-5'], card: 'whole', close: 'Escape' },
+];
+for (const c of groundCases) {
+  test(`keyboard only: Enter on ${c.piece} opens the ${c.card} card, ${c.close} closes it, and focus is back on the scene`, async () => {
+    const context = await site.browser.newContext({ viewport: { width: 1280, height: 800 } });
+    await context.addInitScript((text) => { if (localStorage.getItem('ostmere.scroll.v1') === null) localStorage.setItem('ostmere.scroll.v1', text); },
+      JSON.stringify({ version: 6, updatedAt: 1, heldPieceIds: c.held }));
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (err) => errors.push(String(err)));
+    try {
+      await page.goto(`${site.server.url}?realm=the-throne`);
+      await page.locator('.sv-realm[data-realm="the-throne"][data-drawn="1"]').waitFor();
+      await page.waitForFunction(() => document.activeElement?.classList.contains('sv-realm-scene'));
+      const focusedKey = () => page.evaluate(() => document.activeElement?.getAttribute('data-key-for') ?? null);
+      for (let i = 0; i < 40 && (await focusedKey()) !== c.piece; i++) await page.keyboard.press('Tab');
+      assert.equal(await focusedKey(), c.piece);
+      await page.keyboard.press('Enter');
+      const card = page.locator(`.sv-card-${c.card}[role="dialog"]`);
+      await card.waitFor();
+      assert.ok((await scroll(page)).heldPieceIds.includes(c.piece));
+      await page.keyboard.press(c.close);
+      await card.waitFor({ state: 'detached' });
+      await settle(page);
+      assert.equal(await page.evaluate(() => document.activeElement?.className), 'sv-realm-scene');
+      await page.keyboard.press('Tab');
+      assert.match(await focusedKey(), /^(npc|piece)-thr?-/, 'Tab from the scene reaches a key');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+}

@@ -2,7 +2,8 @@
 // size: the prompt line stands clear of the plate's action button and fits the phone; the cards' and the
 // Scroll's controls are a fingertip tall; the Scroll's handle still rolls it up once it is open (with a
 // mouse too); a place's "Take it" stands above its note, never over it; two fingers never zoom the page
-// under the game, and one finger still scrolls the Scroll.
+// under the game, and one finger still scrolls the Scroll; a realm's and the archive's controls are a
+// fingertip tall.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -250,3 +251,41 @@ for (const c of pinchCases) {
     }
   });
 }
+
+/** Every control of a view that is shown, as a box, with the ones less than a fingertip tall picked out. */
+const shortControls = async (page, selector) => (await boxes(page, selector)).filter((b) => b.width > 0 && b.height < FINGER);
+
+test('phone: in a realm the way out, the fold and the performer\'s links are a fingertip tall', async () => {
+  const page = await touchPage(SCREENS[0], '?realm=warped-woods');
+  try {
+    await page.waitForSelector('.sv-realm[data-drawn="1"]');
+    // A phone starts with the notes folded; the fold opens them by a tap.
+    const fold = page.locator('.sv-realm-fold');
+    assert.equal(await fold.getAttribute('aria-expanded'), 'false');
+    await fold.tap();
+    await page.waitForSelector('.sv-realm-links a[href]');
+    const controls = '.sv-realm-bar button, .sv-realm-panel button, .sv-realm-panel a[href]';
+    assert.equal((await boxes(page, controls)).length, 5, 'the way out, the fold and three links');
+    assert.deepEqual(await shortControls(page, controls), []);
+  } finally {
+    await page.context().close();
+  }
+});
+
+test('phone: on the archive page the way back, the performers\' links and the copy buttons are a fingertip tall', async () => {
+  const context = await site.browser.newContext({ viewport: SCREENS[0].viewport, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  // Performers met, so that the catalogue has links to follow.
+  await context.addInitScript((text) => localStorage.setItem('ostmere.scroll.v1', text),
+    JSON.stringify({ version: 6, updatedAt: 1, discoveredRealms: ['warped-woods'], metArtists: ['rosamund-kell', 'hollin-vey', 'mireille-osk'] }));
+  const page = await context.newPage();
+  try {
+    await page.goto(`${site.server.url}archive/`);
+    await page.waitForSelector('.sv-archive-link');
+    const controls = '.sv-archive a[href], .sv-archive button';
+    assert.ok((await boxes(page, '.sv-archive-link')).length >= 3);
+    assert.equal(await page.locator('.sv-archive-copy-button').count(), 2);
+    assert.deepEqual(await shortControls(page, controls), []);
+  } finally {
+    await context.close();
+  }
+});
