@@ -1,7 +1,7 @@
 // The world page: the Expedition controller and its root view with a drawn scene for every phase. This
 // entry holds only what the tome's first paint needs; the other scenes, the overlays, the engine and the
 // workers come in one module loaded right after that paint. The built page already holds the tome's first
-// frame (the build draws it with these same views), painted before this script runs.
+// frame (the build draws it with these same views), and the first draw here takes that markup over.
 // The shared looks come first, so every page's own rules follow them.
 import '../styles/site.css';
 import { render } from 'preact';
@@ -15,6 +15,8 @@ watchPointer();
 const controller = worldController();
 
 const root = document.getElementById('sv-root')!;
+// The first draw over the built first frame keeps its elements (the view library corrects whatever differs),
+// so the float the page started goes on where it is.
 const draw = (world: WorldScenes | null): void => render(worldView(controller, world), root);
 
 // Drawn again with the same root component, so the controller it started stays as it is. Behind the tome
@@ -35,10 +37,6 @@ controller.start();
 // The root no longer holds the built first frame once drawn here.
 const taken = (): void => { delete root.dataset.svFirstFrame; };
 if (controller.state().phase === 'tome') {
-  // Drawn afresh in place of the built frame, in one task, so that no frame shows anything between (the
-  // float starts again a few frames in, where it has not yet moved a hundredth of a pixel). Drawn over the
-  // built elements instead, WebKitGTK spent 80-110 ms on the opening's last frame (tome bench, three runs).
-  root.replaceChildren();
   draw(null);
   taken();
   // A click on the book before this script ran (the page's loader kept it) opens the book now, by the

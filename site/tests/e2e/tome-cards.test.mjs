@@ -61,10 +61,13 @@ test('the page paints the built tome before its script runs, and a click on the 
   try {
     await page.goto(site.server.url, { waitUntil: 'domcontentloaded' });
     const button = page.locator('#sv-root[data-sv-first-frame] .sv-tome-button');
+    // The script's first draw takes the built elements over: the floating book stays the same element.
+    await page.evaluate(() => { window.__svBuiltBook = document.querySelector('.sv-tome-body'); });
     await button.click();
     assert.equal(await page.evaluate(() => performance.getEntriesByName('first-contentful-paint').length), 1, 'the built frame was painted');
     release();
     await phaseIs(page, 'opening');
+    assert.ok(await page.evaluate(() => document.querySelector('.sv-tome-body') === window.__svBuiltBook), 'the book was drawn again');
     await phaseIs(page, 'world');
     assert.equal(await page.locator('#sv-root[data-sv-first-frame]').count(), 0);
     assert.deepEqual(errors, []);
