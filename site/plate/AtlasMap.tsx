@@ -319,13 +319,17 @@ export function AtlasMap(props: AtlasMapProps) {
           shapes={shapes}
         />
       </svg>
-      {reported.ladder ?? reported.piece ? <p class="sv-atlas-ladder" role="status">{reported.ladder ?? reported.piece}</p> : null}
-      {touch && reported.action && !props.covered ? (
-        <button type="button" class="sv-atlas-action" onClick={act}>
-          {actionLabels[reported.action]}
-        </button>
-      ) : null}
-      <p class="sv-atlas-help">{touch ? HELP_TOUCH : HELP_KEYS}</p>
+      {/* On a touch screen the foot stacks its lines, so the action button never covers the help (three
+          lines on a phone) nor the ladder's or a piece's line above it. */}
+      <div class={touch ? 'sv-atlas-foot sv-atlas-foot-touch' : 'sv-atlas-foot'}>
+        {reported.ladder ?? reported.piece ? <p class="sv-atlas-ladder" role="status">{reported.ladder ?? reported.piece}</p> : null}
+        {touch && reported.action && !props.covered ? (
+          <button type="button" class="sv-atlas-action" onClick={act}>
+            {actionLabels[reported.action]}
+          </button>
+        ) : null}
+        <p class="sv-atlas-help">{touch ? HELP_TOUCH : HELP_KEYS}</p>
+      </div>
     </div>
   );
 }

@@ -1,5 +1,6 @@
 // What a player on a touch screen meets, through real taps in touch emulation at a phone's and a tablet's
-// size: the prompt line stands clear of the plate's action button and fits the phone; the cards' and the
+// size: the prompt line stands clear of the plate's action button and fits the phone; the plate's foot
+// stacks its lines (a piece's name, the action button, the help) with none over another; the cards' and the
 // Scroll's controls are a fingertip tall; the Scroll's handle still rolls it up once it is open (with a
 // mouse too); a place's "Take it" stands above its note, never over it; two fingers never zoom the page
 // under the game, and one finger still scrolls the Scroll; a realm's and the archive's controls are a
@@ -103,6 +104,26 @@ for (const screen of SCREENS) {
       await page.getByText('Gate, closed by growth, already recorded').waitFor({ timeout: 60_000 });
       const [longest] = await boxes(page, '.sv-prompt-text');
       assert.ok(longest.left >= 0 && longest.right <= screen.viewport.width, `on the screen: ${longest.left}..${longest.right}`);
+    } finally {
+      await page.context().close();
+    }
+  });
+}
+
+for (const screen of SCREENS) {
+  test(`${screen.name}: by a piece the foot stacks: its name, then the action button, then the help, none over another`, async () => {
+    // The walker's first place is beside a piece.
+    const page = await touchPage(screen, '?at=world');
+    try {
+      await page.getByRole('button', { name: 'Pick it up' }).waitFor({ timeout: 60_000 });
+      const [name] = await boxes(page, '.sv-atlas-ladder');
+      const [button] = await boxes(page, '.sv-atlas-action');
+      const [help] = await boxes(page, '.sv-atlas-help');
+      assert.ok(name.bottom <= button.top, `"${name.text}" (${name.top}..${name.bottom}) above the button (${button.top}..${button.bottom})`);
+      assert.ok(button.bottom <= help.top, `the button (..${button.bottom}) above the help (${help.top}..)`);
+      assert.ok(help.bottom <= screen.viewport.height, 'the help on the screen');
+      assert.ok(screen.viewport.height - button.bottom >= 48, `the button ${screen.viewport.height - button.bottom} px up`);
+      assert.ok(button.height >= 46);
     } finally {
       await page.context().close();
     }
