@@ -76,7 +76,10 @@ try {
   });
   await page.mouse.move(title.x, title.y);
   await page.mouse.wheel(0, -Math.log(4) / 0.0016);
-  await page.waitForTimeout(3000);
+  // Shot while the camera is held where the wheel put it (2.6 s; the view counts as at rest only once the
+  // camera has gone back to the walker): after the zoom's ease, once the sharp tiles for its scale are in.
+  await page.waitForTimeout(1200);
+  await page.waitForFunction(() => (window.__svRaster?.().inFlight ?? 0) === 0);
   await shot(page, 'plate-title-4x');
 
   // Focus on the world page's own controls.
