@@ -34,9 +34,7 @@ function CoverDrawing({ drawing, svg }: { drawing: TomeDrawing | null; svg: { cu
         </>
       ) : null}
       <text x="150" y="300" text-anchor="middle" class="sv-tome-title" fill={coverInk} fill-opacity="0.72">OSTMERE</text>
-      {/* 7.5 px lettering, set at the caption's 10 px and drawn at three quarters: the same glyphs, and one
-          face fewer for the web view to look up before the first frame. */}
-      <text transform="translate(150 324) scale(0.75)" text-anchor="middle" class="sv-tome-subtitle" fill={coverInk} fill-opacity="0.38">FIELD RECORD · PLATE I</text>
+      <text x="150" y="324" text-anchor="middle" class="sv-tome-subtitle" fill={coverInk} fill-opacity="0.38">FIELD RECORD · PLATE I</text>
     </svg>
   );
 }
