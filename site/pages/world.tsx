@@ -1,52 +1,21 @@
-// The world page: the Expedition controller over the page's store, timers and address, and its root view
-// with a drawn scene for every phase. This entry holds only what the tome's first paint needs; the other
-// scenes, the overlays, the engine and the workers come in one module loaded right after that paint.
+// The world page: the Expedition controller and its root view with a drawn scene for every phase. This
+// entry holds only what the tome's first paint needs; the other scenes, the overlays, the engine and the
+// workers come in one module loaded right after that paint. The built page already holds the tome's first
+// frame (the build draws it with these same views), painted before this script runs.
 // The shared looks come first, so every page's own rules follow them.
 import '../styles/site.css';
 import { render } from 'preact';
 import { watchPointer } from '../lib/pointer-seen';
-import { artifacts } from '../content/artifacts';
-import { pageRealms } from '../content/realms';
-import { browserTimers, createExpedition } from '../expedition/controller';
-import { Expedition } from '../expedition/Expedition';
-import { arrivingScene, sceneSlots } from '../expedition/scene-slots';
-import { markTransition } from '../expedition/performance/perf';
-import { scrollStore } from '../expedition/store';
-import { installWorldPage } from '../expedition/world-page';
-import { setEyeRegion } from '../walkable/eye-region';
-import { TomeScreen } from '../scenes/tome';
 import { afterFirstPaint } from './after-first-paint';
+import { worldController, worldView, type WorldScenes } from './world-view';
 
 // From the first script on, so the drawn cursor that loads after the paint starts where the pointer is.
 watchPointer();
 
-const controller = createExpedition({
-  store: scrollStore,
-  realms: pageRealms,
-  timers: browserTimers(),
-  location: () => window.location,
-  history: window.history,
-  mark: markTransition,
-  install: installWorldPage,
-  setEyeRegion,
-});
-
-type WorldScenes = typeof import('./world-scenes');
+const controller = worldController();
 
 const root = document.getElementById('sv-root')!;
-const draw = (world: WorldScenes | null): void => {
-  render(
-    <Expedition
-      controller={controller}
-      realms={pageRealms}
-      artifacts={artifacts}
-      scenes={sceneSlots(TomeScreen, world?.scenes ?? null)}
-      fallback={world?.fallback ?? arrivingScene}
-      overlays={world?.overlays}
-    />,
-    root,
-  );
-};
+const draw = (world: WorldScenes | null): void => render(worldView(controller, world), root);
 
 // Drawn again with the same root component, so the controller it started stays as it is. Behind the tome
 // the scenes are drawn a task after the module has run, so that neither long task holds back a frame of
@@ -63,12 +32,28 @@ const loadWorld = (): Promise<WorldScenes> => import('./world-scenes');
 // Started before the first draw (the view would start it then too), so that the phase the address opens
 // says what the first paint needs.
 controller.start();
+// The root no longer holds the built first frame once drawn here.
+const taken = (): void => { delete root.dataset.svFirstFrame; };
 if (controller.state().phase === 'tome') {
+  // Drawn afresh in place of the built frame, in one task, so that no frame shows anything between (the
+  // float starts again a few frames in, where it has not yet moved a hundredth of a pixel). Drawn over the
+  // built elements instead, WebKitGTK spent 80-110 ms on the opening's last frame (tome bench, three runs).
+  root.replaceChildren();
   draw(null);
+  taken();
+  // A click on the book before this script ran (the page's loader kept it) opens the book now, by the
+  // book's own way in, which starts the flight from where the float has it.
+  if ('svOpenAsked' in root.dataset) {
+    delete root.dataset.svOpenAsked;
+    root.querySelector<HTMLElement>('.sv-tome-button')?.click();
+  }
   // Fetched the moment the tome has been painted, well before an opening can end, so the plate beneath it
   // is drawn by the time it is uncovered.
   afterFirstPaint(() => { loadWorld().then((world) => arrive(world, true), () => {}); });
 } else {
-  // A page opened on the plate, a realm or a place paints that scene first: it waits for it.
+  // A page opened on the plate, a realm or a place paints that scene first: it waits for it, showing
+  // nothing of the tome meanwhile (the page's loader takes the built frame away for such an address).
+  root.replaceChildren();
+  taken();
   loadWorld().then((world) => arrive(world, false), () => draw(null));
 }

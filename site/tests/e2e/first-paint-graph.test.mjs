@@ -65,7 +65,10 @@ test('the world page loads the tome alone before its first paint, and the scenes
   const { out, chunks } = await buildSite();
   t.after(() => rmSync(out, { recursive: true, force: true }));
   const html = readFileSync(join(out, 'index.html'), 'utf8');
-  const entry = /<script type="module"[^>]* src="\/([^"]+)"/.exec(html)?.[1];
+  // The page holds the tome's first frame, drawn at build time; its loader starts the entry after that frame.
+  assert.match(html, /<div id="sv-root" data-sv-first-frame><main class="sv-expedition[^"]*"[^>]* data-sv-phase="tome">.*class="sv-tome-screen"/s, 'the page holds the tome\'s first frame');
+  assert.doesNotMatch(html, /<script type="module"/, 'no module script runs before the first frame');
+  const entry = /<script data-sv-entry="\/([^"]+)"/.exec(html)?.[1];
   assert.ok(entry && chunks.has(entry), 'the page names its entry chunk');
 
   const first = staticClosure(chunks, entry);

@@ -48,6 +48,31 @@ test('clicking the tome opens it and shows the plate once the opening has run', 
   }
 });
 
+test('the page paints the built tome before its script runs, and a click on the book meanwhile opens it once the script is in', async () => {
+  const page = await site.browser.newPage({ viewport: { width: 1440, height: 900 } });
+  await page.addInitScript(() => localStorage.setItem('ostmere.quality', 'high'));
+  const errors = [];
+  page.on('pageerror', (err) => errors.push(String(err)));
+  // The page's entry is held back until the book has been clicked.
+  /** @type {(value?: unknown) => void} */
+  let release = () => {};
+  const clicked = new Promise((done) => { release = done; });
+  await page.route(/\/static\/index-[^/]+\.js$/, async (route) => { await clicked; await route.continue(); });
+  try {
+    await page.goto(site.server.url, { waitUntil: 'domcontentloaded' });
+    const button = page.locator('#sv-root[data-sv-first-frame] .sv-tome-button');
+    await button.click();
+    assert.equal(await page.evaluate(() => performance.getEntriesByName('first-contentful-paint').length), 1, 'the built frame was painted');
+    release();
+    await phaseIs(page, 'opening');
+    await phaseIs(page, 'world');
+    assert.equal(await page.locator('#sv-root[data-sv-first-frame]').count(), 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
 /** A computed transform as its 16 matrix entries, column by column ("none" is the identity). */
 function matrixOf(transform) {
   const m = /^matrix(3d)?\((.*)\)$/.exec(transform);
