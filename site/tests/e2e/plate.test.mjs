@@ -4,6 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openPage, useSite } from './harness.mjs';
 import { mountedTiles, plateDrawn } from './plate-state.mjs';
+import { frames } from './walking.mjs';
 
 const START = { x: 1434, y: 1549 };
 const CENTRE = { x: 2944, y: 1920 };
@@ -25,12 +26,6 @@ async function openPlate() {
   return { page, errors };
 }
 
-/** Waits until the page has drawn `n` more animation frames: time measured in what the loop has done. */
-const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
-  let left = count;
-  const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
-  requestAnimationFrame(tick);
-}), n);
 
 /** The walker's screen position and the camera scale, read from its layer's transform. */
 async function walkerOnScreen(page) {

@@ -20,6 +20,31 @@ const transpile = (file, options = {}) => ts.transpileModule(readFileSync(join(h
 const drawSource = ['raster/text.ts', 'raster/draw.ts'].map((f) => transpile(f).replace(/^import .*$/gm, '')).join('\n');
 const bucketSource = `const h = (type, props) => ({ type, props });\n${transpile('plate/bucket.tsx', { jsx: ts.JsxEmit.React, jsxFactory: 'h' })}`;
 
+/**
+ * In the page: an SVG picture and a bitmap, each drawn on paper into a w × h canvas; the share of pixels whose
+ * largest channel differs by more than 32, and the share inked (red channel under `inkBelow`) in the SVG one.
+ */
+function compareDrawn(img, bitmap, w, h, paper, inkBelow) {
+  const pixels = (source) => {
+    const ctx = new OffscreenCanvas(w, h).getContext('2d');
+    ctx.fillStyle = paper;
+    ctx.fillRect(0, 0, w, h);
+    ctx.drawImage(source, 0, 0);
+    return ctx.getImageData(0, 0, w, h).data;
+  };
+  const a = pixels(img);
+  const b = pixels(bitmap);
+  let differ = 0, inked = 0;
+  for (let p = 0; p < a.length; p += 4) {
+    let m = 0;
+    for (let c = 0; c < 3; c++) m = Math.max(m, Math.abs(a[p + c] - b[p + c]));
+    if (m > 32) differ++;
+    if (a[p] < inkBelow) inked++;
+  }
+  return { differ: differ / (a.length / 4), inked: inked / (a.length / 4) };
+}
+const compareSource = compareDrawn.toString();
+
 // A few buckets of every kind: strokes of several widths and opacities (and the default width), a fill,
 // a paper occluder over strokes drawn before it, curves and a closed ring.
 const buckets = [
@@ -35,7 +60,8 @@ test('the raster worker draws buckets as the SVG path does, at 1x, 3x and 8x', a
   const page = await site.browser.newPage();
   try {
     await page.setContent('<!doctype html><body style="margin:0;background:#F1EBDD"></body>');
-    const results = await page.evaluate(async ({ drawSource, bucketSource, buckets }) => {
+    const results = await page.evaluate(async ({ drawSource, bucketSource, buckets, compareSource }) => {
+      const compare = new Function(`return (${compareSource});`)();
       const ink = '#141210', paper = '#F1EBDD';
       // The worker draws with the same code the raster worker does; the SVG is drawn by the browser from
       // the plate's own path elements, occluders first.
@@ -59,27 +85,10 @@ test('the raster worker draws buckets as the SVG path does, at 1x, 3x and 8x', a
         const img = new Image();
         img.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
         await img.decode();
-        const pixels = (draw) => {
-          const c = new OffscreenCanvas(size, size);
-          const ctx = c.getContext('2d');
-          ctx.fillStyle = paper;
-          ctx.fillRect(0, 0, size, size);
-          draw(ctx);
-          return ctx.getImageData(0, 0, size, size).data;
-        };
-        const a = pixels((ctx) => ctx.drawImage(img, 0, 0));
-        const b = pixels((ctx) => ctx.drawImage(bitmap, 0, 0));
-        let differ = 0, inked = 0;
-        for (let p = 0; p < a.length; p += 4) {
-          let m = 0;
-          for (let c = 0; c < 3; c++) m = Math.max(m, Math.abs(a[p + c] - b[p + c]));
-          if (m > 32) differ++;
-          if (a[p] < 200) inked++;
-        }
-        out.push({ scale, differ: differ / (a.length / 4), inked: inked / (a.length / 4) });
+        out.push({ scale, ...compare(img, bitmap, size, size, paper, 200) });
       }
       return out;
-    }, { drawSource, bucketSource, buckets });
+    }, { drawSource, bucketSource, buckets, compareSource });
     for (const r of results) {
       // Something is drawn, and at most a few antialiased edge pixels differ (a channel off by more than 32
       // of 255); one stroke drawn a pixel too wide makes 0.5 % of them differ.
@@ -104,7 +113,8 @@ test('the raster worker letters as the SVG sets the same text in the label look,
   const page = await site.browser.newPage();
   try {
     await page.setContent('<!doctype html><body style="margin:0;background:#F1EBDD"></body>');
-    const results = await page.evaluate(async ({ drawSource, letters }) => {
+    const results = await page.evaluate(async ({ drawSource, letters, compareSource }) => {
+      const compare = new Function(`return (${compareSource});`)();
       const ink = '#141210', paper = '#F1EBDD';
       const under = { d: 'M 10 36 L 230 36 M 40 70 L 200 90 M 190 104 L 210 100', w: 1.2, o: 0.9, fill: false, occlude: false };
       const workerCode = `${drawSource}
@@ -130,27 +140,10 @@ test('the raster worker letters as the SVG sets the same text in the label look,
         const img = new Image();
         img.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
         await img.decode();
-        const pixels = (draw) => {
-          const c = new OffscreenCanvas(w, h);
-          const ctx = c.getContext('2d');
-          ctx.fillStyle = paper;
-          ctx.fillRect(0, 0, w, h);
-          draw(ctx);
-          return ctx.getImageData(0, 0, w, h).data;
-        };
-        const a = pixels((ctx) => ctx.drawImage(img, 0, 0));
-        const b = pixels((ctx) => ctx.drawImage(bitmap, 0, 0));
-        let differ = 0, inked = 0;
-        for (let p = 0; p < a.length; p += 4) {
-          let m = 0;
-          for (let c = 0; c < 3; c++) m = Math.max(m, Math.abs(a[p + c] - b[p + c]));
-          if (m > 32) differ++;
-          if (a[p] < 160) inked++;
-        }
-        out.push({ scale, differ: differ / (a.length / 4), inked: inked / (a.length / 4) });
+        out.push({ scale, ...compare(img, bitmap, w, h, paper, 160) });
       }
       return out;
-    }, { drawSource, letters });
+    }, { drawSource, letters, compareSource });
     for (const r of results) {
       assert.ok(r.inked > 0.02, `no lettering at ${r.scale}x`);
       // Glyph edges antialiased a little differently; a line set a letter's spacing off, or a missing halo,

@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { openPage, useSite } from './harness.mjs';
-import { recordWatchtower } from './walking.mjs';
+import { atRest, frames, recordWatchtower } from './walking.mjs';
 
 const site = useSite();
 const phaseIs = (page, phase) => page.waitForFunction((p) => document.querySelector('.sv-expedition')?.dataset.svPhase === p, phase, { timeout: 20_000 });
@@ -28,20 +28,6 @@ async function open(view, options) {
   await page.waitForSelector(`${view.root}[data-sv-scene]`);
   return page;
 }
-
-/** Waits for the view to stand still, then gives where its walker stands and the camera's scale. */
-async function atRest(page, root) {
-  const handle = await page.waitForFunction((r) => document.querySelector(r)?.getAttribute('data-sv-at-rest'), root, { timeout: 30_000 });
-  const [x, y, s] = (await handle.jsonValue()).split(' ').map(Number);
-  return { x, y, s };
-}
-
-/** Frames the page has drawn: a wait for the page's own clock rather than a fixed time. */
-const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
-  let seen = 0;
-  const next = () => (++seen >= count ? done() : requestAnimationFrame(next));
-  requestAnimationFrame(next);
-}), n);
 
 /** Holds a key while the view walks for a dozen frames, then lets go and waits for it to stand still. */
 async function walkWithKey(page, view, key) {

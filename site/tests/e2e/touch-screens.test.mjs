@@ -9,6 +9,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { openPage, useSite } from './harness.mjs';
+import { atRest, frames } from './walking.mjs';
 
 const site = useSite();
 
@@ -32,12 +33,6 @@ async function touchPage(screen, url) {
   await page.goto(`${site.server.url}${url}`);
   return page;
 }
-
-const atRest = async (page, root) => {
-  const h = await page.waitForFunction((r) => document.querySelector(r)?.getAttribute('data-sv-at-rest'), root, { timeout: 60_000 });
-  const [x, y, s] = (await h.jsonValue()).split(' ').map(Number);
-  return { x, y, s };
-};
 
 /** Taps the plate at plate point `p` (the whole plate is on the screen at the first showing). */
 async function tapPlate(page, p) {
@@ -228,13 +223,6 @@ async function pinchOut(page, mid) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }
-
-/** Frames the page has drawn: a wait for the page's own clock rather than a fixed time. */
-const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
-  let seen = 0;
-  const next = () => (++seen >= count ? done() : requestAnimationFrame(next));
-  requestAnimationFrame(next);
-}), n);
 
 const pinchCases = [
   { where: 'the tome', url: '', ready: (page) => page.waitForSelector('.sv-tome-drawing path', { state: 'attached' }) },

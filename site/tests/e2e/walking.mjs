@@ -1,4 +1,5 @@
-// Walking on the real plate, as a player does: a tap sets the walker's travel target.
+// Walking on the real plate, as a player does: a tap sets the walker's travel target; and the waits every
+// walking check shares, on the view's own at-rest mark and the page's own frames, never a fixed time.
 
 export const WALKER_START = { x: 1434, y: 1549 };
 export const WATCHTOWER = { x: 896, y: 1510 };
@@ -18,3 +19,17 @@ export async function recordWatchtower(page) {
   await page.keyboard.press('e');
   return page.getByRole('dialog', { name: 'Tower, abandoned' });
 }
+
+/** Waits for the view to stand still, then gives where its walker stands and the camera's scale. */
+export async function atRest(page, root, timeout = 60_000) {
+  const h = await page.waitForFunction((r) => document.querySelector(r)?.getAttribute('data-sv-at-rest'), root, { timeout });
+  const [x, y, s] = (await h.jsonValue()).split(' ').map(Number);
+  return { x, y, s };
+}
+
+/** Frames the page has drawn: a wait for the page's own clock rather than a fixed time. */
+export const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
+  let seen = 0;
+  const next = () => (++seen >= count ? done() : requestAnimationFrame(next));
+  requestAnimationFrame(next);
+}), n);

@@ -7,6 +7,7 @@
 //   node site/tools/look/touch-play.mjs [OUTDIR] [--only phone|tablet]      (default /tmp/touch-play)
 import { mkdirSync, readFileSync } from 'node:fs';
 import { launchBrowser, startServer } from '../../tests/e2e/harness.mjs';
+import { atRest, frames } from '../../tests/e2e/walking.mjs';
 
 const args = process.argv.slice(2);
 const onlyAt = args.indexOf('--only');
@@ -119,20 +120,6 @@ function audit() {
 
 const phaseOf = (page) => page.evaluate(() => document.querySelector('.sv-expedition')?.dataset.svPhase ?? null);
 const phaseIs = (page, phase, timeout = 60_000) => page.waitForFunction((p) => document.querySelector('.sv-expedition')?.dataset.svPhase === p, phase, { timeout });
-
-/** The view's walker and camera once it stands still: "x y scale" of its root's at-rest mark. */
-async function atRest(page, root, timeout = 60_000) {
-  const h = await page.waitForFunction((r) => document.querySelector(r)?.getAttribute('data-sv-at-rest'), root, { timeout });
-  const [x, y, s] = (await h.jsonValue()).split(' ').map(Number);
-  return { x, y, s };
-}
-
-/** Frames the page has drawn: a wait for the page's own clock rather than a fixed time. */
-const frames = (page, n) => page.evaluate((count) => new Promise((done) => {
-  let seen = 0;
-  const next = () => (++seen >= count ? done() : requestAnimationFrame(next));
-  requestAnimationFrame(next);
-}), n);
 
 /** One finger, by touch events: down at `from`, through `steps` moves, up at `to`. */
 async function swipe(cdp, from, to, steps = 8) {
