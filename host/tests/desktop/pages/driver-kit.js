@@ -115,10 +115,14 @@ window.__ostmereDriverKit = function (options) {
     },
     // The closed tome once it is laid out, to click.
     shownTome: function () {
-      return this.until(function () {
-        var b = document.querySelector('button[aria-label="Open the tome and enter the Ostmere"]');
-        return b && b.getBoundingClientRect().width > 0 ? b : null;
-      }, 'the tome');
+      var kit = this;
+      return this.until(function () { return kit.liveTome(); }, 'the tome');
+    },
+    // The tome's button as the page holds it now: the page's script draws the tome afresh in place of the
+    // built first frame, so a button found earlier may have left the page (its box then reads 0, 0).
+    liveTome: function () {
+      var b = document.querySelector('button[aria-label="Open the tome and enter the Ostmere"]');
+      return b && b.getBoundingClientRect().width > 0 ? b : null;
     },
     // The phase the page shows (the main landmark's attribute).
     phase: function () {
@@ -139,7 +143,7 @@ window.__ostmereDriverKit = function (options) {
       var probe = taken || function () { var p = kit.phase(); return p && p !== 'tome' ? p : null; };
       try {
         this.step('clicking the tome');
-        await this.click(this.centre(tome));
+        await this.click(this.centre(this.liveTome() || tome));
         return await this.until(probe, 'the page to take the click on the tome', 30000);
       } catch (e) {
         return this.fail('the tome takes its click (phase ' + this.phase() + ', tome ' + (document.contains(tome) ? 'shown' : 'gone') +

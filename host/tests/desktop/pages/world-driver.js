@@ -82,10 +82,7 @@
   var watchtower = { x: 896, y: 1510 };
 
   async function drive() {
-    var tome = await until(function () {
-      var b = document.querySelector('button[aria-label="Open the tome and enter the Ostmere"]');
-      return b && b.getBoundingClientRect().width > 0 ? b : null;
-    }, 'the tome');
+    var tome = await kit.shownTome();
     check(true, 'the world page shows the tome');
     step('tome shown');
     // One click: the opening's flight is read as soon as the page takes it (or marked missed when the
